@@ -1,0 +1,87 @@
+#include "TestUmgebung.h"
+
+#include "Uhr.h"
+#include "Verzeichnisse.h"
+#include "VykDaten.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+TestUmgebung::TestUmgebung()
+{
+    mAlt = QDir::currentPath();
+    QDir(mTemp.path()).mkpath(QStringLiteral("a/b"));
+    QDir::setCurrent(Arbeitsverzeichnis());
+
+    VerzeichnisTabelle = Verzeichnisse();
+    // A status image left by an earlier case may have been a stack object;
+    // never touch it, just start over.
+    VykDatenInstanz = nullptr;
+    mDaten = new VykDaten(); // the reset inside sets VykDatenInstanz
+    Uhr::TestzeitAus();
+
+    Dialoge::BeantworterSetzen([this](const Dialoge::Anfrage& a) {
+        Boxen.append(a);
+        if (Antworten.isEmpty())
+            return a.standard;
+        const QString antwort = Antworten.takeFirst();
+        const int i = a.knoepfe.indexOf(antwort);
+        if (i >= 0)
+            return i;
+        bool zahl = false;
+        const int n = antwort.toInt(&zahl);
+        if (zahl)
+            return n;
+        qWarning("box answer '%s' not among its buttons", qPrintable(antwort));
+        return a.standard;
+    });
+    Dialoge::DialogBeantworterSetzen([this](QDialog* d) {
+        DialogTitel.append(d->windowTitle());
+        if (DialogAntwort)
+            return DialogAntwort(d);
+        return static_cast<int>(QDialog::Rejected);
+    });
+}
+
+TestUmgebung::~TestUmgebung()
+{
+    Dialoge::BeantworterSetzen(nullptr);
+    Dialoge::DialogBeantworterSetzen(nullptr);
+    Uhr::TestzeitAus();
+    delete mDaten;
+    VykDatenInstanz = nullptr;
+    QDir::setCurrent(mAlt);
+}
+
+QString TestUmgebung::Wurzel() const
+{
+    return mTemp.path();
+}
+
+QString TestUmgebung::Arbeitsverzeichnis() const
+{
+    return mTemp.path() + QStringLiteral("/a/b");
+}
+
+void TestUmgebung::VerzeichnisseSetzen()
+{
+    VerzeichnisTabelle.Setzen();
+}
+
+void TestUmgebung::DateiSchreiben(const QString& pfad, const QByteArray& inhalt)
+{
+    QDir().mkpath(QFileInfo(pfad).path());
+    QFile f(pfad);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(pfad));
+    f.write(inhalt);
+}
+
+QByteArray TestUmgebung::DateiLesen(const QString& pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}

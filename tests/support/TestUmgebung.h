@@ -1,0 +1,53 @@
+#ifndef TESTUMGEBUNG_H
+#define TESTUMGEBUNG_H
+
+#include "Dialoge.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// A clean world for one test case:
+// - a nested temporary directory (tmp/a/b) as working directory, so that the
+//   program's "../" and "../../" paths stay inside it;
+// - a fresh status image and an empty directory table (call
+//   VerzeichnisseSetzen() to fill it as main() does);
+// - message boxes and modal dialogs answered here and recorded.
+class VykDaten;
+
+class TestUmgebung
+{
+public:
+    TestUmgebung();
+    ~TestUmgebung();
+
+    // Path of the temporary root (the working directory is root/a/b).
+    QString Wurzel() const;
+    QString Arbeitsverzeichnis() const;
+
+    void VerzeichnisseSetzen();
+
+    // Writes a file relative to the working directory, creating its folders.
+    static void DateiSchreiben(const QString& pfad, const QByteArray& inhalt);
+    static QByteArray DateiLesen(const QString& pfad);
+
+    // Boxes shown so far.
+    QList<Dialoge::Anfrage> Boxen;
+    // Answers for the next boxes, by button text ("&Ja") or index; when the
+    // queue is empty the default button is pressed.
+    QList<QString> Antworten;
+    // Modal dialogs: called with the dialog, returns its result code.
+    std::function<int(QDialog*)> DialogAntwort;
+    QList<QString> DialogTitel;
+
+private:
+    QTemporaryDir mTemp;
+    VykDaten* mDaten = nullptr;
+    QString mAlt;
+};
+
+#endif
