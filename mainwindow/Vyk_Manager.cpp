@@ -1,6 +1,8 @@
 #include "Vyk_Manager.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 Vyk_Manager* VykManagerInstanz = nullptr;
@@ -14,6 +16,20 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("Vyk NOK"), this);
     layout->addWidget(label);
+    ui.pushButtonSlotSlotGeneralNothalt = new QPushButton(QStringLiteral("General Nothalt"), this);
+    ui.pushButtonSlotBetriebBeenden = new QPushButton(QStringLiteral("Betrieb beenden"), this);
+    layout->addWidget(ui.pushButtonSlotSlotGeneralNothalt);
+    layout->addWidget(ui.pushButtonSlotBetriebBeenden);
+    ui.tabWidget2 = new QTabWidget(this);
+    ui.tab_Konfiguration = new QWidget();
+    ui.tab_Statusanzeigen = new QWidget();
+    ui.tab_Fahrregler = new QWidget();
+    ui.tab_VykDaten = new QWidget();
+    ui.tabWidget2->addTab(ui.tab_Fahrregler, QStringLiteral("Fahrregler"));
+    ui.tabWidget2->addTab(ui.tab_VykDaten, QStringLiteral("Vyk-Daten"));
+    ui.tabWidget2->addTab(ui.tab_Konfiguration, QStringLiteral("Konfiguration"));
+    ui.tabWidget2->addTab(ui.tab_Statusanzeigen, QStringLiteral("Statusanzeigen"));
+    layout->addWidget(ui.tabWidget2);
 }
 
 Vyk_Manager::~Vyk_Manager()
@@ -27,5 +43,44 @@ void Vyk_Manager::SystemstartNachShow(bool)
 }
 
 void Vyk_Manager::Vyk7342VerbindungBeenden()
+{
+}
+
+bool Vyk_Manager::BedienrechtPruefen(int)
+{
+    return true;
+}
+
+void Vyk_Manager::MelderTestModusSetzen()
+{
+}
+
+void Vyk_Manager::FahrauftragBeschreibungenNeuLesen()
+{
+}
+
+void Vyk_Manager::RouteBeschreibungenNeuLesen()
+{
+}
+
+void Vyk_Manager::KSRKonfigurationNeuLesen()
+{
+}
+
+bool Vyk_Manager::VykSchnittstelleOeffnen()
+{
+    return false;
+}
+
+void Vyk_Manager::ComAnzeigeSetzen(bool)
+{
+}
+
+void Vyk_Manager::FensterTitelSetzen(const QString& datName, const QString& gleisplanName)
+{
+    setWindowTitle(QStringLiteral("Vyk-Manager : ") + datName + QStringLiteral(" | ") + gleisplanName);
+}
+
+void Vyk_Manager::VykEmpfangspufferLeeren()
 {
 }
