@@ -1,0 +1,7 @@
+#include "Anweisungen.h"
+
+Anweisungen::Anweisungen(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Anweisungen"));
+}

@@ -1,0 +1,20 @@
+#include "Fahrregler.h"
+
+#include "Vyk_Manager.h"
+
+#include <QKeyEvent>
+
+Fahrregler::Fahrregler(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Fahrregler"));
+}
+
+void Fahrregler::TasteVerarbeiten(QKeyEvent*)
+{
+    ++TastenAufrufe;
+}
+
+void Fahrregler::SlotInfoFahrregler()
+{
+}
