@@ -1,9 +1,9 @@
+#include "Schriften.h"
 #include "Verzeichnisse.h"
 #include "VykDaten.h"
 #include "Vyk_Manager.h"
 
 #include <QApplication>
-#include <QFont>
 
 int main(int argc, char** argv)
 {
@@ -12,9 +12,7 @@ int main(int argc, char** argv)
     int code = 0;
     {
         QApplication app(argc, argv);
-        // The forms are laid out for the 8 pt dialog font of the original
-        // desktop; larger platform defaults would cut their texts.
-        QApplication::setFont(QFont(QStringLiteral("Arial"), 8));
+        Schriften::Einrichten();
 
         // The reset inside the constructor already points VykDatenInstanz at
         // the object under construction; the status image lives until exit.
