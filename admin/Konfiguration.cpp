@@ -6,6 +6,7 @@
 #include "Verzeichnisse.h"
 #include "VykDaten.h"
 #include "Vyk_Manager.h"
+#include "ui_Konfiguration.h"
 
 #include <QPushButton>
 
@@ -13,17 +14,18 @@
 
 Konfiguration::Konfiguration(Vyk_Manager* manager, QWidget* parent, bool ersterStart)
     : QWidget(parent)
+    , ui(new Ui::Konfiguration)
     , ErsterStart(ersterStart ? 1 : 0)
 {
-    ui.setupUi(this);
+    ui->setupUi(this);
     std::memset(ComVorhanden, 0, sizeof ComVorhanden);
 
-    ui.spinBoxKonfigCOM->setMaximum(32);
-    ui.spinBoxVirtuellerPortVykManager->setMaximum(32);
+    ui->spinBoxKonfigCOM->setMaximum(32);
+    ui->spinBoxVirtuellerPortVykManager->setMaximum(32);
     // Kept for the settings they carry; the user never operates them here.
-    ui.spinBoxVirtuellerPortVykManager->hide();
-    ui.comboBoxPort1->hide();
-    ui.comboBoxPort2->hide();
+    ui->spinBoxVirtuellerPortVykManager->hide();
+    ui->comboBoxPort1->hide();
+    ui->comboBoxPort2->hide();
 
     VykManagerInstanz = manager;
 
@@ -32,15 +34,18 @@ Konfiguration::Konfiguration(Vyk_Manager* manager, QWidget* parent, bool ersterS
     KonfigurationLaden();
 
     SlotVirtuellerComPortEinrichten();
-    connect(ui.checkBoxVirtuellerComPortEinrichten, &QCheckBox::stateChanged, this,
+    connect(ui->checkBoxVirtuellerComPortEinrichten, &QCheckBox::stateChanged, this,
             &Konfiguration::SlotVirtuellerComPortEinrichten);
-    connect(ui.spinBoxKonfigCOM, &QSpinBox::valueChanged, this,
+    connect(ui->spinBoxKonfigCOM, &QSpinBox::valueChanged, this,
             &Konfiguration::SetSpinBoxVirtuellerPortVykManager);
-    connect(ui.pushButtonInstall, &QPushButton::clicked, this,
+    connect(ui->pushButtonInstall, &QPushButton::clicked, this,
             &Konfiguration::Vyk_Manager_ErsterStartDurchlauf);
 }
 
-Konfiguration::~Konfiguration() = default;
+Konfiguration::~Konfiguration()
+{
+    delete ui;
+}
 
 QString Konfiguration::KonfigurationsDateiPfad()
 {
@@ -68,19 +73,19 @@ void Konfiguration::KonfigurationLaden()
 
 void Konfiguration::FelderAnzeigen()
 {
-    ui.spinBoxKonfigCOM->setValue(ComPort);
-    ui.spinBoxVirtuellerPortVykManager->setValue(ComPort);
-    ui.comboBoxKonfigBaudrate->setCurrentIndex(BaudIndex);
-    ui.spinBoxKonfigStopBits->setValue(StopBitsIndex);
-    ui.spinBoxKonfigStopBits->setEnabled(false);
-    ui.spinBoxKonfigDatenBits->setValue(DatenBitsIndex);
-    ui.spinBoxKonfigDatenBits->setEnabled(false);
-    ui.spinBoxKonfigParityBit->setValue(ParityIndex);
-    ui.spinBoxKonfigParityBit->setEnabled(false);
-    ui.lineEditVykDatDatei->setText(QString::fromLatin1(DatDatei));
-    ui.lineEditCFK_KSRDatei->setText(QString::fromLatin1(KSRDatei));
-    ui.checkBoxKSR_DateiVerwenden->setChecked(KSRDateiVerwenden != 0);
-    ui.checkBoxVYK_DatenEmpfangen->setChecked(VykDatenEmpfangen != 0);
+    ui->spinBoxKonfigCOM->setValue(ComPort);
+    ui->spinBoxVirtuellerPortVykManager->setValue(ComPort);
+    ui->comboBoxKonfigBaudrate->setCurrentIndex(BaudIndex);
+    ui->spinBoxKonfigStopBits->setValue(StopBitsIndex);
+    ui->spinBoxKonfigStopBits->setEnabled(false);
+    ui->spinBoxKonfigDatenBits->setValue(DatenBitsIndex);
+    ui->spinBoxKonfigDatenBits->setEnabled(false);
+    ui->spinBoxKonfigParityBit->setValue(ParityIndex);
+    ui->spinBoxKonfigParityBit->setEnabled(false);
+    ui->lineEditVykDatDatei->setText(QString::fromLatin1(DatDatei));
+    ui->lineEditCFK_KSRDatei->setText(QString::fromLatin1(KSRDatei));
+    ui->checkBoxKSR_DateiVerwenden->setChecked(KSRDateiVerwenden != 0);
+    ui->checkBoxVYK_DatenEmpfangen->setChecked(VykDatenEmpfangen != 0);
     if (VykDatenEmpfangen == 0) {
         // Nothing will be transferred: the layout files on disk are the ones.
         if (VykDatenInstanz)
@@ -88,45 +93,45 @@ void Konfiguration::FelderAnzeigen()
         if (VykManagerInstanz)
             VykManagerInstanz->VykDatenGueltig = 1;
     }
-    ui.checkBoxAutostartVykProgramm->setChecked(AutostartVykProgramm != 0);
-    ui.checkBoxAutostartVykZelm->setChecked(AutostartZelm != 0);
-    ui.lineEditAutostartVykZelmGleisplan->setText(QString::fromLatin1(ZelmGleisplanDatei));
-    ui.checkBoxVirtuellerComPortEinrichten->setChecked(VirtuellerComPortEinrichten != 0);
-    ui.spinBoxVirtuellerPortVykProgramm->setValue(VirtuellerPortVykProgramm);
-    ui.spinBoxVirtuellerPortVykManager->setValue(ComPort);
+    ui->checkBoxAutostartVykProgramm->setChecked(AutostartVykProgramm != 0);
+    ui->checkBoxAutostartVykZelm->setChecked(AutostartZelm != 0);
+    ui->lineEditAutostartVykZelmGleisplan->setText(QString::fromLatin1(ZelmGleisplanDatei));
+    ui->checkBoxVirtuellerComPortEinrichten->setChecked(VirtuellerComPortEinrichten != 0);
+    ui->spinBoxVirtuellerPortVykProgramm->setValue(VirtuellerPortVykProgramm);
+    ui->spinBoxVirtuellerPortVykManager->setValue(ComPort);
 
-    if (!ui.checkBoxVirtuellerComPortEinrichten->isChecked()) {
-        ui.checkBoxAutostartVykProgramm->setEnabled(false);
-        ui.checkBoxAutostartVykProgramm->setChecked(false);
-        ui.checkBoxVykHardwareWindowsXP->setChecked(false);
+    if (!ui->checkBoxVirtuellerComPortEinrichten->isChecked()) {
+        ui->checkBoxAutostartVykProgramm->setEnabled(false);
+        ui->checkBoxAutostartVykProgramm->setChecked(false);
+        ui->checkBoxVykHardwareWindowsXP->setChecked(false);
         if (VykManagerInstanz && VykManagerInstanz->ui.pushButtonSlotBetriebBeenden)
             VykManagerInstanz->ui.pushButtonSlotBetriebBeenden->setEnabled(false);
         AutostartVykProgramm = 0;
     }
-    if (!ui.checkBoxVYK_DatenEmpfangen->isChecked())
+    if (!ui->checkBoxVYK_DatenEmpfangen->isChecked())
         VykDatenEmpfangen = 0;
 
-    ui.checkBoxVykHardwareWindowsXP->setChecked(VykHardwareWindowsXP != 0);
-    ui.comboBoxPort1->setCurrentIndex(IsaPortIndex1);
-    ui.comboBoxPort2->setCurrentIndex(IsaPortIndex2);
+    ui->checkBoxVykHardwareWindowsXP->setChecked(VykHardwareWindowsXP != 0);
+    ui->comboBoxPort1->setCurrentIndex(IsaPortIndex1);
+    ui->comboBoxPort2->setCurrentIndex(IsaPortIndex2);
     SlotVirtuellerComPortEinrichten();
 }
 
 void Konfiguration::SlotVirtuellerComPortEinrichten()
 {
-    const bool einRechner = ui.checkBoxVirtuellerComPortEinrichten->isChecked();
-    ui.groupBoxVirtuellerPort->setEnabled(einRechner);
+    const bool einRechner = ui->checkBoxVirtuellerComPortEinrichten->isChecked();
+    ui->groupBoxVirtuellerPort->setEnabled(einRechner);
     QPushButton* start = VykManagerInstanz ? VykManagerInstanz->ui.pushButtonSlotBetriebBeenden
                                            : nullptr;
     if (einRechner) {
-        ui.checkBoxAutostartVykProgramm->setEnabled(true);
+        ui->checkBoxAutostartVykProgramm->setEnabled(true);
         if (start)
             start->setEnabled(true);
     } else {
         // The control program runs elsewhere: this computer cannot start it.
-        ui.checkBoxAutostartVykProgramm->setEnabled(false);
-        ui.checkBoxAutostartVykProgramm->setChecked(false);
-        ui.checkBoxVykHardwareWindowsXP->setChecked(false);
+        ui->checkBoxAutostartVykProgramm->setEnabled(false);
+        ui->checkBoxAutostartVykProgramm->setChecked(false);
+        ui->checkBoxVykHardwareWindowsXP->setChecked(false);
         if (start)
             start->setEnabled(false);
         AutostartVykProgramm = 0;
@@ -135,7 +140,7 @@ void Konfiguration::SlotVirtuellerComPortEinrichten()
 
 void Konfiguration::SetSpinBoxVirtuellerPortVykManager()
 {
-    ui.spinBoxVirtuellerPortVykManager->setValue(ui.spinBoxKonfigCOM->value());
+    ui->spinBoxVirtuellerPortVykManager->setValue(ui->spinBoxKonfigCOM->value());
 }
 
 void Konfiguration::ComPortsSuchen(int n)
@@ -170,13 +175,13 @@ bool Konfiguration::ComPortVorhanden(int n)
 
 void Konfiguration::VirtuellePortsLesen()
 {
-    VirtuellerComPortEinrichten = ui.checkBoxVirtuellerComPortEinrichten->isChecked() ? 1 : 0;
-    VirtuellerPortVykProgramm = ui.spinBoxVirtuellerPortVykProgramm->value();
-    VirtuellerPortVykManager = ui.spinBoxVirtuellerPortVykManager->value();
-    VykHardwareWindowsXP = ui.checkBoxVykHardwareWindowsXP->isChecked() ? 1 : 0;
+    VirtuellerComPortEinrichten = ui->checkBoxVirtuellerComPortEinrichten->isChecked() ? 1 : 0;
+    VirtuellerPortVykProgramm = ui->spinBoxVirtuellerPortVykProgramm->value();
+    VirtuellerPortVykManager = ui->spinBoxVirtuellerPortVykManager->value();
+    VykHardwareWindowsXP = ui->checkBoxVykHardwareWindowsXP->isChecked() ? 1 : 0;
     if (VykHardwareWindowsXP) {
-        IsaPortIndex1 = ui.comboBoxPort1->currentIndex();
-        IsaPortIndex2 = ui.comboBoxPort2->currentIndex();
+        IsaPortIndex1 = ui->comboBoxPort1->currentIndex();
+        IsaPortIndex2 = ui->comboBoxPort2->currentIndex();
     } else {
         IsaPortIndex1 = 0;
         IsaPortIndex2 = 0;
@@ -189,18 +194,18 @@ void Konfiguration::VirtuellePortsLesen()
 
 void Konfiguration::FelderAusWidgetsLesen()
 {
-    ComPort = ui.spinBoxKonfigCOM->value();
-    BaudIndex = ui.comboBoxKonfigBaudrate->currentIndex();
-    StopBitsIndex = ui.spinBoxKonfigStopBits->value();
-    DatenBitsIndex = ui.spinBoxKonfigDatenBits->value();
-    ParityIndex = ui.spinBoxKonfigParityBit->value();
-    NameSetzen(DatDatei, TextDatei::Latin1(ui.lineEditVykDatDatei->text()));
-    NameSetzen(KSRDatei, TextDatei::Latin1(ui.lineEditCFK_KSRDatei->text()));
-    NameSetzen(ZelmGleisplanDatei, TextDatei::Latin1(ui.lineEditAutostartVykZelmGleisplan->text()));
-    KSRDateiVerwenden = ui.checkBoxKSR_DateiVerwenden->isChecked() ? 1 : 0;
-    VykDatenEmpfangen = ui.checkBoxVYK_DatenEmpfangen->isChecked() ? 1 : 0;
-    AutostartVykProgramm = ui.checkBoxAutostartVykProgramm->isChecked() ? 1 : 0;
-    AutostartZelm = ui.checkBoxAutostartVykZelm->isChecked() ? 1 : 0;
+    ComPort = ui->spinBoxKonfigCOM->value();
+    BaudIndex = ui->comboBoxKonfigBaudrate->currentIndex();
+    StopBitsIndex = ui->spinBoxKonfigStopBits->value();
+    DatenBitsIndex = ui->spinBoxKonfigDatenBits->value();
+    ParityIndex = ui->spinBoxKonfigParityBit->value();
+    NameSetzen(DatDatei, TextDatei::Latin1(ui->lineEditVykDatDatei->text()));
+    NameSetzen(KSRDatei, TextDatei::Latin1(ui->lineEditCFK_KSRDatei->text()));
+    NameSetzen(ZelmGleisplanDatei, TextDatei::Latin1(ui->lineEditAutostartVykZelmGleisplan->text()));
+    KSRDateiVerwenden = ui->checkBoxKSR_DateiVerwenden->isChecked() ? 1 : 0;
+    VykDatenEmpfangen = ui->checkBoxVYK_DatenEmpfangen->isChecked() ? 1 : 0;
+    AutostartVykProgramm = ui->checkBoxAutostartVykProgramm->isChecked() ? 1 : 0;
+    AutostartZelm = ui->checkBoxAutostartVykZelm->isChecked() ? 1 : 0;
 }
 
 void Konfiguration::KonfigurationSpeichern()
@@ -242,7 +247,7 @@ void Konfiguration::OpenCOMButton()
         VykPort->Close();
     VykManagerInstanz->ComAnzeigeSetzen(false);
 
-    const int n = ui.spinBoxKonfigCOM->value();
+    const int n = ui->spinBoxKonfigCOM->value();
     // Reported, but the settings still go into use: the indicator then shows
     // the port as not open.
     if (!ComPortVorhanden(n)) {
@@ -250,11 +255,11 @@ void Konfiguration::OpenCOMButton()
                         QStringLiteral("Serielle Schnittstelle COM%1 ist nicht verfügbar !").arg(n));
     }
 
-    ComPort = ui.spinBoxKonfigCOM->value();
-    BaudIndex = ui.comboBoxKonfigBaudrate->currentIndex();
-    StopBitsIndex = ui.spinBoxKonfigStopBits->value();
-    DatenBitsIndex = ui.spinBoxKonfigDatenBits->value();
-    ParityIndex = ui.spinBoxKonfigParityBit->value();
+    ComPort = ui->spinBoxKonfigCOM->value();
+    BaudIndex = ui->comboBoxKonfigBaudrate->currentIndex();
+    StopBitsIndex = ui->spinBoxKonfigStopBits->value();
+    DatenBitsIndex = ui->spinBoxKonfigDatenBits->value();
+    ParityIndex = ui->spinBoxKonfigParityBit->value();
 
     // The main window may have gone while the box was open.
     if (!VykManagerInstanz)

@@ -2,12 +2,14 @@
 #define KONFIGURATION_H
 
 #include "KonfigurationsWerte.h"
-#include "ui_Konfiguration.h"
 
 #include <QString>
 #include <QWidget>
 
 class Vyk_Manager;
+namespace Ui {
+class Konfiguration;
+}
 
 // The configuration page of the main window and the store of record for the
 // installation settings: the fields (inherited from KonfigurationsWerte) are
@@ -44,7 +46,9 @@ public:
     static QString KonfigurationsDateiPfad();
     static QString VykProgrammDateiPfad();
 
-    Ui::Konfiguration ui;
+    // The page's widgets by their form names; include "ui_Konfiguration.h"
+    // to reach them. Kept out of this header so it compiles anywhere.
+    Ui::Konfiguration* ui;
 
     quint8 ComVorhanden[33];
     quint8 ErsterStart;
