@@ -1,0 +1,291 @@
+#include "Konfiguration.h"
+
+#include "Dialoge.h"
+#include "SerialPort.h"
+#include "TextDatei.h"
+#include "Verzeichnisse.h"
+#include "VykDaten.h"
+#include "Vyk_Manager.h"
+#include "ui_Konfiguration.h"
+
+#include <QPushButton>
+
+#include <cstring>
+
+Konfiguration::Konfiguration(Vyk_Manager* manager, QWidget* parent, bool ersterStart)
+    : QWidget(parent)
+    , ui(new Ui::Konfiguration)
+    , ErsterStart(ersterStart ? 1 : 0)
+{
+    ui->setupUi(this);
+    std::memset(ComVorhanden, 0, sizeof ComVorhanden);
+
+    ui->spinBoxKonfigCOM->setMaximum(32);
+    ui->spinBoxVirtuellerPortVykManager->setMaximum(32);
+    // Kept for the settings they carry; the user never operates them here.
+    ui->spinBoxVirtuellerPortVykManager->hide();
+    ui->comboBoxPort1->hide();
+    ui->comboBoxPort2->hide();
+
+    VykManagerInstanz = manager;
+
+    // Loaded before any connection, so showing the file's values triggers
+    // nothing.
+    KonfigurationLaden();
+
+    SlotVirtuellerComPortEinrichten();
+    connect(ui->checkBoxVirtuellerComPortEinrichten, &QCheckBox::stateChanged, this,
+            &Konfiguration::SlotVirtuellerComPortEinrichten);
+    connect(ui->spinBoxKonfigCOM, &QSpinBox::valueChanged, this,
+            &Konfiguration::SetSpinBoxVirtuellerPortVykManager);
+    connect(ui->pushButtonInstall, &QPushButton::clicked, this,
+            &Konfiguration::Vyk_Manager_ErsterStartDurchlauf);
+}
+
+Konfiguration::~Konfiguration()
+{
+    delete ui;
+}
+
+QString Konfiguration::KonfigurationsDateiPfad()
+{
+    return Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[SystemSlot])
+        + QLatin1Char('/') + QLatin1String(KonfigurationsDateiName);
+}
+
+QString Konfiguration::VykProgrammDateiPfad()
+{
+    return Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[SystemSlot])
+        + QLatin1Char('/') + QLatin1String(VykProgrammDateiName);
+}
+
+void Konfiguration::KonfigurationLaden()
+{
+    QByteArray inhalt;
+    if (TextDatei::Lesen(KonfigurationsDateiPfad(), inhalt))
+        Lesen(inhalt);
+    else
+        VorgabenSetzen();
+    // Shown in every case, so that the widgets never hold values the record
+    // does not: the next save writes what is shown.
+    FelderAnzeigen();
+}
+
+void Konfiguration::FelderAnzeigen()
+{
+    ui->spinBoxKonfigCOM->setValue(ComPort);
+    ui->spinBoxVirtuellerPortVykManager->setValue(ComPort);
+    ui->comboBoxKonfigBaudrate->setCurrentIndex(BaudIndex);
+    ui->spinBoxKonfigStopBits->setValue(StopBitsIndex);
+    ui->spinBoxKonfigStopBits->setEnabled(false);
+    ui->spinBoxKonfigDatenBits->setValue(DatenBitsIndex);
+    ui->spinBoxKonfigDatenBits->setEnabled(false);
+    ui->spinBoxKonfigParityBit->setValue(ParityIndex);
+    ui->spinBoxKonfigParityBit->setEnabled(false);
+    ui->lineEditVykDatDatei->setText(QString::fromLatin1(DatDatei));
+    ui->lineEditCFK_KSRDatei->setText(QString::fromLatin1(KSRDatei));
+    ui->checkBoxKSR_DateiVerwenden->setChecked(KSRDateiVerwenden != 0);
+    ui->checkBoxVYK_DatenEmpfangen->setChecked(VykDatenEmpfangen != 0);
+    if (VykDatenEmpfangen == 0) {
+        // Nothing will be transferred: the layout files on disk are the ones.
+        if (VykDatenInstanz)
+            VykDatenInstanz->DateienBereit = 1;
+        if (VykManagerInstanz)
+            VykManagerInstanz->VykDatenGueltig = 1;
+    }
+    ui->checkBoxAutostartVykProgramm->setChecked(AutostartVykProgramm != 0);
+    ui->checkBoxAutostartVykZelm->setChecked(AutostartZelm != 0);
+    ui->lineEditAutostartVykZelmGleisplan->setText(QString::fromLatin1(ZelmGleisplanDatei));
+    ui->checkBoxVirtuellerComPortEinrichten->setChecked(VirtuellerComPortEinrichten != 0);
+    ui->spinBoxVirtuellerPortVykProgramm->setValue(VirtuellerPortVykProgramm);
+    ui->spinBoxVirtuellerPortVykManager->setValue(ComPort);
+
+    if (!ui->checkBoxVirtuellerComPortEinrichten->isChecked()) {
+        ui->checkBoxAutostartVykProgramm->setEnabled(false);
+        ui->checkBoxAutostartVykProgramm->setChecked(false);
+        ui->checkBoxVykHardwareWindowsXP->setChecked(false);
+        if (VykManagerInstanz && VykManagerInstanz->ui.pushButtonSlotBetriebBeenden)
+            VykManagerInstanz->ui.pushButtonSlotBetriebBeenden->setEnabled(false);
+        AutostartVykProgramm = 0;
+    }
+    if (!ui->checkBoxVYK_DatenEmpfangen->isChecked())
+        VykDatenEmpfangen = 0;
+
+    ui->checkBoxVykHardwareWindowsXP->setChecked(VykHardwareWindowsXP != 0);
+    ui->comboBoxPort1->setCurrentIndex(IsaPortIndex1);
+    ui->comboBoxPort2->setCurrentIndex(IsaPortIndex2);
+    SlotVirtuellerComPortEinrichten();
+}
+
+void Konfiguration::SlotVirtuellerComPortEinrichten()
+{
+    const bool einRechner = ui->checkBoxVirtuellerComPortEinrichten->isChecked();
+    ui->groupBoxVirtuellerPort->setEnabled(einRechner);
+    QPushButton* start = VykManagerInstanz ? VykManagerInstanz->ui.pushButtonSlotBetriebBeenden
+                                           : nullptr;
+    if (einRechner) {
+        ui->checkBoxAutostartVykProgramm->setEnabled(true);
+        if (start)
+            start->setEnabled(true);
+    } else {
+        // The control program runs elsewhere: this computer cannot start it.
+        ui->checkBoxAutostartVykProgramm->setEnabled(false);
+        ui->checkBoxAutostartVykProgramm->setChecked(false);
+        ui->checkBoxVykHardwareWindowsXP->setChecked(false);
+        if (start)
+            start->setEnabled(false);
+        AutostartVykProgramm = 0;
+    }
+}
+
+void Konfiguration::SetSpinBoxVirtuellerPortVykManager()
+{
+    ui->spinBoxVirtuellerPortVykManager->setValue(ui->spinBoxKonfigCOM->value());
+}
+
+void Konfiguration::ComPortsSuchen(int n)
+{
+    int von;
+    int bis;
+    if (n == -1) {
+        std::memset(ComVorhanden, 0, sizeof ComVorhanden);
+        von = 1;
+        bis = 32;
+    } else if (n >= 1 && n <= 32) {
+        ComVorhanden[n] = 0;
+        von = bis = n;
+    } else {
+        return;
+    }
+    for (int k = von; k <= bis; ++k) {
+        SerialPort port;
+        if (port.Open(k) == 0)
+            ComVorhanden[k] = 1;
+        port.Close();
+    }
+}
+
+bool Konfiguration::ComPortVorhanden(int n)
+{
+    ComPortsSuchen(n);
+    if (n < 1 || n > 32)
+        return false;
+    return ComVorhanden[n] != 0;
+}
+
+void Konfiguration::VirtuellePortsLesen()
+{
+    VirtuellerComPortEinrichten = ui->checkBoxVirtuellerComPortEinrichten->isChecked() ? 1 : 0;
+    VirtuellerPortVykProgramm = ui->spinBoxVirtuellerPortVykProgramm->value();
+    VirtuellerPortVykManager = ui->spinBoxVirtuellerPortVykManager->value();
+    VykHardwareWindowsXP = ui->checkBoxVykHardwareWindowsXP->isChecked() ? 1 : 0;
+    if (VykHardwareWindowsXP) {
+        IsaPortIndex1 = ui->comboBoxPort1->currentIndex();
+        IsaPortIndex2 = ui->comboBoxPort2->currentIndex();
+    } else {
+        IsaPortIndex1 = 0;
+        IsaPortIndex2 = 0;
+        IsaPortMaske1 = 0;
+        IsaReserve1 = 0;
+        IsaPortMaske2 = 0;
+        IsaReserve2 = 0;
+    }
+}
+
+void Konfiguration::FelderAusWidgetsLesen()
+{
+    ComPort = ui->spinBoxKonfigCOM->value();
+    BaudIndex = ui->comboBoxKonfigBaudrate->currentIndex();
+    StopBitsIndex = ui->spinBoxKonfigStopBits->value();
+    DatenBitsIndex = ui->spinBoxKonfigDatenBits->value();
+    ParityIndex = ui->spinBoxKonfigParityBit->value();
+    NameSetzen(DatDatei, TextDatei::Latin1(ui->lineEditVykDatDatei->text()));
+    NameSetzen(KSRDatei, TextDatei::Latin1(ui->lineEditCFK_KSRDatei->text()));
+    NameSetzen(ZelmGleisplanDatei, TextDatei::Latin1(ui->lineEditAutostartVykZelmGleisplan->text()));
+    KSRDateiVerwenden = ui->checkBoxKSR_DateiVerwenden->isChecked() ? 1 : 0;
+    VykDatenEmpfangen = ui->checkBoxVYK_DatenEmpfangen->isChecked() ? 1 : 0;
+    AutostartVykProgramm = ui->checkBoxAutostartVykProgramm->isChecked() ? 1 : 0;
+    AutostartZelm = ui->checkBoxAutostartVykZelm->isChecked() ? 1 : 0;
+}
+
+void Konfiguration::KonfigurationSpeichern()
+{
+    // Without a main window there is nobody to ask for the right: refuse.
+    if (!VykManagerInstanz || !VykManagerInstanz->BedienrechtPruefen(Bedienrecht))
+        return;
+
+    FelderAusWidgetsLesen();
+    // Taken before writing, whether or not the file can be written, so the
+    // record never holds half of the page's values.
+    VirtuellePortsLesen();
+    // A file that cannot be written is not reported; the record keeps the
+    // new values and they are put into use all the same.
+    TextDatei::Schreiben(KonfigurationsDateiPfad(), KonfigurationZeile());
+
+    OpenCOMButton();
+
+    if (VykDatenInstanz) {
+        VykDatenInstanz->DatDatei.DatDateiLaden(
+            QByteArray(DatDatei),
+            Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[DatSlot]));
+    }
+
+    if (VykManagerInstanz) {
+        VykManagerInstanz->FahrauftragBeschreibungenNeuLesen();
+        VykManagerInstanz->RouteBeschreibungenNeuLesen();
+        VykManagerInstanz->KSRKonfigurationNeuLesen();
+    }
+    FokusAufNothalt();
+}
+
+void Konfiguration::OpenCOMButton()
+{
+    if (!VykManagerInstanz || !VykManagerInstanz->BedienrechtPruefen(Bedienrecht))
+        return;
+
+    if (VykPort)
+        VykPort->Close();
+    VykManagerInstanz->ComAnzeigeSetzen(false);
+
+    const int n = ui->spinBoxKonfigCOM->value();
+    // Reported, but the settings still go into use: the indicator then shows
+    // the port as not open.
+    if (!ComPortVorhanden(n)) {
+        Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Fehler Konfiguration Vyk-Manager"),
+                        QStringLiteral("Serielle Schnittstelle COM%1 ist nicht verfügbar !").arg(n));
+    }
+
+    ComPort = ui->spinBoxKonfigCOM->value();
+    BaudIndex = ui->comboBoxKonfigBaudrate->currentIndex();
+    StopBitsIndex = ui->spinBoxKonfigStopBits->value();
+    DatenBitsIndex = ui->spinBoxKonfigDatenBits->value();
+    ParityIndex = ui->spinBoxKonfigParityBit->value();
+
+    // The main window may have gone while the box was open.
+    if (!VykManagerInstanz)
+        return;
+    const bool offen = VykManagerInstanz->VykSchnittstelleOeffnen();
+    VykManagerInstanz->ComAnzeigeSetzen(offen);
+    FokusAufNothalt();
+}
+
+void Konfiguration::KonfigurationVykProgrammSpeichern()
+{
+    if (!VykManagerInstanz || !VykManagerInstanz->BedienrechtPruefen(Bedienrecht))
+        return;
+    VirtuellePortsLesen();
+    TextDatei::Schreiben(VykProgrammDateiPfad(), VykProgrammZeile());
+    FokusAufNothalt();
+}
+
+void Konfiguration::Vyk_Manager_ErsterStartDurchlauf()
+{
+    if (VykManagerInstanz)
+        VykManagerInstanz->SystemstartNachShow(false);
+}
+
+void Konfiguration::FokusAufNothalt()
+{
+    if (VykManagerInstanz && VykManagerInstanz->ui.pushButtonSlotSlotGeneralNothalt)
+        VykManagerInstanz->ui.pushButtonSlotSlotGeneralNothalt->setFocus(Qt::OtherFocusReason);
+}

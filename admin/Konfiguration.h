@@ -1,0 +1,75 @@
+#ifndef KONFIGURATION_H
+#define KONFIGURATION_H
+
+#include "KonfigurationsWerte.h"
+
+#include <QString>
+#include <QWidget>
+
+class Vyk_Manager;
+namespace Ui {
+class Konfiguration;
+}
+
+// The configuration page of the main window and the store of record for the
+// installation settings: the fields (inherited from KonfigurationsWerte) are
+// what the link, the launcher and the main window read; the page's widgets
+// show them and are copied back into them on every save.
+class Konfiguration : public QWidget, public KonfigurationsWerte
+{
+    Q_OBJECT
+public:
+    static constexpr const char* KonfigurationsDateiName = "Manager_Konfiguration.dat";
+    static constexpr const char* VykProgrammDateiName = "Manager_VykProgramm.dat";
+    static constexpr int SystemSlot = 2;    // directory table slot of the settings files
+    static constexpr int DatSlot = 4;       // directory table slot of the layout data files
+    static constexpr int Bedienrecht = 5;   // right to change the manager's configuration
+
+    // Builds the page on `parent` (the main window's configuration tab), makes
+    // `manager` the program's main window and loads the settings file.
+    Konfiguration(Vyk_Manager* manager, QWidget* parent, bool ersterStart);
+    ~Konfiguration() override;
+
+    // Reads "Manager_Konfiguration.dat" into the fields and shows them. A
+    // missing, truncated or empty file leaves the presets; nothing is reported.
+    void KonfigurationLaden();
+
+    // Tests COM ports through the serial port layer and records the outcome
+    // in ComVorhanden: -1 all of 1..32, 1..32 that one; other numbers nothing.
+    void ComPortsSuchen(int n);
+    // Whether COM n (1..32) can be opened right now; false for other numbers.
+    bool ComPortVorhanden(int n);
+
+    // Copies the virtual-pair and ISA widgets into their fields.
+    void VirtuellePortsLesen();
+
+    static QString KonfigurationsDateiPfad();
+    static QString VykProgrammDateiPfad();
+
+    // The page's widgets by their form names; include "ui_Konfiguration.h"
+    // to reach them. Kept out of this header so it compiles anywhere.
+    Ui::Konfiguration* ui;
+
+    quint8 ComVorhanden[33];
+    quint8 ErsterStart;
+
+public slots:
+    void SlotVirtuellerComPortEinrichten();
+    // Takes the widgets into the fields, writes the settings file and puts
+    // everything into use: port, layout data file and the editor's files.
+    void KonfigurationSpeichern();
+    // Closes and reopens the control-program port with the page's settings.
+    void OpenCOMButton();
+    void KonfigurationVykProgrammSpeichern();
+    void SetSpinBoxVirtuellerPortVykManager();
+    void Vyk_Manager_ErsterStartDurchlauf();
+
+private:
+    void FelderAnzeigen();
+    void FelderAusWidgetsLesen();
+    void FokusAufNothalt();
+
+    Vyk_Manager* mManager;
+};
+
+#endif

@@ -1,0 +1,382 @@
+#include "Konfiguration.h"
+#include "TestUmgebung.h"
+#include "Verzeichnisse.h"
+#include "VykDaten.h"
+#include "Vyk_Manager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray Beispiel =
+    "4;5;1;8;0;0;0;0;0;0;0;0;0;0;0;0;0;zelmdemo.dat;0;0;zelmdemo.zelm;0;1;4;0;0;0;0;0;0;0;1;"
+    "KSR_Config.dat;1;\r\n";
+
+const QString DateiPfad = QStringLiteral("../Vyk_System/Manager_Konfiguration.dat");
+const QString ProgrammPfad = QStringLiteral("../Vyk_System/Manager_VykProgramm.dat");
+
+// Field k (1-based) of a settings line.
+QByteArray Feld(const QByteArray& zeile, int k)
+{
+    return zeile.split(';').value(k - 1);
+}
+
+QByteArray MitFeld(QByteArray zeile, int k, const QByteArray& wert)
+{
+    QList<QByteArray> f = zeile.split(';');
+    f[k - 1] = wert;
+    return f.join(';');
+}
+
+// The manager window stand-in and the page on its configuration tab, in a
+// fresh working directory with the directory table filled.
+struct Aufbau {
+    TestUmgebung umgebung;
+    std::unique_ptr<Vyk_Manager> manager;
+    Konfiguration* seite = nullptr;
+
+    explicit Aufbau(const QByteArray* datei)
+    {
+        umgebung.VerzeichnisseSetzen();
+        if (datei)
+            TestUmgebung::DateiSchreiben(DateiPfad, *datei);
+        manager = std::make_unique<Vyk_Manager>(0, nullptr);
+        seite = new Konfiguration(manager.get(), manager->ui.tab_Konfiguration, false);
+        manager->pKonfiguration = seite;
+    }
+
+    // A widget of the page by its form name.
+    template <class T>
+    T* W(const char* name) const
+    {
+        T* w = seite->findChild<T*>(QLatin1String(name));
+        if (!w)
+            qFatal("the page has no %s", name);
+        return w;
+    }
+
+    QByteArray Speichern()
+    {
+        seite->KonfigurationSpeichern();
+        return TestUmgebung::DateiLesen(DateiPfad);
+    }
+
+    QList<Dialoge::Anfrage> AndereBoxen() const
+    {
+        QList<Dialoge::Anfrage> andere;
+        for (const auto& b : umgebung.Boxen)
+            if (b.titel != QLatin1String("Fehler Konfiguration Vyk-Manager"))
+                andere << b;
+        return andere;
+    }
+};
+
+} // namespace
+
+class TestKonfiguration : public QObject
+{
+    Q_OBJECT
+private slots:
+    void ohneDateiGiltDasBeispiel()
+    {
+        Aufbau a(nullptr);
+        QCOMPARE(a.seite->ComPort, 4);
+        QCOMPARE(a.W<QSpinBox>("spinBoxKonfigCOM")->value(), 4);
+        QCOMPARE(a.W<QLineEdit>("lineEditAutostartVykZelmGleisplan")->text(), QStringLiteral("zelmdemo.zelm"));
+        QCOMPARE(a.W<QComboBox>("comboBoxKonfigBaudrate")->currentText(), QStringLiteral("115200"));
+        QCOMPARE(a.Speichern(), Beispiel);
+        QVERIFY(a.AndereBoxen().isEmpty());
+    }
+
+    // Reading a file and saving it again writes the same bytes.
+    void speichernGibtDieDateiZurueck_data()
+    {
+        QTest::addColumn<QByteArray>("datei");
+        QTest::addColumn<QByteArray>("erwartet");
+        QTest::newRow("example") << Beispiel << Beispiel;
+        const QByteArray paar =
+            "7;5;1;8;0;1;2;3;4;5;6;7;8;9;10;11;-12;meine.dat;1;1;anlage.zelm;1;3;7;0;0;0;0;0;0;0;0;"
+            "ksr_neu.dat;0;\r\n";
+        QTest::newRow("virtual pair, autostarts, reserve values") << paar << paar;
+        QByteArray lf = paar;
+        lf.chop(2);
+        QTest::newRow("LF line end is written as CR LF") << lf + "\n" << paar;
+        QTest::newRow("no line end") << lf << paar;
+        QTest::newRow("32 fields gain the turntable file")
+            << Beispiel.left(Beispiel.indexOf("KSR_Config")) + "\r\n" << Beispiel;
+        QTest::newRow("control program port 7 is saved as 4")
+            << MitFeld(paar, 23, "7") << MitFeld(paar, 23, "4");
+        QTest::newRow("manager pair port follows the manager port")
+            << MitFeld(paar, 24, "2") << paar;
+        QTest::newRow("layout file name cut to the 12 characters it can show")
+            << MitFeld(Beispiel, 18, "grossanlage2024.dat")
+            << MitFeld(Beispiel, 18, "grossanlage2");
+        QTest::newRow("ISA values dropped while the option is off")
+            << MitFeld(MitFeld(Beispiel, 27, "31"), 30, "7") << Beispiel;
+    }
+    void speichernGibtDieDateiZurueck()
+    {
+        QFETCH(QByteArray, datei);
+        QFETCH(QByteArray, erwartet);
+        {
+            Aufbau a(&datei);
+            QCOMPARE(a.Speichern(), erwartet);
+            QVERIFY(a.AndereBoxen().isEmpty());
+        }
+        // Reading what was written gives the same record back.
+        Aufbau b(&erwartet);
+        QCOMPARE(b.seite->KonfigurationZeile(), erwartet);
+    }
+
+    void leitungswerteImmer115200()
+    {
+        const QByteArray datei = MitFeld(MitFeld(MitFeld(MitFeld(Beispiel, 2, "7"), 3, "0"), 4, "7"), 5, "1");
+        Aufbau a(&datei);
+        QCOMPARE(a.seite->BaudTabelle[a.seite->BaudIndex], 115200);
+        QCOMPARE(a.seite->DatenBitsTabelle[a.seite->DatenBitsIndex], 8);
+        QCOMPARE(a.seite->StopBitsTabelle[a.seite->StopBitsIndex], 1);
+        QCOMPARE(a.seite->ParityTabelle[a.seite->ParityIndex], 0);
+        QCOMPARE(a.W<QSpinBox>("spinBoxKonfigDatenBits")->value(), 8);
+        QVERIFY(!a.W<QSpinBox>("spinBoxKonfigStopBits")->isEnabled());
+        QCOMPARE(a.Speichern(), Beispiel);
+    }
+
+    // A damaged file must not leave the page showing the values of an earlier
+    // load: the record falls back to its presets and the page shows them.
+    void beschaedigteDateiGiltAlsVorgabe_data()
+    {
+        QTest::addColumn<QByteArray>("datei");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("ends after field 10") << QByteArray("9;5;1;8;0;0;0;0;0;0;");
+        QTest::newRow("ends after field 31")
+            << Beispiel.left(Beispiel.indexOf(";1;KSR")) + ";";
+        QTest::newRow("field of 255 characters") << MitFeld(Beispiel, 21, QByteArray(255, 'x'));
+    }
+    void beschaedigteDateiGiltAlsVorgabe()
+    {
+        QFETCH(QByteArray, datei);
+        const QByteArray vorher =
+            "9;5;1;8;0;0;0;0;0;0;0;0;0;0;0;0;0;alt_anlage.dat;0;1;alt_plan.zelm;1;3;9;0;0;0;0;0;0;0;0;"
+            "alt_ksr.dat;0;\r\n";
+        Aufbau a(&vorher);
+        QCOMPARE(a.W<QSpinBox>("spinBoxKonfigCOM")->value(), 9);
+
+        TestUmgebung::DateiSchreiben(DateiPfad, datei);
+        a.seite->KonfigurationLaden();
+        QCOMPARE(a.seite->ComPort, 4);
+        QCOMPARE(QByteArray(a.seite->DatDatei), QByteArray("zelmdemo.dat"));
+        QCOMPARE(a.W<QSpinBox>("spinBoxKonfigCOM")->value(), 4);
+        QCOMPARE(a.W<QLineEdit>("lineEditVykDatDatei")->text(), QStringLiteral("zelmdemo.dat"));
+        QVERIFY(!a.W<QCheckBox>("checkBoxVirtuellerComPortEinrichten")->isChecked());
+        QVERIFY(a.W<QCheckBox>("checkBoxVYK_DatenEmpfangen")->isChecked());
+        QCOMPARE(a.Speichern(), Beispiel);
+    }
+
+    void leereDateiBeimStartSpeichertVorgaben()
+    {
+        const QByteArray leer;
+        Aufbau a(&leer);
+        // Not the form's own values (port 1, "zelmdemo.zlm").
+        QCOMPARE(a.Speichern(), Beispiel);
+    }
+
+    void zweiunddreissigFelderZeigenDieWerte()
+    {
+        const QByteArray datei = MitFeld(Beispiel.left(Beispiel.indexOf("KSR_Config")), 1, "7") + "\r\n";
+        Aufbau a(&datei);
+        QCOMPARE(a.seite->ComPort, 7);
+        QCOMPARE(a.W<QSpinBox>("spinBoxKonfigCOM")->value(), 7);
+        QCOMPARE(QByteArray(a.seite->KSRDatei), QByteArray("KSR_Config.dat"));
+        QCOMPARE(a.W<QLineEdit>("lineEditCFK_KSRDatei")->text(), QStringLiteral("KSR_Config.dat"));
+        QCOMPARE(a.seite->KSRDateiVerwenden, 1);
+        QVERIFY(a.W<QCheckBox>("checkBoxKSR_DateiVerwenden")->isChecked());
+    }
+
+    void virtuellesPaarSteuertAutostart_data()
+    {
+        QTest::addColumn<QByteArray>("paar");
+        QTest::addColumn<int>("autostart");
+        QTest::newRow("pair off clears the autostart") << QByteArray("0") << 0;
+        QTest::newRow("pair on keeps it") << QByteArray("1") << 1;
+    }
+    void virtuellesPaarSteuertAutostart()
+    {
+        QFETCH(QByteArray, paar);
+        QFETCH(int, autostart);
+        const QByteArray datei = MitFeld(MitFeld(Beispiel, 22, paar), 19, "1");
+        Aufbau a(&datei);
+        auto* start = a.manager->ui.pushButtonSlotBetriebBeenden;
+        QCOMPARE(a.seite->AutostartVykProgramm, autostart);
+        QCOMPARE(a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isChecked(), autostart == 1);
+        QCOMPARE(a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isEnabled(), autostart == 1);
+        QCOMPARE(start->isEnabled(), autostart == 1);
+        QCOMPARE(a.W<QGroupBox>("groupBoxVirtuellerPort")->isEnabled(), autostart == 1);
+        QCOMPARE(Feld(a.Speichern(), 19), QByteArray::number(autostart));
+
+        // Switching the pair off later does the same.
+        a.W<QCheckBox>("checkBoxVirtuellerComPortEinrichten")->setChecked(false);
+        QCOMPARE(a.seite->AutostartVykProgramm, 0);
+        QVERIFY(!start->isEnabled());
+        QVERIFY(!a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isChecked());
+        a.W<QCheckBox>("checkBoxVirtuellerComPortEinrichten")->setChecked(true);
+        QVERIFY(start->isEnabled());
+        QVERIFY(a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isEnabled());
+    }
+
+    void datenEmpfangen_data()
+    {
+        QTest::addColumn<QByteArray>("wert");
+        QTest::addColumn<int>("bereit");
+        QTest::newRow("receive off: files on disk count") << QByteArray("0") << 1;
+        QTest::newRow("receive on: wait for the transfer") << QByteArray("1") << 0;
+    }
+    void datenEmpfangen()
+    {
+        QFETCH(QByteArray, wert);
+        QFETCH(int, bereit);
+        const QByteArray datei = MitFeld(Beispiel, 32, wert);
+        Aufbau a(&datei);
+        QCOMPARE(int(VykDatenInstanz->DateienBereit), bereit);
+        QCOMPARE(int(a.manager->VykDatenGueltig), bereit);
+        QCOMPARE(a.W<QCheckBox>("checkBoxVYK_DatenEmpfangen")->isChecked(), bereit == 0);
+    }
+
+    void speichernNimmtDieWidgets()
+    {
+        Aufbau a(nullptr);
+        a.W<QLineEdit>("lineEditVykDatDatei")->setText(QStringLiteral("neu.dat"));
+        a.W<QLineEdit>("lineEditAutostartVykZelmGleisplan")->setText(QString::fromUtf8("Grün.zelm"));
+        a.W<QLineEdit>("lineEditCFK_KSRDatei")->setText(QStringLiteral("drehsch.dat"));
+        a.W<QCheckBox>("checkBoxAutostartVykZelm")->setChecked(true);
+        a.W<QCheckBox>("checkBoxKSR_DateiVerwenden")->setChecked(false);
+        a.W<QCheckBox>("checkBoxVYK_DatenEmpfangen")->setChecked(false);
+        a.W<QCheckBox>("checkBoxVirtuellerComPortEinrichten")->setChecked(true);
+        a.W<QCheckBox>("checkBoxAutostartVykProgramm")->setChecked(true);
+        a.W<QSpinBox>("spinBoxVirtuellerPortVykProgramm")->setValue(3);
+        a.W<QSpinBox>("spinBoxKonfigCOM")->setValue(6);
+
+        const QByteArray erwartet =
+            "6;5;1;8;0;0;0;0;0;0;0;0;0;0;0;0;0;neu.dat;1;1;Gr\xFCn.zelm;1;3;6;0;0;0;0;0;0;0;0;"
+            "drehsch.dat;0;\r\n";
+        QCOMPARE(a.Speichern(), erwartet);
+        QCOMPARE(QByteArray(a.seite->DatDatei), QByteArray("neu.dat"));
+        QCOMPARE(a.seite->AutostartZelm, 1);
+        QCOMPARE(a.seite->VirtuellerPortVykManager, 6);
+    }
+
+    void nichtSchreibbareDateiWirdNichtGemeldet()
+    {
+        Aufbau a(nullptr);
+        // The system directory is blocked by a plain file of that name.
+        QDir(QStringLiteral("../Vyk_System")).removeRecursively();
+        TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_System"), "x");
+        a.W<QSpinBox>("spinBoxKonfigCOM")->setValue(9);
+        a.seite->KonfigurationSpeichern();
+        QVERIFY(a.AndereBoxen().isEmpty());
+        QCOMPARE(a.seite->ComPort, 9);
+        QCOMPARE(TestUmgebung::DateiLesen(QStringLiteral("../Vyk_System")), QByteArray("x"));
+    }
+
+    void vykProgrammDatei_data()
+    {
+        QTest::addColumn<bool>("isa");
+        QTest::addColumn<QByteArray>("erwartet");
+        QTest::newRow("ISA card") << true << QByteArray("1;3;6;1;2;31;5;4;7;8;\r\n");
+        QTest::newRow("no ISA card clears its values") << false << QByteArray("1;3;6;0;0;0;0;0;0;0;\r\n");
+    }
+    void vykProgrammDatei()
+    {
+        QFETCH(bool, isa);
+        QFETCH(QByteArray, erwartet);
+        Aufbau a(nullptr);
+        Konfiguration& k = *a.seite;
+        a.W<QCheckBox>("checkBoxVirtuellerComPortEinrichten")->setChecked(true);
+        a.W<QSpinBox>("spinBoxVirtuellerPortVykProgramm")->setValue(3);
+        a.W<QSpinBox>("spinBoxKonfigCOM")->setValue(6);
+        a.W<QCheckBox>("checkBoxVykHardwareWindowsXP")->setChecked(isa);
+        a.W<QComboBox>("comboBoxPort1")->setCurrentIndex(2);
+        a.W<QComboBox>("comboBoxPort2")->setCurrentIndex(4);
+        k.IsaPortMaske1 = 31;
+        k.IsaReserve1 = 5;
+        k.IsaPortMaske2 = 7;
+        k.IsaReserve2 = 8;
+        k.KonfigurationVykProgrammSpeichern();
+        QCOMPARE(TestUmgebung::DateiLesen(ProgrammPfad), erwartet);
+        // That file is for the control program only; the main file is untouched.
+        QVERIFY(!QFile::exists(DateiPfad));
+    }
+
+    void comPortNummernAusserhalb_data()
+    {
+        QTest::addColumn<int>("nummer");
+        QTest::newRow("0") << 0;
+        QTest::newRow("33") << 33;
+        QTest::newRow("-2") << -2;
+        QTest::newRow("large") << 100000;
+    }
+    void comPortNummernAusserhalb()
+    {
+        QFETCH(int, nummer);
+        Aufbau a(nullptr);
+        std::fill(std::begin(a.seite->ComVorhanden), std::end(a.seite->ComVorhanden), quint8(1));
+        a.seite->ComPortsSuchen(nummer);
+        QVERIFY(!a.seite->ComPortVorhanden(nummer));
+        for (int k = 0; k <= 32; ++k)
+            QCOMPARE(int(a.seite->ComVorhanden[k]), 1);
+    }
+
+    void comPortsSuchenEinzeln()
+    {
+        Aufbau a(nullptr);
+        std::fill(std::begin(a.seite->ComVorhanden), std::end(a.seite->ComVorhanden), quint8(7));
+        const bool da = a.seite->ComPortVorhanden(5);
+        QCOMPARE(int(a.seite->ComVorhanden[5]), da ? 1 : 0);
+        for (int k = 0; k <= 32; ++k)
+            if (k != 5)
+                QCOMPARE(int(a.seite->ComVorhanden[k]), 7);
+
+        a.seite->ComPortsSuchen(-1);
+        QCOMPARE(int(a.seite->ComVorhanden[0]), 0);
+        for (int k = 1; k <= 32; ++k)
+            QVERIFY(a.seite->ComVorhanden[k] <= 1);
+    }
+
+    void fehlenderPortWirdGemeldetUndTrotzdemUebernommen()
+    {
+        Aufbau a(nullptr);
+        const int n = 29;
+        if (a.seite->ComPortVorhanden(n))
+            QSKIP("COM29 is present on this machine");
+        a.umgebung.Boxen.clear();
+        a.W<QSpinBox>("spinBoxKonfigCOM")->setValue(n);
+        a.seite->OpenCOMButton();
+        QCOMPARE(a.umgebung.Boxen.size(), 1);
+        const Dialoge::Anfrage& box = a.umgebung.Boxen.first();
+        QCOMPARE(box.art, Dialoge::Kritisch);
+        QCOMPARE(box.titel, QStringLiteral("Fehler Konfiguration Vyk-Manager"));
+        QCOMPARE(box.text, QString::fromUtf8("Serielle Schnittstelle COM29 ist nicht verfügbar !"));
+        QCOMPARE(box.knoepfe, QStringList{QStringLiteral("OK")});
+        QCOMPARE(a.seite->ComPort, n);
+        QCOMPARE(a.seite->VirtuellerPortVykManager, 2); // only a save takes the pair ports
+    }
+
+    void comSpinFolgtDemManagerPort()
+    {
+        Aufbau a(nullptr);
+        QCOMPARE(a.W<QSpinBox>("spinBoxKonfigCOM")->maximum(), 32);
+        QCOMPARE(a.W<QSpinBox>("spinBoxVirtuellerPortVykProgramm")->maximum(), 4);
+        a.W<QSpinBox>("spinBoxKonfigCOM")->setValue(7);
+        QCOMPARE(a.W<QSpinBox>("spinBoxVirtuellerPortVykManager")->value(), 7);
+    }
+};
+
+QTEST_MAIN(TestKonfiguration)
+#include "tst_Konfiguration.moc"
