@@ -66,6 +66,47 @@ public:
     void AlleFahrreglerLoeschen();
     void FahrreglerDateiLesen();
 
+    // Element accessors. Numbers are 1-based element numbers. Getters give 0
+    // (or null) outside a plane and setters ignore such numbers, except blocks
+    // and detectors, which are clamped to their last element.
+    bool LedLesen(int led) const;
+    void LedSetzen(int led, int wert);
+
+    // Selector 1..8 gives the flag's mask bit (1, 2, 4 .. 128), 9 all eight.
+    int BlockStatusLesen(int block, int auswahl) const;
+    // One signed value per selector 1..8: < 0 keeps, 0 clears, > 0 sets.
+    void BlockStatusSetzen(int block, qint8 belegt, qint8 mBelegt, qint8 kurzschluss,
+                           qint8 zugVerloren, qint8 zugZuLang, qint8 zugKlemmt,
+                           qint8 fahrstr, qint8 fahrstrRF);
+    void BlockFahrstrSetzen(int block, qint8 fahrstr, qint8 fahrstrRF, int unbenutzt = 0);
+
+    int BelegtmelderLesen(int melder) const;
+    void BelegtmelderSetzen(int melder, bool belegt);
+
+    // Modes: 1 diverging, 2 straight, 4 locked, 5 interlocked, 6 position,
+    // 7 whole nibble.
+    int WeicheLesen(int weiche, int modus, bool vertauscht) const;
+    void WeicheSetzen(int weiche, bool abgebogen, bool gerade, bool gesperrt, bool verriegelt);
+
+    int TasterLesen(int taster) const;
+    void TasterSetzen(int taster, int wert);
+
+    quint8 FahrstrasseLesen(int fahrstrasse) const;
+    void FahrstrasseSetzen(unsigned int fahrstrasse, quint8 wert);
+    void FahrstrassenLoeschen();
+
+    double MqttDoubleLesen(int index) const;
+    void MqttDoubleSetzen(int index, double wert);
+    void MqttDoubleLoeschen();
+    const char* MqttTextLesen(int index) const;
+    void MqttTextSetzen(int index, const char* text);
+
+    // Six data bytes of a speed-measuring message (b[0] = byte 1).
+    void MeldungSpeichern(const quint8* b);
+
+    // Derived block flags, summary bytes and the route marks of the blocks.
+    void BlockStatusNeuBerechnen();
+
     // Planes, in storage order.
     quint8 LedBank[4][125];
     Bloecke BlockFlags;
@@ -115,6 +156,9 @@ public:
 
 private:
     void ModellzeitAnfang();
+    // Block flag plane of selector 1..8, null for any other selector.
+    quint8* BlockEbene(int auswahl);
+    const quint8* BlockEbene(int auswahl) const;
 };
 
 extern VykDaten* VykDatenInstanz;

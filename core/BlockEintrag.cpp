@@ -1,0 +1,1 @@
+#include "BlockEintrag.h"

@@ -1,0 +1,6 @@
+#include "FahrstrassenEintrag.h"
+
+void FahrstrassenEintrag::Loeschen()
+{
+    *this = FahrstrassenEintrag();
+}
