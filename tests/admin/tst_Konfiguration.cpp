@@ -73,7 +73,11 @@ struct Aufbau {
     {
         QList<Dialoge::Anfrage> andere;
         for (const auto& b : umgebung.Boxen)
-            if (b.titel != QLatin1String("Fehler Konfiguration Vyk-Manager"))
+            // The port box and the layout data reader's own boxes (the save
+            // loads the named file, which these cases do not provide).
+            if (b.titel != QLatin1String("Fehler Konfiguration Vyk-Manager")
+                && b.titel != QLatin1String("Fehler beim laden der DAT-Datei")
+                && b.titel != QLatin1String("Fehler Vyk-Dat-Dateiname !"))
                 andere << b;
         return andere;
     }
