@@ -1,5 +1,7 @@
 #include "Vyk_Manager.h"
 
+#include "Statusanzeigen.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -46,13 +48,21 @@ void Vyk_Manager::Vyk7342VerbindungBeenden()
 {
 }
 
-bool Vyk_Manager::BedienrechtPruefen(int)
+bool Vyk_Manager::BedienrechtPruefen(int recht)
 {
-    return true;
+    // Before the status window exists (during the first login) nobody is
+    // logged in yet, so nothing may pass.
+    if (!pStatusanzeigen)
+        return false;
+    return pStatusanzeigen->PruefeBerechtigung(recht);
 }
 
 void Vyk_Manager::MelderTestModusSetzen()
 {
+    // Stand-in until the state display is built: it will allow its
+    // simulation only for level 3 and return to the display mode here.
+    if (ui.pushButtonSlotSlotGeneralNothalt)
+        ui.pushButtonSlotSlotGeneralNothalt->setFocus(Qt::OtherFocusReason);
 }
 
 void Vyk_Manager::FahrauftragBeschreibungenNeuLesen()

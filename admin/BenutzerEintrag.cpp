@@ -1,0 +1,3 @@
+#include "BenutzerEintrag.h"
+
+BenutzerEintrag AktuellerBenutzer;

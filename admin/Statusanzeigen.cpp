@@ -1,0 +1,475 @@
+#include "Statusanzeigen.h"
+
+#include "BenutzerDatensatz.h"
+#include "BenutzerrechteVergabe.h"
+#include "Dialoge.h"
+#include "ErsatzadminEinstellungen.h"
+#include "KurzSprintf.h"
+#include "TextDatei.h"
+#include "Verzeichnisse.h"
+#include "VykBenutzeranmeldung.h"
+#include "Vyk_Manager.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+
+#include <cctype>
+
+namespace {
+const char* const BenutzerDatei = "Benutzer.dat";
+const char* const ManagerRechteDatei = "Manager_Benutzerrechte.dat";
+const char* const ZelmRechteDatei = "Zelm_Benutzerrechte.dat";
+const int SystemSlot = 2;
+// A field this long without ';' is not a rights file.
+const int MaxFeldLaenge = 99999;
+
+QString Titel()
+{
+    return QStringLiteral("Benutzerverwaltung");
+}
+
+QString RechteTitel()
+{
+    return QStringLiteral("ACHTUNG ! Funktion nicht möglich, Sie haben keine Berechtigung !");
+}
+
+QString AktuelleItemText(const QListWidget* liste)
+{
+    const QListWidgetItem* item = liste->currentItem();
+    return item ? item->text() : QString();
+}
+
+// A field counts as a number when, after blanks, an optional sign is
+// followed by a digit; anything else leaves the right as it was.
+bool FaengtMitZahlAn(const QByteArray& feld)
+{
+    int i = 0;
+    while (i < feld.size() && std::isspace(static_cast<unsigned char>(feld.at(i))))
+        ++i;
+    if (i < feld.size() && (feld.at(i) == '+' || feld.at(i) == '-'))
+        ++i;
+    return i < feld.size() && feld.at(i) >= '0' && feld.at(i) <= '9';
+}
+}
+
+Statusanzeigen::Statusanzeigen(Vyk_Manager* manager, QWidget* parent, bool)
+    : QWidget(parent)
+    , Anmeldedialog(new VykBenutzeranmeldung(nullptr))
+{
+    for (qint32& r : ManagerBenutzerrechte)
+        r = 1;
+    for (qint32& r : ZelmBenutzerrechte)
+        r = 1;
+
+    ui.setupUi(this);
+    VykManagerInstanz = manager;
+
+    ManagerBenutzerrechteLesen();
+    ZelmBenutzerrechteLesen();
+
+    connect(ui.pushButtonBenutzerrechteVerwalten, &QPushButton::clicked, this,
+            &Statusanzeigen::SlotBenutzerrechteVerwalten);
+
+    const bool mehrere = BenutzerdateiLesen();
+    // Without a password only while nothing but the built-in account exists;
+    // a single real account still has to give its password.
+    AutoAnmeldung = !mehrere && Benutzerliste.size() == 1 && Benutzerliste.first().IstEingebaut()
+                    && mNurEingebaut;
+
+    connect(ui.pushButtonNeuAnlegen, &QPushButton::clicked, this, &Statusanzeigen::SlotBenutzerNeuAnlegen);
+    connect(ui.pushButtonAnmelden, &QPushButton::clicked, this, &Statusanzeigen::SlotAnmelden);
+    connect(ui.pushButtonLoeschen, &QPushButton::clicked, this, &Statusanzeigen::SlotBenutzerLoeschen);
+
+    SlotAnmelden();
+}
+
+Statusanzeigen::~Statusanzeigen()
+{
+    Benutzerliste.clear();
+    delete Anmeldedialog;
+    Anmeldedialog = nullptr;
+}
+
+QString Statusanzeigen::SystemPfad(const QString& name)
+{
+    return Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[SystemSlot]) + QLatin1Char('/') + name;
+}
+
+void Statusanzeigen::FokusZurueck()
+{
+    if (VykManagerInstanz && VykManagerInstanz->ui.pushButtonSlotSlotGeneralNothalt)
+        VykManagerInstanz->ui.pushButtonSlotSlotGeneralNothalt->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------- rights
+
+bool Statusanzeigen::PruefeBerechtigung(int n)
+{
+    if (AktuellerBenutzer.Anmeldestufe == BenutzerEintrag::StufeAdministrator)
+        return true;
+    if (n == NurAdministrator) {
+        Dialoge::Zeigen(this, Dialoge::Warnung, RechteTitel(),
+                        QStringLiteral("Diese Funktion ist nurals Administrator möglich."));
+        return false;
+    }
+    // No right has a negative number; refuse it like the numbers past the table.
+    if (n < 0 || n >= AnzahlManagerRechte)
+        return false;
+    if (ManagerBenutzerrechte[n] != 0)
+        return true;
+    Dialoge::Zeigen(this, Dialoge::Warnung, RechteTitel(), QStringLiteral("Bitte wenden Sie sich an einen Administrator."));
+    return false;
+}
+
+bool Statusanzeigen::RechteAusBytes(const QByteArray& inhalt, qint32* rechte, int n)
+{
+    for (int i = 0; i < n; ++i)
+        rechte[i] = 1;
+    int pos = 0;
+    for (int i = 0; i < n; ++i) {
+        if (pos >= inhalt.size())
+            return false;
+        const int semikolon = inhalt.indexOf(';', pos);
+        const int ende = semikolon < 0 ? inhalt.size() : semikolon;
+        if (ende - pos >= MaxFeldLaenge)
+            return false;
+        const QByteArray feld = inhalt.mid(pos, ende - pos);
+        pos = semikolon < 0 ? inhalt.size() : semikolon + 1;
+        if (FaengtMitZahlAn(feld))
+            rechte[i] = TextDatei::Zahl(feld);
+    }
+    return true;
+}
+
+QByteArray Statusanzeigen::RechteAlsBytes(const qint32* rechte, int n)
+{
+    QByteArray out;
+    for (int i = 0; i < n; ++i) {
+        out += QByteArray::number(rechte[i]);
+        out += ';';
+    }
+    return out;
+}
+
+bool Statusanzeigen::ManagerBenutzerrechteLesen()
+{
+    QByteArray inhalt;
+    if (!TextDatei::Lesen(SystemPfad(QLatin1String(ManagerRechteDatei)), inhalt)) {
+        for (qint32& r : ManagerBenutzerrechte)
+            r = 1;
+        return false;
+    }
+    return RechteAusBytes(inhalt, ManagerBenutzerrechte, AnzahlManagerRechte);
+}
+
+bool Statusanzeigen::ZelmBenutzerrechteLesen()
+{
+    QByteArray inhalt;
+    if (!TextDatei::Lesen(SystemPfad(QLatin1String(ZelmRechteDatei)), inhalt)) {
+        for (qint32& r : ZelmBenutzerrechte)
+            r = 1;
+        return false;
+    }
+    return RechteAusBytes(inhalt, ZelmBenutzerrechte, AnzahlZelmRechte);
+}
+
+void Statusanzeigen::ManagerBenutzerrechteSchreiben()
+{
+    TextDatei::Schreiben(SystemPfad(QLatin1String(ManagerRechteDatei)),
+                         RechteAlsBytes(ManagerBenutzerrechte, AnzahlManagerRechte));
+}
+
+void Statusanzeigen::ZelmBenutzerrechteSchreiben()
+{
+    TextDatei::Schreiben(SystemPfad(QLatin1String(ZelmRechteDatei)), RechteAlsBytes(ZelmBenutzerrechte, AnzahlZelmRechte));
+}
+
+void Statusanzeigen::SlotBenutzerrechteVerwalten()
+{
+    // Who may hand out rights is not itself a right a user can be given.
+    if (!PruefeBerechtigung(NurAdministrator))
+        return;
+
+    BenutzerrechteVergabe dialog(nullptr);
+    const auto& d = dialog.ui;
+    QCheckBox* const manager[AnzahlManagerRechte] = {
+        d.ManagerBeenden, d.ManagerVykBeenden, d.ManagerGeneralnothalt, d.ManagerEinzelnothaltAlleFahrregler,
+        d.ManagerEingabezeile, d.ManagerKonfigurationAendern, d.ManagerF5, d.ManagerF6, d.ManagerF11};
+    // Entries 7, 9, 10 and 11 have no box and keep what the file held.
+    QCheckBox* const zelm[AnzahlZelmRechte] = {
+        d.ZelmBeenden, d.ZelmGeneralnothalt, d.ZelmEingabezeile, d.ZelmKonfigurationAendern,
+        d.ZelmGleisplanOperationen, d.ZelmGleisplanAendern, d.ZelmSymboleigenschaftenAnsehen, nullptr,
+        d.ZelmSymbolbeschreibungenAnzeigen, nullptr, nullptr, nullptr};
+
+    for (int i = 0; i < AnzahlManagerRechte; ++i)
+        manager[i]->setChecked(ManagerBenutzerrechte[i] != 0);
+    for (int i = 0; i < AnzahlZelmRechte; ++i)
+        if (zelm[i])
+            zelm[i]->setChecked(ZelmBenutzerrechte[i] != 0);
+
+    // However the dialog is closed, its boxes are taken over.
+    Dialoge::Ausfuehren(&dialog);
+
+    for (int i = 0; i < AnzahlManagerRechte; ++i)
+        ManagerBenutzerrechte[i] = manager[i]->isChecked() ? 1 : 0;
+    for (int i = 0; i < AnzahlZelmRechte; ++i)
+        if (zelm[i])
+            ZelmBenutzerrechte[i] = zelm[i]->isChecked() ? 1 : 0;
+
+    ManagerBenutzerrechteSchreiben();
+    ZelmBenutzerrechteSchreiben();
+}
+
+// ---------------------------------------------------------------- users
+
+int Statusanzeigen::FindeBenutzer(const QString& name) const
+{
+    for (int i = 0; i < Benutzerliste.size(); ++i)
+        if (Benutzerliste.at(i).Name == name)
+            return i;
+    return -1;
+}
+
+void Statusanzeigen::EingebautenAnhaengen(const PasswortForm& passwort)
+{
+    BenutzerEintrag e;
+    e.Name = BenutzerEintrag::EingebauterName();
+    e.Passwort = passwort;
+    e.Anmeldestufe = BenutzerEintrag::StufeAdministrator;
+    Benutzerliste.append(e);
+}
+
+bool Statusanzeigen::BenutzerdateiLesen()
+{
+    mNurEingebaut = true;
+    bool alteForm = false;
+    QFile datei(SystemPfad(QLatin1String(BenutzerDatei)));
+    if (datei.open(QIODevice::ReadOnly)) {
+        for (;;) {
+            const QByteArray satz = datei.read(BenutzerDatensatz::Groesse);
+            if (satz.size() < BenutzerDatensatz::Groesse)
+                break; // an incomplete last record is ignored
+            BenutzerEintrag e;
+            bool alt = false;
+            BenutzerDatensatz::Lesen(satz, e, &alt);
+            alteForm = alteForm || alt;
+            Benutzerliste.append(e);
+            mNurEingebaut = false;
+        }
+        datei.close();
+    }
+    // Passwords of the older form can be read back from the file; replace
+    // them on disk by their hashes at once.
+    if (alteForm)
+        BenutzerdateiSpeichern();
+
+    bool administrator = false;
+    for (const BenutzerEintrag& e : qAsConst(Benutzerliste))
+        if (e.Anmeldestufe == BenutzerEintrag::StufeAdministrator)
+            administrator = true;
+    if (!administrator)
+        EingebautenAnhaengen(ErsatzadminEinstellungen::ErsatzadminPasswort());
+
+    BenutzerlisteAktualisieren();
+    return Benutzerliste.size() > 1;
+}
+
+void Statusanzeigen::BenutzerdateiSpeichern()
+{
+    QByteArray inhalt;
+    for (const BenutzerEintrag& e : qAsConst(Benutzerliste))
+        if (!e.IstEingebaut())
+            inhalt += BenutzerDatensatz::Schreiben(e);
+    if (!TextDatei::Schreiben(SystemPfad(QLatin1String(BenutzerDatei)), inhalt))
+        return;
+    FokusZurueck();
+}
+
+void Statusanzeigen::BenutzerlisteAktualisieren()
+{
+    auto& a = Anmeldedialog->ui;
+    a.listBoxAnmeldenBenutzer->clear();
+    ui.listBoxBenutzer->clear();
+    for (const BenutzerEintrag& e : qAsConst(Benutzerliste))
+        a.listBoxAnmeldenBenutzer->addItem(e.Name);
+    for (const BenutzerEintrag& e : qAsConst(Benutzerliste))
+        ui.listBoxBenutzer->addItem(e.Name);
+
+    const QString stufe = AktuellerBenutzer.Anmeldestufe == BenutzerEintrag::StufeAdministrator
+                              ? QStringLiteral("Administrator")
+                              : QStringLiteral("Benutzer");
+    a.textLabelAktuellerBenutzer->setText(AktuellerBenutzer.Name);
+    ui.textLabelAktuellerBenutzer->setText(AktuellerBenutzer.Name);
+    a.textLabelAktuellerAnmeldestufe->setText(stufe);
+    ui.textLabelAktuellerAnmeldestufe->setText(stufe);
+}
+
+void Statusanzeigen::SlotBenutzerNeuAnlegen()
+{
+    // Only an administrator creates accounts: otherwise a user holding the
+    // configuration right could make himself an administrator.
+    if (!PruefeBerechtigung(NurAdministrator))
+        return;
+
+    const QString name = QString::fromLatin1(ui.lineEditNeuBenutzer->text().toLatin1());
+    const QByteArray passwort = ui.lineEditNeuPasswort->text().toLatin1();
+    const qint32 stufe = ui.radioButtonNeuAdministrator->isChecked() ? BenutzerEintrag::StufeAdministrator
+                                                                     : BenutzerEintrag::StufeBenutzer;
+
+    if (name.size() < 4) {
+        Dialoge::Zeigen(this, Dialoge::Kritisch, Titel(), QStringLiteral("Benutzername muss min. 4 Zeichen lang sein"));
+    } else if (passwort.size() < 4) {
+        Dialoge::Zeigen(this, Dialoge::Kritisch, Titel(), QStringLiteral("Passwort muss min. 4 Zeichen lang sein"));
+    } else if (FindeBenutzer(name) >= 0) {
+        Dialoge::Zeigen(this, Dialoge::Kritisch, Titel(), QStringLiteral("Benutzername existiert bereits"));
+    } else {
+        ui.lineEditNeuPasswort->clear();
+        BenutzerEintrag e;
+        e.Name = name.left(BenutzerEintrag::MaxNamenLaenge);
+        e.Passwort = PasswortForm::AusPasswort(passwort);
+        e.Anmeldestufe = stufe;
+        Benutzerliste.append(e);
+        for (const BenutzerEintrag& b : qAsConst(Benutzerliste))
+            if (!b.IstEingebaut())
+                AutoAnmeldung = false;
+        BenutzerdateiSpeichern();
+        BenutzerlisteAktualisieren();
+    }
+    FokusZurueck();
+}
+
+void Statusanzeigen::SlotBenutzerLoeschen()
+{
+    if (!PruefeBerechtigung(NurAdministrator))
+        return;
+
+    const QString name = AktuelleItemText(ui.listBoxBenutzer);
+    const int index = name.isEmpty() ? -1 : FindeBenutzer(name);
+    if (index < 0) {
+        Dialoge::Zeigen(this, Dialoge::Kritisch, Titel(), QStringLiteral("Benutzername existiert nicht !"));
+        FokusZurueck();
+        return;
+    }
+
+    bool andererAdministrator = false;
+    for (int i = 0; i < Benutzerliste.size(); ++i)
+        if (i != index && Benutzerliste.at(i).Anmeldestufe == BenutzerEintrag::StufeAdministrator)
+            andererAdministrator = true;
+
+    const int antwort = Dialoge::Zeigen(this, Dialoge::Frage, Titel(),
+                                        QStringLiteral("Soll der Benutzerwirklich gelöscht werden ?"),
+                                        {QStringLiteral("Ja"), QStringLiteral("Nein")}, 0, 1);
+    if (antwort == 0) {
+        Benutzerliste.removeAt(index);
+        Dialoge::Zeigen(this, Dialoge::Information, Titel(), QStringLiteral("Der Benutzer wurde gelöscht !"));
+        if (!andererAdministrator)
+            EingebautenAnhaengen(ErsatzadminEinstellungen::ErsatzadminPasswortNachLoeschen());
+    }
+    BenutzerdateiSpeichern();
+    BenutzerlisteAktualisieren();
+    FokusZurueck();
+}
+
+// ---------------------------------------------------------------- login
+
+void Statusanzeigen::SlotAnmelden()
+{
+    for (;;) {
+        if (!AutoAnmeldung)
+            Dialoge::Ausfuehren(Anmeldedialog);
+        if (BenutzerAnmelden(!AutoAnmeldung))
+            return;
+    }
+}
+
+void Statusanzeigen::VerwaltungFreigeben(bool benutzerVerwalten, bool konfiguration)
+{
+    ui.groupBoxBenutzerVerwalten->setEnabled(benutzerVerwalten);
+    // The two settings groups of the configuration page, found by their names
+    // so that this window needs nothing else of the configuration window.
+    if (VykManagerInstanz && VykManagerInstanz->ui.tab_Konfiguration) {
+        for (const char* name : {"Virtueller_COM_USB_2", "groupBox8"})
+            if (QWidget* w = VykManagerInstanz->ui.tab_Konfiguration->findChild<QWidget*>(QLatin1String(name)))
+                w->setEnabled(konfiguration);
+    }
+}
+
+bool Statusanzeigen::BenutzerAnmelden(bool meldungZeigen)
+{
+    if (AutoAnmeldung) {
+        if (Benutzerliste.isEmpty()) {
+            AutoAnmeldung = false;
+            return false;
+        }
+        const BenutzerEintrag& e = Benutzerliste.first();
+        AktuellerBenutzer.Name = e.Name;
+        AktuellerBenutzer.Passwort = e.Passwort;
+        AktuellerBenutzer.Anmeldestufe = BenutzerEintrag::StufeAdministrator;
+        BenutzerlisteAktualisieren();
+    } else {
+        auto& a = Anmeldedialog->ui;
+        const QString name = AktuelleItemText(a.listBoxAnmeldenBenutzer);
+        const QByteArray passwort = a.lineEditAnmeldenPasswort->text().toLatin1();
+
+        auto fehlschlag = [&](Dialoge::Art art, const QString& titel, const QString& text) {
+            Dialoge::Zeigen(this, art, titel, text);
+            a.lineEditAnmeldenPasswort->clear();
+            // Still the user from before this attempt.
+            const bool konfiguration = PruefeBerechtigung(ManagerKonfigurationAendern);
+            VerwaltungFreigeben(AktuellerBenutzer.Anmeldestufe == BenutzerEintrag::StufeAdministrator, konfiguration);
+            FokusZurueck();
+            return false;
+        };
+
+        if (name.isEmpty())
+            return fehlschlag(Dialoge::Kritisch, Titel(), QStringLiteral("Benutzername existiert nicht"));
+        if (passwort.isEmpty())
+            return fehlschlag(Dialoge::Kritisch, Titel(), QStringLiteral("Passwort ist falsch"));
+        const int index = FindeBenutzer(name);
+        if (index < 0)
+            return fehlschlag(Dialoge::Kritisch, Titel(), QStringLiteral("Benutzername existiert nicht"));
+        const BenutzerEintrag& e = Benutzerliste.at(index);
+        if (!e.Passwort.Pruefen(passwort))
+            return fehlschlag(Dialoge::Kritisch, Titel(), QStringLiteral("Passwort ist falsch"));
+        const bool alsAdministrator = a.radioButtonAnmeldenAdministrator->isChecked();
+        if (alsAdministrator && e.Anmeldestufe < BenutzerEintrag::StufeAdministrator)
+            return fehlschlag(Dialoge::Information, QStringLiteral("Fehler"),
+                              QStringLiteral("Anmeldestufe ist falsch, Sie haben keine Administratorrechte"));
+
+        AktuellerBenutzer.Name = e.Name;
+        AktuellerBenutzer.Passwort = e.Passwort;
+        AktuellerBenutzer.Anmeldestufe = alsAdministrator ? BenutzerEintrag::StufeAdministrator
+                                                          : BenutzerEintrag::StufeBenutzer;
+        a.lineEditAnmeldenPasswort->clear();
+        BenutzerlisteAktualisieren();
+    }
+
+    if (VykManagerInstanz)
+        VykManagerInstanz->MelderTestModusSetzen();
+    const bool administrator = AktuellerBenutzer.Anmeldestufe == BenutzerEintrag::StufeAdministrator;
+    VerwaltungFreigeben(administrator, administrator);
+    if (meldungZeigen) {
+        char text[100];
+        const QByteArray name = AktuellerBenutzer.Name.toLatin1();
+        if (administrator)
+            FormatiereText100(text, "Der Benutzer <%s> wurde als <ADMINISTTATOR> erfolgreich angemeldet", name.constData());
+        else
+            FormatiereText100(text, "Der Benutzer <%s> wurde als <BENUTZER> erfolgreich angemeldet", name.constData());
+        Dialoge::Zeigen(this, Dialoge::Information, QStringLiteral("Vyk - Anmeldung"), QString::fromLatin1(text));
+    }
+    FokusZurueck();
+    return true;
+}
+
+// ---------------------------------------------------------------- focus
+
+void Statusanzeigen::SlotInfo()
+{
+    FokusZurueck();
+}
+
+void Statusanzeigen::SlotFahrreglerKonfig()
+{
+    FokusZurueck();
+}

@@ -1,0 +1,90 @@
+#ifndef STATUSANZEIGEN_H
+#define STATUSANZEIGEN_H
+
+#include "BenutzerEintrag.h"
+#include "ui_Statusanzeigen.h"
+
+#include <QList>
+#include <QWidget>
+
+class Vyk_Manager;
+class VykBenutzeranmeldung;
+
+// The status page: user accounts, login and operator rights, the list of
+// panel connections and the switches the panel server reads.
+//
+// The constructor reads the rights and the users file and returns only after
+// a successful login.
+class Statusanzeigen : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int AnzahlManagerRechte = 9;
+    static constexpr int AnzahlZelmRechte = 12;
+
+    // Right numbers of the manager.
+    enum Recht {
+        ManagerBeenden = 0,
+        ManagerVykBeenden = 1,
+        ManagerGeneralnothalt = 2,
+        ManagerEinzelnothaltAlleFahrregler = 3,
+        ManagerEingabezeile = 4,
+        ManagerKonfigurationAendern = 5,
+        ManagerF5 = 6,
+        ManagerF6 = 7,
+        ManagerF11 = 8,
+        NurAdministrator = 10
+    };
+
+    Statusanzeigen(Vyk_Manager* manager, QWidget* parent, bool ersterStart);
+    ~Statusanzeigen() override;
+
+    Ui::Statusanzeigen ui;
+    QList<BenutzerEintrag> Benutzerliste;
+    VykBenutzeranmeldung* Anmeldedialog = nullptr;
+    bool AutoAnmeldung = false;
+    qint32 ManagerBenutzerrechte[AnzahlManagerRechte];
+    qint32 ZelmBenutzerrechte[AnzahlZelmRechte];
+
+    // True when the logged-in user may do what right n guards; a refusal has
+    // already been shown (except for 9 and 11 and above).
+    bool PruefeBerechtigung(int n);
+
+    bool ManagerBenutzerrechteLesen();
+    bool ZelmBenutzerrechteLesen();
+    void ManagerBenutzerrechteSchreiben();
+    void ZelmBenutzerrechteSchreiben();
+
+    bool BenutzerdateiLesen();
+    void BenutzerdateiSpeichern();
+    void BenutzerlisteAktualisieren();
+
+    bool BenutzerAnmelden(bool meldungZeigen);
+
+    static QString SystemPfad(const QString& name);
+
+    // Parses a rights file: n fields each ending at ';' (the last may lack
+    // it). Entries not read stay 1. True when all n fields were present.
+    static bool RechteAusBytes(const QByteArray& inhalt, qint32* rechte, int n);
+    static QByteArray RechteAlsBytes(const qint32* rechte, int n);
+
+public slots:
+    void SlotAnmelden();
+    void SlotBenutzerNeuAnlegen();
+    void SlotBenutzerLoeschen();
+    void SlotBenutzerrechteVerwalten();
+    void SlotInfo();
+    void SlotFahrreglerKonfig();
+
+private:
+    void FokusZurueck();
+    void VerwaltungFreigeben(bool benutzerVerwalten, bool konfiguration);
+    void EingebautenAnhaengen(const PasswortForm& passwort);
+    int FindeBenutzer(const QString& name) const;
+
+    // The users file held no record, so the list holds only the built-in
+    // account the reader added.
+    bool mNurEingebaut = true;
+};
+
+#endif

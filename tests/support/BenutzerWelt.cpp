@@ -1,0 +1,155 @@
+#include "BenutzerWelt.h"
+
+#include "BenutzerDatensatz.h"
+#include "Statusanzeigen.h"
+#include "VykBenutzeranmeldung.h"
+#include "Vyk_Manager.h"
+
+#include <QGroupBox>
+#include <QHash>
+#include <QListWidget>
+#include <QtEndian>
+
+
+BenutzerWelt::BenutzerWelt(bool ohneEinstellungen)
+{
+    u.VerzeichnisseSetzen();
+    AktuellerBenutzer = BenutzerEintrag();
+    if (!ohneEinstellungen)
+        TestUmgebung::DateiSchreiben(System() + "Manager_Ersatzadmin.dat",
+                                     "ErsatzadminPasswort;" + form("tox").Bereich().toHex() + ";\r\n"
+                                     "ErsatzadminPasswortNachLoeschen;" + form("felsund").Bereich().toHex() + ";\r\n");
+    manager = new Vyk_Manager(0, nullptr);
+    auto* g1 = new QGroupBox(manager->ui.tab_Konfiguration);
+    g1->setObjectName(QStringLiteral("Virtueller_COM_USB_2"));
+    auto* g2 = new QGroupBox(manager->ui.tab_Konfiguration);
+    g2->setObjectName(QStringLiteral("groupBox8"));
+}
+
+BenutzerWelt::~BenutzerWelt()
+{
+    delete manager;
+    AktuellerBenutzer = BenutzerEintrag();
+}
+
+QGroupBox* BenutzerWelt::konfigGruppe(const char* name) const
+{
+    return manager->ui.tab_Konfiguration->findChild<QGroupBox*>(QLatin1String(name));
+}
+
+void BenutzerWelt::benutzerdatei(const QByteArray& inhalt)
+{
+    TestUmgebung::DateiSchreiben(System() + "Benutzer.dat", inhalt);
+}
+
+QByteArray BenutzerWelt::benutzerdatei() const
+{
+    return TestUmgebung::DateiLesen(System() + "Benutzer.dat");
+}
+
+void BenutzerWelt::anmeldungen(QList<Versuch> versuche)
+{
+    u.DialogAntwort = [this, versuche](QDialog* d) mutable -> int {
+        auto* a = qobject_cast<VykBenutzeranmeldung*>(d);
+        if (!a)
+            return QDialog::Rejected;
+        if (++dialoge > 20)
+            qFatal("login loop does not end");
+        passwortFeldBeimZeigen << a->ui.lineEditAnmeldenPasswort->text();
+        konfigurationFreiBeimZeigen << konfigGruppe("groupBox8")->isEnabled();
+        const Versuch v = versuche.size() > 1 ? versuche.takeFirst() : versuche.first();
+        QListWidget* liste = a->ui.listBoxAnmeldenBenutzer;
+        liste->setCurrentItem(nullptr);
+        if (!v.name.isEmpty()) {
+            const auto treffer = liste->findItems(v.name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (treffer.isEmpty()) {
+                liste->addItem(v.name);
+                liste->setCurrentRow(liste->count() - 1);
+            } else {
+                liste->setCurrentItem(treffer.first());
+            }
+        }
+        a->ui.lineEditAnmeldenPasswort->setText(QString::fromLatin1(v.passwort));
+        (v.administrator ? a->ui.radioButtonAnmeldenAdministrator : a->ui.radioButtonAnmeldenBenutzer)->setChecked(true);
+        return QDialog::Accepted;
+    };
+}
+
+Statusanzeigen* BenutzerWelt::bauen()
+{
+    return new Statusanzeigen(manager, manager->ui.tab_Statusanzeigen, false);
+}
+
+void BenutzerWelt::zweiKonten()
+{
+    benutzerdatei(neuerSatz("Alfa", "alfa1", 3) + neuerSatz("Bert", "bert1", 0));
+}
+
+PasswortForm BenutzerWelt::form(const QByteArray& passwort)
+{
+    static QHash<QByteArray, PasswortForm> cache;
+    auto it = cache.find(passwort);
+    if (it == cache.end())
+        it = cache.insert(passwort, PasswortForm::AusPasswort(passwort));
+    return it.value();
+}
+
+QByteArray BenutzerWelt::alterBereich(const QByteArray& passwort)
+{
+    QByteArray b(44, '\0');
+    for (int i = 0; i < passwort.size(); ++i)
+        qToLittleEndian<qint32>(static_cast<qint32>(static_cast<signed char>(passwort.at(i))) ^ i, b.data() + i * 4);
+    return b;
+}
+
+QByteArray BenutzerWelt::satz(const QByteArray& name, const QByteArray& bereich, qint32 stufe)
+{
+    QByteArray s(72, '\0');
+    s.replace(0, name.size(), name);
+    s.replace(24, 44, bereich);
+    qToLittleEndian<qint32>(stufe, s.data() + 68);
+    return s;
+}
+
+QByteArray BenutzerWelt::neuerSatz(const QByteArray& name, const QByteArray& passwort, qint32 stufe)
+{
+    return satz(name, form(passwort).Bereich(), stufe);
+}
+
+QList<BenutzerEintrag> BenutzerWelt::datei(const QByteArray& inhalt)
+{
+    QList<BenutzerEintrag> liste;
+    for (int i = 0; i + 72 <= inhalt.size(); i += 72) {
+        BenutzerEintrag e;
+        bool alt = true;
+        BenutzerDatensatz::Lesen(inhalt.mid(i, 72), e, &alt);
+        if (alt)
+            e.Name += QStringLiteral("(older form)");
+        liste.append(e);
+    }
+    return liste;
+}
+
+QStringList BenutzerWelt::namen(const QList<BenutzerEintrag>& liste)
+{
+    QStringList n;
+    for (const BenutzerEintrag& e : liste)
+        n << e.Name;
+    return n;
+}
+
+QStringList BenutzerWelt::texte(const QList<Dialoge::Anfrage>& boxen)
+{
+    QStringList t;
+    for (const Dialoge::Anfrage& a : boxen)
+        t << a.text;
+    return t;
+}
+
+QStringList BenutzerWelt::eintraege(const QListWidget* liste)
+{
+    QStringList t;
+    for (int i = 0; i < liste->count(); ++i)
+        t << liste->item(i)->text();
+    return t;
+}
