@@ -1,4 +1,5 @@
 #include "Konfiguration.h"
+#include "Statusanzeigen.h"
 #include "TestUmgebung.h"
 #include "Verzeichnisse.h"
 #include "VykDaten.h"
@@ -51,6 +52,9 @@ struct Aufbau {
         manager = std::make_unique<Vyk_Manager>(0, nullptr);
         seite = new Konfiguration(manager.get(), manager->ui.tab_Konfiguration, false);
         manager->pKonfiguration = seite;
+        // No users file: the built-in administrator logs in without a
+        // dialog, so every rights check passes.
+        manager->pStatusanzeigen = new Statusanzeigen(manager.get(), manager->ui.tab_Statusanzeigen, false);
     }
 
     // A widget of the page by its form name.
