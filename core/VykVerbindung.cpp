@@ -14,15 +14,17 @@ VykVerbindung::~VykVerbindung() = default;
 
 char* VykVerbindung::Lesestelle()
 {
-    if (mStart + mAnzahl + EmpfangsPlatz() + 1 > Speicher) {
-        // Move the buffered bytes to the front and clear where they were.
-        quint8* p = mPuffer.get();
-        std::memmove(p, p + mStart, size_t(mAnzahl));
-        const int ab = qMax(mAnzahl, mStart);
-        std::memset(p + ab, 0, size_t(mStart + mAnzahl - ab));
-        mStart = 0;
-    }
     return reinterpret_cast<char*>(Empfangspuffer() + mAnzahl);
+}
+
+void VykVerbindung::Verdichten()
+{
+    // Move the buffered bytes to the front and clear where they were.
+    quint8* p = mPuffer.get();
+    std::memmove(p, p + mStart, size_t(mAnzahl));
+    const int ab = qMax(mAnzahl, mStart);
+    std::memset(p + ab, 0, size_t(mStart + mAnzahl - ab));
+    mStart = 0;
 }
 
 void VykVerbindung::Empfangen(int anzahl)
@@ -53,6 +55,9 @@ void VykVerbindung::EmpfangsBytesEntfernen(int anzahl)
     mAnzahl -= n;
     if (mAnzahl == 0)
         mStart = 0;
+    else if (mStart > EmpfangsGroesse)
+        Verdichten(); // paid for by the whole buffer size consumed before
+
 }
 
 bool VykVerbindung::EmpfangsRahmenSuchen()

@@ -15,7 +15,8 @@
 // the buffer size reads 0. Taking bytes from the front does not move the rest:
 // the start of the buffer advances, and the bytes are moved down only when the
 // space behind them runs short, so consuming a burst of frames costs time in
-// proportion to its bytes.
+// proportion to its bytes. The start stays within the first buffer size of
+// the allocation, so the whole buffer size behind it is always addressable.
 class VykVerbindung
 {
 public:
@@ -61,6 +62,7 @@ private:
     // whole buffer before the contents need to move, plus the read's
     // terminating zero.
     static constexpr int Speicher = 2 * EmpfangsGroesse + 1;
+    void Verdichten();
 
     std::unique_ptr<quint8[]> mPuffer;
     int mStart = 0;
