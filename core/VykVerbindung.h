@@ -13,10 +13,10 @@
 // Receive buffer: bytes 0 .. EmpfangsAnzahl()-1 of Empfangspuffer() are the
 // received bytes not yet consumed, oldest first; every byte behind them up to
 // the buffer size reads 0. Taking bytes from the front does not move the rest:
-// the start of the buffer advances, and the bytes are moved down only when the
-// space behind them runs short, so consuming a burst of frames costs time in
-// proportion to its bytes. The start stays within the first buffer size of
-// the allocation, so the whole buffer size behind it is always addressable.
+// the start of the buffer advances, and the bytes are moved down once it has
+// advanced by a whole buffer size, so consuming a burst of frames costs time
+// in proportion to its bytes. The whole buffer size behind the start is
+// always allocated.
 class VykVerbindung
 {
 public:
