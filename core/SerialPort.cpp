@@ -1,6 +1,12 @@
 #include "SerialPort.h"
 
-// Placeholder until the port layer lands: every port is missing.
+#include "GeraetePort.h"
+#include "NullModemPaar.h"
+#include "PortBackend.h"
+#include "Verzeichnisse.h"
+
+#include <QFileInfo>
+#include <QMap>
 
 const char* const PortNamen[40] = {
     "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9", "COM10",
@@ -10,16 +16,134 @@ const char* const PortNamen[40] = {
 
 SerialPort* VykPort = nullptr;
 
+namespace {
+
+struct VirtuellerPort {
+    std::shared_ptr<NullModemPaar> paar;
+    int seite = 0;
+};
+
+QMap<int, VirtuellerPort>& VirtuellePorts()
+{
+    static QMap<int, VirtuellerPort> ports;
+    return ports;
+}
+
+} // namespace
+
 SerialPort::SerialPort() = default;
 SerialPort::~SerialPort() = default;
-int SerialPort::Open(int nummer) { return (nummer < 0 || nummer > 255) ? -1 : -2; }
-void SerialPort::Close() {}
-bool SerialPort::SetParameter(int, int, int, int) { return false; }
-bool SerialPort::SetTimeouts(int, int, int) { return false; }
-void SerialPort::SetDTR(bool) {}
-void SerialPort::SetRTS(bool) {}
-bool SerialPort::GetCTS() { return false; }
-bool SerialPort::GetDSR() { return false; }
-int SerialPort::Write(const char*, int) { return 0; }
-int SerialPort::Read(char*, int) { return 0; }
-bool SerialPort::IstOffen() const { return false; }
+
+QString SerialPort::Geraet(int nummer)
+{
+    if (nummer <= 0 || nummer > 255)
+        return QString();
+    const QByteArray variable = "VYK_COM" + QByteArray::number(nummer);
+    const QString ausUmgebung = qEnvironmentVariable(variable.constData());
+    if (!ausUmgebung.isEmpty())
+        return ausUmgebung;
+
+    const QString system = VerzeichnisTabelle.Verzeichnis[2];
+    if (!system.isEmpty()) {
+        const QString eintrag = system + QStringLiteral("/com/COM") + QString::number(nummer);
+        const QFileInfo info(eintrag);
+        // A dangling link still names this port: it then cannot be opened,
+        // rather than silently reaching some other device.
+        if (info.exists() || info.isSymLink())
+            return eintrag;
+    }
+    if (nummer <= 40)
+        return QStringLiteral("/dev/ttyS") + QString::number(nummer - 1);
+    return QString();
+}
+
+void SerialPort::VirtuellenPortEintragen(int nummer, std::shared_ptr<NullModemPaar> paar, int seite)
+{
+    VirtuellePorts().insert(nummer, VirtuellerPort {std::move(paar), seite});
+}
+
+void SerialPort::VirtuellePortsEntfernen()
+{
+    VirtuellePorts().clear();
+}
+
+int SerialPort::Open(int nummer)
+{
+    if (nummer < 0 || nummer > 255)
+        return -1;
+    // A port still held here would stay locked against every later opening.
+    mPort.reset();
+    if (nummer == 0)
+        return -2;
+
+    const auto virtuell = VirtuellePorts().constFind(nummer);
+    if (virtuell != VirtuellePorts().constEnd()) {
+        mPort = virtuell->paar->Oeffnen(virtuell->seite);
+        return mPort ? 0 : -2;
+    }
+
+    int ergebnis = -2;
+    std::unique_ptr<GeraetePort> geraet = GeraetePort::Oeffnen(Geraet(nummer), ergebnis);
+    if (ergebnis != 0)
+        return ergebnis;
+    mPort = std::move(geraet);
+    return 0;
+}
+
+void SerialPort::Close()
+{
+    mPort.reset();
+}
+
+bool SerialPort::SetParameter(int baud, int datenbits, int paritaet, int)
+{
+    return mPort && mPort->ParameterSetzen(baud, datenbits, paritaet);
+}
+
+bool SerialPort::SetTimeouts(int intervall, int multiplikator, int konstante)
+{
+    return mPort && mPort->TimeoutsSetzen(quint32(intervall), quint32(multiplikator), quint32(konstante));
+}
+
+void SerialPort::SetDTR(bool an)
+{
+    if (mPort)
+        mPort->DtrSetzen(an);
+}
+
+void SerialPort::SetRTS(bool an)
+{
+    if (mPort)
+        mPort->RtsSetzen(an);
+}
+
+bool SerialPort::GetCTS()
+{
+    return mPort && mPort->Cts();
+}
+
+bool SerialPort::GetDSR()
+{
+    return mPort && mPort->Dsr();
+}
+
+int SerialPort::Write(const char* daten, int anzahl)
+{
+    if (!mPort || !daten || anzahl <= 0)
+        return 0;
+    return mPort->Schreiben(daten, anzahl);
+}
+
+int SerialPort::Read(char* puffer, int anzahl)
+{
+    if (!mPort || !puffer)
+        return 0;
+    const int n = anzahl > 0 ? mPort->Lesen(puffer, anzahl) : 0;
+    puffer[n] = 0;
+    return n;
+}
+
+bool SerialPort::IstOffen() const
+{
+    return mPort != nullptr;
+}

@@ -1,0 +1,3 @@
+#include "PortBackend.h"
+
+PortBackend::~PortBackend() = default;
