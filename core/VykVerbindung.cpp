@@ -6,7 +6,7 @@
 #include <cstring>
 
 VykVerbindung::VykVerbindung()
-    : mPuffer(new quint8[Speicher]())
+    : mPuffer(new quint8[Speicher]()), mSendepuffer(new quint8[SendeGroesse]())
 {
 }
 
@@ -84,4 +84,11 @@ void VykVerbindung::VykEmpfangspufferLeeren()
     std::memset(Empfangspuffer(), 0, size_t(mAnzahl));
     mStart = 0;
     mAnzahl = 0;
+}
+
+void VykVerbindung::SendepufferLeeren()
+{
+    std::memset(mSendepuffer.get(), 0, size_t(SendeGroesse));
+    SendeLaenge = 0;
+    SendePosition = 0;
 }

@@ -57,6 +57,24 @@ public:
     // Empties the buffer and clears all of it.
     void VykEmpfangspufferLeeren();
 
+    // The frame being sent: SendeLaenge bytes, SendePosition of them written.
+    static constexpr int SendeGroesse = 1000000;
+    quint8* Sendepuffer() { return mSendepuffer.get(); }
+    int SendeLaenge = 0;
+    int SendePosition = 0;
+    void SendepufferLeeren();
+
+    // Link state (who changes which field is described where it is changed).
+    quint8 VykVerbindungOK = 0;
+    quint8 VykDatenGueltig = 0;
+    quint8 AbfrageAnfordern = 1;
+    quint8 VykPortOffen = 0;
+    quint8 SendenErlaubt = 1;
+    int SendeTakt = 100;
+    int KomTimeOut = 2000;
+    int KomZaehler = 0;
+    int VerbindungsStatus = 0;
+
 private:
     // Bytes allocated: twice the buffer size, so the start can advance by a
     // whole buffer before the contents need to move, plus the read's
@@ -65,6 +83,7 @@ private:
     void Verdichten();
 
     std::unique_ptr<quint8[]> mPuffer;
+    std::unique_ptr<quint8[]> mSendepuffer;
     int mStart = 0;
     int mAnzahl = 0;
     int mRahmenLaenge = 0;

@@ -1,60 +1,225 @@
 #ifndef VYK_MANAGER_H
 #define VYK_MANAGER_H
 
+#include "Meldetext.h"
+#include "Vyk_MQTT.h"
+#include "ui_Vyk_Manager.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
-class QPushButton;
-class QTabWidget;
+class QProcess;
+class QTimer;
+class AnalogUhr;
+class AnlageDaten;
+class Anweisungen;
+class Fahrregler;
 class Konfiguration;
-class Statusanzeigen;
 class MelderTest;
+class ServerSocket;
+class SimpleServer;
+class Statusanzeigen;
+class VykVerbindung;
 
-// The main window. For now a small window that keeps start-up in its order and
-// offers the members the configuration and status windows use; the full
-// window with its form, timers and link follows.
+// The main window and root object of the running system: it owns the form,
+// the panels and windows, the panel server, the MQTT bridge, the link to the
+// control program and every periodic timer. Reached through VykManagerInstanz.
 class Vyk_Manager : public QWidget
 {
     Q_OBJECT
 public:
-    Vyk_Manager(int argc, char** argv, QWidget* parent = nullptr);
+    // Timer rows in creation order; Timer(n) gives row n (1..27).
+    enum TimerNr {
+        T_7342Anzeige = 1, T_KomTimeOut, T_Quittung, T_Senden, T_Empfang, T_Ablauf39,
+        T_Ablauf39Abbruch, T_Debug, T_SetInfo, T_Zyklus, T_Blinken, T_KSRAblauf, T_KSRStade,
+        T_KSRStatusLesen, T_KSRPruefeStartDrehen, T_KSRTimeOut, T_Uebertragungsfehler,
+        T_Warte0, T_Warte1, T_Warte1b, T_Warte2, T_Warte3, T_ZeitSync, T_Systemstart,
+        T_EmpfangsDatenVerarbeiten, T_EmpfangsBeendet, T_Fragezeichen, T_Anzahl
+    };
+
+    // serverPort: 4242 in the program; tests pass 0 for any free port.
+    Vyk_Manager(int argc, char** argv, QWidget* parent = nullptr, int serverPort = 4242);
     ~Vyk_Manager() override;
 
+    QTimer* Timer(int nr) const;
+    static QString VersionText();
+
+    // Start-up after show, first run, window title.
     void SystemstartNachShow(bool erstesMal);
+    quint8 ErststartPruefen();
+    void FensterTitelSetzen(const QString& datName, const QString& gleisplanName);
+
+    // IP-module link.
     void Vyk7342VerbindungBeenden();
 
+    // Rights and panels.
     bool BedienrechtPruefen(int recht);
     void MelderTestModusSetzen();
     void FahrauftragBeschreibungenNeuLesen();
     void RouteBeschreibungenNeuLesen();
     void KSRKonfigurationNeuLesen();
+
+    // Control-program port and link display.
     bool VykSchnittstelleOeffnen();
     void ComAnzeigeSetzen(bool offen);
-    void FensterTitelSetzen(const QString& datName, const QString& gleisplanName);
+    void VykKommunikationAnzeigen(bool ok);
 
-    // The widgets of the window's form that other windows reach.
-    struct Form {
-        QTabWidget* tabWidget2 = nullptr;
-        QWidget* tab_Konfiguration = nullptr;
-        QWidget* tab_Statusanzeigen = nullptr;
-        QWidget* tab_Fahrregler = nullptr;
-        QWidget* tab_VykDaten = nullptr;
-        QPushButton* pushButtonSlotSlotGeneralNothalt = nullptr;
-        QPushButton* pushButtonSlotBetriebBeenden = nullptr;
-    } ui;
+    // Turntable link state reset.
+    void KSRStadeInit();
+    void KSRAntwortFlagsLoeschen();
 
+    Ui::Vyk_Manager ui;
+
+    SimpleServer* pServer = nullptr;
+    Anweisungen* pAnweisungen = nullptr;
+    MelderTest* pMelderTest = nullptr;
     Konfiguration* pKonfiguration = nullptr;
     Statusanzeigen* pStatusanzeigen = nullptr;
-    MelderTest* pMelderTest = nullptr;
+    AnlageDaten* pAnlageDaten = nullptr;
+    Fahrregler* pFahrregler = nullptr;
+    QProcess* pZelmProzess = nullptr;
+    AnalogUhr* pUhr = nullptr;
+
+    // The link to the control program: buffers, flags and counters.
+    VykVerbindung* Verbindung;
+    // The link's fields under the names the rest of the system uses.
+    quint8& VykVerbindungOK;
+    quint8& VykDatenGueltig;
+    quint8& AbfrageAnfordern;
+    quint8& VykPortOffen;
+    quint8& SendenErlaubt;
+    int& SendeTakt;
+    int& KomTimeOut;
+    int& KomZaehler;
+    int& VerbindungsStatus;
+
+    QTimer* KomTimeOutTimer = nullptr;
+    QTimer* QuittungsTimer = nullptr;
+    QTimer* ZeitSynchronisationsTimer = nullptr;
+
+    // Data-file transfer bookkeeping.
+    QByteArray DatEmpfangsDaten;
+    int DatAbbruchIntervall = 5000;
+    int DatWarteIntervall = 500;
+    QString DatDateiPfad, DatDateiPfadNeu, DatDateiPfadAlt, DatTeil1Pfad, DatTeil2Pfad, DatTeil3Pfad;
+    int DatPaketID = -1;
+    int DatLetztePaketID = -1;
+    int DatPaketTeil = -1;
+    quint8 DatQuittiert = 0;
+    quint8 DatQuittungSenden = 0;
+    quint8 DatUebertragungLaeuft = 0;
+
+    quint8 SteuerkommandoAnfordern = 0;
+    quint8 GeneralNothaltUmschalten = 0;
+    int FehlendesCTSZaehler = 0;
+    quint8 FragezeichenAnfrage = 0;
+    quint8 ZelmAlleBeenden = 0;
+    QList<Meldetext> Meldetexte;
 
     quint8 ErsterStart = 0;
     quint8 EinrichtungLaeuft = 0;
-    quint8 VykPortOffen = 0;
-    quint8 VykVerbindungOK = 0;
-    quint8 VykDatenGueltig = 0;
+    // Set when the COM check at construction found a missing port.
+    bool ComFehler = false;
+
+    // Turntable link state.
+    int KSRStade = 0;
+    int KSRStadeVorher = 2;
+    int KSRStadeNaechster = 2;
+    int KSRStadeMerker = 2;
+    int KSRHardwareAktiv = 1;
+    int KSRBedienzustand = 6;
+    quint8 KSRVerbindungGetrennt = 0;
+    quint8 KSRVerbunden = 0;
+    quint8 KSRAntwortFlags[14];
+    QString KSRStadeNamen[41];
+    QString KSRVersion;
+    QByteArray KSRSendePuffer;
+    int KSRSendeLaenge = 0;
+    int KSRSendePosition = 0;
+    QByteArray KSREmpfangsPuffer;
+    int KSREmpfangsAnzahl = 0;
+    int KSRAntwortTimeOut = 1000;
+    int KSRDrehTimeOut = 2000;
+
+    // Last member on purpose: destroyed before the other members.
+    Vyk_MQTT Mqtt;
 
 public slots:
+    void newConnect(ServerSocket* client);
+    void lineEditSlot(const QString& text);
+    void TimerSlotKSRStade();
     void VykEmpfangspufferLeeren();
+
+private slots:
+    void closeConnection(ServerSocket* client);
+    void timerVyk7342ConnectedSlot();
+    void TimerSlotVykKomTimeOUT();
+    void TimerVyk_EmpfangsbufferLeer();
+    void timerSlotWriteSlot();
+    void timerAblauf();
+    void timerAblauf39();
+    void timerAblauf39Abbruch();
+    void TimerSlotVykDebug();
+    void SetInfoVyk();
+    void timerZyklusSlot();
+    void SlotBlinkenTimer();
+    void TimerSlotKSRAblauf();
+    void TimerKSRStadeStatusLesen();
+    void TimerKSRStadePruefeStartDrehen();
+    void TimerSlotKSRTimeOut();
+    void timertimerUebertragungsfehlerSlot();
+    void timertimerUebertragungsfehlerSlotWarte0();
+    void timertimerUebertragungsfehlerSlotWarte1();
+    void timertimerUebertragungsfehlerSlotWarte1b();
+    void timertimerUebertragungsfehlerSlotWarte2();
+    void timertimerUebertragungsfehlerSlotWarte3();
+    void timerVykZeitSlot();
+    void TimerSlotSystemstart();
+    void TimerSlotVykEmpfangsDatenVerarbeiten();
+    void TimerSlotVykEmpfangsBeendet();
+    void timerSlotFragezeichenMeldung();
+
+    void diagnoseDateifehler();
+    void quit();
+    void tabChanged(QWidget* seite);
+    void SlotEingabezeile();
+    void SlotEingabezeileFocus();
+    void SlotBetriebBeenden();
+    void SlotBetriebStarten();
+    void SlotNothaltAlleFahrregler();
+    void SlotGeneralNothalt();
+    void SlotToggleVyk7342Connection();
+    void SlotKommunikationSichern();
+    void SlotF3();
+    void SlotF4();
+    void SlotF5();
+    void SlotF6();
+    void SlotF7();
+    void SlotF8();
+    void SlotF9();
+    void SlotF10();
+    void SlotF10Beenden();
+    void SlotF11();
+    void SlotF12();
+    void slotVykZeitSynchronisation();
+    void connectionClosed();
+
+    void on_checkBox_StrgF_stateChanged(int);
+    void on_checkBox_StrgW_stateChanged(int);
+    void on_checkBox_StrgV_stateChanged(int);
+    void on_tabWidget2_currentChanged(int);
+    void on_checkBox_stateChanged(int);
+
+private:
+    QTimer* TimerAnlegen(int nr, void (Vyk_Manager::*slot)(), int intervall, bool starten);
+    void PanelEinsetzen(QWidget* panel, QWidget* seite);
+    void ComPortsPruefen();
+    void ZeitSynchronisationLesen();
+    void LinkAnzeigeOhneVerbindung();
+
+    QTimer* mTimer[T_Anzahl] = {};
 };
 
 extern Vyk_Manager* VykManagerInstanz;

@@ -1,5 +1,4 @@
 #include "Konfiguration.h"
-#include "Statusanzeigen.h"
 #include "TestUmgebung.h"
 #include "Verzeichnisse.h"
 #include "VykDaten.h"
@@ -49,12 +48,10 @@ struct Aufbau {
         umgebung.VerzeichnisseSetzen();
         if (datei)
             TestUmgebung::DateiSchreiben(DateiPfad, *datei);
-        manager = std::make_unique<Vyk_Manager>(0, nullptr);
-        seite = new Konfiguration(manager.get(), manager->ui.tab_Konfiguration, false);
-        manager->pKonfiguration = seite;
-        // No users file: the built-in administrator logs in without a
-        // dialog, so every rights check passes.
-        manager->pStatusanzeigen = new Statusanzeigen(manager.get(), manager->ui.tab_Statusanzeigen, false);
+        // The window builds the page, which loads the file; with no users
+        // file the built-in administrator logs in, so every rights check passes.
+        manager = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);
+        seite = manager->pKonfiguration;
     }
 
     // A widget of the page by its form name.
@@ -80,6 +77,7 @@ struct Aufbau {
             // The port box and the layout data reader's own boxes (the save
             // loads the named file, which these cases do not provide).
             if (b.titel != QLatin1String("Fehler Konfiguration Vyk-Manager")
+                && b.titel != QLatin1String("Fehler Konfiguration Vyk-Programm")
                 && b.titel != QLatin1String("Fehler beim laden der DAT-Datei")
                 && b.titel != QLatin1String("Fehler Vyk-Dat-Dateiname !"))
                 andere << b;

@@ -19,7 +19,14 @@ BenutzerWelt::BenutzerWelt(bool ohneEinstellungen)
         TestUmgebung::DateiSchreiben(System() + "Manager_Ersatzadmin.dat",
                                      "ErsatzadminPasswort;" + form("tox").Bereich().toHex() + ";\r\n"
                                      "ErsatzadminPasswortNachLoeschen;" + form("felsund").Bereich().toHex() + ";\r\n");
-    manager = new Vyk_Manager(0, nullptr);
+    // The real window logs in its own status window (built-in account);
+    // these cases build the status window under test themselves, so start
+    // from "no status window, nobody logged in, no boxes".
+    manager = new Vyk_Manager(0, nullptr, nullptr, 0);
+    manager->pStatusanzeigen = nullptr;
+    AktuellerBenutzer = BenutzerEintrag();
+    u.Boxen.clear();
+    u.DialogTitel.clear();
     auto* g1 = new QGroupBox(manager->ui.tab_Konfiguration);
     g1->setObjectName(QStringLiteral("Virtueller_COM_USB_2"));
     auto* g2 = new QGroupBox(manager->ui.tab_Konfiguration);

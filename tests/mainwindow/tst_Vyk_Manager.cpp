@@ -1,0 +1,237 @@
+#include "AnlageDaten.h"
+#include "Konfiguration.h"
+#include "KonfigurationsWerte.h"
+#include "Statusanzeigen.h"
+#include "TestUmgebung.h"
+#include "VykDaten.h"
+#include "Vyk_7342.h"
+#include "Vyk_Manager.h"
+
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString System = QStringLiteral("../Vyk_System/");
+
+// A fresh installation with the manager's own COM ports pointing nowhere,
+// so the port check at construction is predictable.
+struct Welt {
+    TestUmgebung u;
+    std::unique_ptr<Vyk_Manager> fenster;
+
+    Welt()
+    {
+        u.VerzeichnisseSetzen();
+        for (int n = 1; n <= 40; ++n)
+            qputenv(QByteArray("VYK_COM") + QByteArray::number(n), u.Wurzel().toLatin1() + "/fehlt");
+    }
+    ~Welt()
+    {
+        fenster.reset();
+        for (int n = 1; n <= 40; ++n)
+            qunsetenv(QByteArray("VYK_COM") + QByteArray::number(n));
+    }
+
+    void einstellungen(bool virtuellesPaar, int vykPort = 3)
+    {
+        KonfigurationsWerte w;
+        w.VirtuellerComPortEinrichten = virtuellesPaar ? 1 : 0;
+        w.VirtuellerPortVykProgramm = vykPort;
+        TestUmgebung::DateiSchreiben(System + "Manager_Konfiguration.dat", w.KonfigurationZeile());
+    }
+
+    Vyk_Manager* bauen()
+    {
+        fenster = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);
+        return fenster.get();
+    }
+
+    QStringList titel() const
+    {
+        QStringList t;
+        for (const auto& b : u.Boxen)
+            t << b.titel;
+        return t;
+    }
+};
+
+} // namespace
+
+class TestVykManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fixedSizeVersionAndStartState()
+    {
+        Welt w;
+        w.einstellungen(false);
+        Vyk_Manager* f = w.bauen();
+        QCOMPARE(f->minimumSize(), QSize(1009, 749));
+        QCOMPARE(f->maximumSize(), QSize(1009, 749));
+        const QString version = "Version : 3.300000 (8613) 29.3.2024 (8:32:48)";
+        QCOMPARE(f->ui.textLabelVersion->text(), version);
+        QCOMPARE(f->pStatusanzeigen->ui.textLabelVersion->text(), version);
+        QCOMPARE(f->ui.textLabelGeneralVykOK->text(), QString("Vyk NOK"));
+        QCOMPARE(f->ui.textLabelWarteStatusVyk->text(), QString("Warte auf Status von Vyk"));
+        QVERIFY(f->ui.pushButtonDiagnoseDateifehler->isHidden());
+        QVERIFY(!f->ui.textLabelDAT1_OK->isHidden());
+        QVERIFY(Vyk7342Instanz);
+        // The turntable starts in its set-up state, not the idle state the
+        // reset leaves.
+        QCOMPARE(f->KSRStade, 0);
+        QCOMPARE(f->KSRBedienzustand, 6);
+        QCOMPARE(VykManagerInstanz, f);
+        QCOMPARE(f->pAnlageDaten->Aufrufe, (QStringList{"Fahrauftrag", "Route", "KSR"}));
+        QCOMPARE(f->windowTitle(), QString("Vyk-Manager : zelmdemo.dat | zelmdemo.zelm"));
+        for (QWidget* seite : {f->ui.tab_VykAnlageDaten, f->ui.tab_Vyk7346, f->ui.tab_Debug})
+            QVERIFY(seite->isEnabled());
+        QCOMPARE(f->AbfrageAnfordern, quint8(1));
+        QCOMPARE(f->SendenErlaubt, quint8(1));
+    }
+
+    void timerTable()
+    {
+        Welt w;
+        w.einstellungen(false);
+        Vyk_Manager* f = w.bauen();
+        struct Zeile { int nr; int intervall; bool aktiv; };
+        const Zeile tabelle[] = {
+            {1, 200, true},   {2, 100, true},    {3, 5000, false},  {4, 100, true},    {5, 50, true},
+            {6, 500, false},  {7, 5000, false},  {8, 1000, true},   {9, 200, true},    {10, 10000, true},
+            {11, 100, true},  {12, 200, true},   {13, 200, true},   {14, 1000, true},  {15, 1000, true},
+            {16, 1000, false}, {17, 5000, false}, {18, 15000, false}, {19, 15000, false}, {20, 15000, false},
+            {21, 0, false},   {22, 0, false},    {23, 0, false},    {24, 100, false},  {25, 6000, false},
+            {26, 2000, false}, {27, 500, true},
+        };
+        for (const Zeile& z : tabelle) {
+            QTimer* t = f->Timer(z.nr);
+            QVERIFY2(t, qPrintable(QString::number(z.nr)));
+            QCOMPARE(t->parent(), f);
+            QVERIFY(!t->isSingleShot());
+            QCOMPARE(t->interval(), z.intervall);
+            QVERIFY2(t->isActive() == z.aktiv, qPrintable(QString("timer %1").arg(z.nr)));
+        }
+        QCOMPARE(f->KomTimeOutTimer, f->Timer(Vyk_Manager::T_KomTimeOut));
+        QCOMPARE(f->QuittungsTimer, f->Timer(Vyk_Manager::T_Quittung));
+        QCOMPARE(f->DatWarteIntervall, 500);
+        QCOMPARE(f->DatAbbruchIntervall, 5000);
+        QCOMPARE(f->KSRAntwortTimeOut, 1000);
+        QCOMPARE(f->KSRDrehTimeOut, 2000);
+    }
+
+    void timeSyncFileAtStart_data()
+    {
+        QTest::addColumn<bool>("datei");
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<int>("sekunden");
+        QTest::newRow("last line counts, negative is 60") << true << QByteArray("30\n-5") << 60;
+        QTest::newRow("zero: not started") << true << QByteArray("0\r\n") << 0;
+        QTest::newRow("clamped to 3600") << true << QByteArray("5000") << 3600;
+        QTest::newRow("not a number") << true << QByteArray("abc\n") << 0;
+        QTest::newRow("empty file") << true << QByteArray() << 0;
+        QTest::newRow("no file") << false << QByteArray() << 0;
+    }
+    void timeSyncFileAtStart()
+    {
+        QFETCH(bool, datei);
+        QFETCH(QByteArray, inhalt);
+        QFETCH(int, sekunden);
+        Welt w;
+        w.einstellungen(false);
+        if (datei)
+            TestUmgebung::DateiSchreiben(System + "Manager_VykZeit.dat", inhalt);
+        Vyk_Manager* f = w.bauen();
+        QCOMPARE(f->ui.spinBoxZeitSynchronisation->value(), sekunden);
+        QTimer* t = f->ZeitSynchronisationsTimer;
+        QVERIFY(t);
+        QCOMPARE(t, f->Timer(Vyk_Manager::T_ZeitSync));
+        QCOMPARE(t->isActive(), sekunden > 0);
+        if (sekunden > 0)
+            QCOMPARE(t->interval(), sekunden * 1000);
+    }
+
+    void missingPortsGiveTheirBoxesInOrder()
+    {
+        Welt w;
+        w.einstellungen(true, 3);
+        Vyk_Manager* f = w.bauen();
+        const QStringList t = w.titel();
+        const int manager = t.indexOf("Fehler Konfiguration Vyk-Manager");
+        const int programm = t.indexOf("Fehler Konfiguration Vyk-Programm");
+        QVERIFY(manager >= 0);
+        QVERIFY(programm > manager);
+        QVERIFY(w.u.Boxen[manager].text.startsWith(QString::fromUtf8("Serielle Schnittstelle COM4 ist nicht verfügbar,\n")));
+        QVERIFY(w.u.Boxen[programm].text.startsWith("Serielle Schnittstelle COM3 "));
+        QCOMPARE(w.u.Boxen[manager].art, Dialoge::Kritisch);
+        QCOMPARE(w.u.Boxen[manager].knoepfe, QStringList{"OK"});
+        QCOMPARE(f->ui.tabWidget2->currentWidget(), f->ui.tab_Konfiguration);
+    }
+
+    void withoutVirtualPairOnlyTheManagerPortIsChecked()
+    {
+        Welt w;
+        w.einstellungen(false, 3);
+        w.bauen();
+        QCOMPARE(w.titel().count("Fehler Konfiguration Vyk-Manager"), 1);
+        QCOMPARE(w.titel().count("Fehler Konfiguration Vyk-Programm"), 0);
+    }
+
+    void firstRunPendingShowsNoComBox()
+    {
+        Welt w;
+        TestUmgebung::DateiSchreiben(System + "Vyk_Manager.init", "");
+        Vyk_Manager* f = w.bauen();
+        QCOMPARE(f->ErsterStart, quint8(1));
+        QVERIFY(!w.titel().contains("Fehler Konfiguration Vyk-Manager"));
+        QCOMPARE(f->ui.tabWidget2->currentWidget(), f->ui.tab_Fahrregler);
+    }
+
+    void markerIsDeletedWhenSettingsExist()
+    {
+        Welt w;
+        w.einstellungen(false);
+        TestUmgebung::DateiSchreiben(System + "Vyk_Manager.init", "");
+        Vyk_Manager* f = w.bauen();
+        QCOMPARE(f->ErsterStart, quint8(0));
+        QVERIFY(!QFile::exists(System + "Vyk_Manager.init"));
+    }
+
+    void shortcutsClickTheirButtons()
+    {
+        Welt w;
+        w.einstellungen(false);
+        Vyk_Manager* f = w.bauen();
+        f->show();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        // The program keeps the keyboard focus on the general-stop button.
+        f->ui.pushButtonSlotSlotGeneralNothalt->setFocus();
+        struct Fall { Qt::Key taste; QPushButton* knopf; };
+        const Fall faelle[] = {{Qt::Key_F12, f->ui.pushButtonBeenden},
+                               {Qt::Key_F9, f->ui.pushButtonSlotBetriebBeenden},
+                               {Qt::Key_Space, f->ui.pushButtonSlotSlotGeneralNothalt}};
+        for (const Fall& fall : faelle) {
+            QSignalSpy spion(fall.knopf, &QPushButton::clicked);
+            QTest::keyClick(f->windowHandle(), fall.taste);
+            // A shortcut animates the click, which lands a moment later.
+            QTRY_COMPARE(spion.count(), 1);
+        }
+    }
+
+    void pageChangeReachesBothSlots()
+    {
+        Welt w;
+        w.einstellungen(false);
+        Vyk_Manager* f = w.bauen();
+        QSignalSpy spion(f->ui.tabWidget2, &QTabWidget::currentChanged);
+        f->ui.tabWidget2->setCurrentWidget(f->ui.tab_Debug);
+        QCOMPARE(spion.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestVykManager)
+#include "tst_Vyk_Manager.moc"
