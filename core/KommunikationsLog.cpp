@@ -56,11 +56,6 @@ void KommunikationsLog::NeuerLauf()
     sLeerenAusstehend = true;
 }
 
-bool KommunikationsLog::Eingeschaltet()
-{
-    return sEingeschaltet && !sErsterAufruf;
-}
-
 void KommunikationsLog::Schreiben(const QByteArray& text, int typ, const quint8* bytes, int anzahl, int modus)
 {
     if (sErsterAufruf) {

@@ -49,9 +49,6 @@ public:
     // next call).
     static void NeuerLauf();
 
-    // The switches, readable for the program's own checks.
-    static bool Eingeschaltet();
-
 private:
     static bool sErsterAufruf;
     static bool sEingeschaltet;

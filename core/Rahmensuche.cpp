@@ -4,6 +4,40 @@
 
 #include <algorithm>
 
+namespace {
+
+// Length rule per type byte as L = faktor * n + summand (n = byte 1); a
+// summand of 0 marks a byte that starts no frame. Type 40 is measured apart.
+struct Laengenregel {
+    quint8 faktor[256];
+    quint8 summand[256];
+    Laengenregel()
+    {
+        for (int t = 0; t < 256; ++t) {
+            faktor[t] = 0;
+            summand[t] = 0;
+            if (!VykRahmen::IstStartbyte(quint8(t)))
+                continue;
+            // The rule read off two length bytes, so both tables follow the
+            // one definition of the lengths.
+            const quint8 null[2] = {quint8(t), 0};
+            const quint8 eins[2] = {quint8(t), 1};
+            const int l0 = VykRahmen::RahmenLaenge(null, t, 0, 2);
+            const int l1 = VykRahmen::RahmenLaenge(eins, t, 0, 2);
+            faktor[t] = quint8(l1 - l0);
+            summand[t] = quint8(l0);
+        }
+    }
+};
+
+const Laengenregel& Regel()
+{
+    static const Laengenregel regel;
+    return regel;
+}
+
+} // namespace
+
 Rahmensuche::Ergebnis Rahmensuche::Suchen(const quint8* puffer, int anzahl)
 {
     Ergebnis e;
@@ -20,18 +54,28 @@ Rahmensuche::Ergebnis Rahmensuche::Suchen(const quint8* puffer, int anzahl)
         mLauf = 1;
     }
 
-    for (int p = 0; p < anzahl && p < StartGrenze; ++p) {
+    const Laengenregel& regel = Regel();
+    const int ende = qMin(anzahl, StartGrenze);
+    for (int p = 0; p < ende; ++p) {
         const quint8 typ = puffer[p];
-        if (!VykRahmen::IstStartbyte(typ))
+        const int summand = regel.summand[typ];
+        if (summand == 0)
             continue;
-        const int laenge = typ == 40 ? Meldetext0Laenge(p) : VykRahmen::RahmenLaenge(puffer, typ, p, anzahl);
+        int laenge;
+        if (typ == 40) {
+            laenge = Meldetext0Laenge(p);
+        } else {
+            const int n = p + 1 < anzahl ? puffer[p + 1] : 0;
+            laenge = regel.faktor[typ] * n + summand;
+        }
         if (qint64(p) + laenge > anzahl)
             return e;
         if (p + laenge >= EndGrenze)
             continue;
         // XOR of bytes p .. p+L-2 equals byte p+L-1 exactly when the running
         // XOR at p+L equals the one at p.
-        if (LaufendesXor(p + laenge) == LaufendesXor(p)) {
+        const quint8 bisEnde = LaufendesXor(p + laenge);
+        if (bisEnde == mXor[size_t(p)]) {
             e.gefunden = true;
             e.position = p;
             e.laenge = laenge;

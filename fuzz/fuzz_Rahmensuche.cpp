@@ -1,0 +1,73 @@
+// The frame search over arbitrary received bytes: it must never read outside
+// them, and must find exactly what the rules applied byte by byte find. Then
+// the receive buffer is drained the way the receive step does it.
+#include "Rahmensuche.h"
+#include "VykRahmen.h"
+#include "VykVerbindung.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+int Schlicht(const quint8* b, int n, int& laenge)
+{
+    laenge = 0;
+    for (int p = 0; p < n && p < Rahmensuche::StartGrenze; ++p) {
+        if (!VykRahmen::IstStartbyte(b[p]))
+            continue;
+        const int l = VykRahmen::RahmenLaenge(b, b[p], p, n);
+        if (p + l > n)
+            return -1;
+        if (p + l >= Rahmensuche::EndGrenze)
+            continue;
+        quint8 x = 0;
+        for (int i = p; i < p + l - 1; ++i)
+            x ^= b[i];
+        if (x == b[p + l - 1]) {
+            laenge = l;
+            return p;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
+{
+    static Rahmensuche suche;
+    static std::unique_ptr<VykVerbindung> verbindung(new VykVerbindung());
+
+    const int n = int(groesse < size_t(VykVerbindung::EmpfangsGroesse) ? groesse : VykVerbindung::EmpfangsGroesse);
+    // An exact-size copy, so reading one byte past the input is caught.
+    std::vector<quint8> kopie(daten, daten + n);
+    const quint8* b = kopie.empty() ? nullptr : kopie.data();
+
+    int laenge = 0;
+    const int erwartet = b ? Schlicht(b, n, laenge) : -1;
+    const Rahmensuche::Ergebnis e = suche.Suchen(b, n);
+    if ((e.gefunden ? e.position : -1) != erwartet || (e.gefunden && e.laenge != laenge))
+        std::abort();
+
+    // Drain: the buffer always starts with the frame found, and its contents
+    // are what is left of the input.
+    VykVerbindung& v = *verbindung;
+    v.VykEmpfangspufferLeeren();
+    v.Anhaengen(reinterpret_cast<const char*>(daten), n);
+    int verbraucht = 0;
+    while (v.EmpfangsAnzahl() >= 3 && v.EmpfangsRahmenSuchen()) {
+        const int l = v.EmpfangsRahmenLaenge();
+        verbraucht = n - v.EmpfangsAnzahl();
+        if (l <= 0 || l > v.EmpfangsAnzahl() || std::memcmp(v.Empfangspuffer(), daten + verbraucht, size_t(l)) != 0)
+            std::abort();
+        v.EmpfangsBytesEntfernen(l);
+    }
+    verbraucht = n - v.EmpfangsAnzahl();
+    if (v.EmpfangsAnzahl() > 0 && std::memcmp(v.Empfangspuffer(), daten + verbraucht, size_t(v.EmpfangsAnzahl())) != 0)
+        std::abort();
+    return 0;
+}
