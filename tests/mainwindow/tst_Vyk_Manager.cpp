@@ -203,7 +203,8 @@ private slots:
     void shortcutsClickTheirButtons()
     {
         Welt w;
-        w.einstellungen(false);
+        // With the control program on this computer, so the start button is enabled.
+        w.einstellungen(true);
         Vyk_Manager* f = w.bauen();
         f->show();
         f->activateWindow();
@@ -216,6 +217,7 @@ private slots:
                                {Qt::Key_Space, f->ui.pushButtonSlotSlotGeneralNothalt}};
         for (const Fall& fall : faelle) {
             QSignalSpy spion(fall.knopf, &QPushButton::clicked);
+
             QTest::keyClick(f->windowHandle(), fall.taste);
             // A shortcut animates the click, which lands a moment later.
             QTRY_COMPARE(spion.count(), 1);
