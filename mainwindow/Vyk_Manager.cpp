@@ -5,6 +5,7 @@
 #include "Anweisungen.h"
 #include "Dialoge.h"
 #include "Fahrregler.h"
+#include "KommunikationsLog.h"
 #include "Konfiguration.h"
 #include "MelderTest.h"
 #include "SerialPort.h"
@@ -15,6 +16,10 @@
 #include "TextDatei.h"
 #include "Verzeichnisse.h"
 #include "VykDaten.h"
+#include "VykDatEmpfang.h"
+#include "VykEmpfangsseite.h"
+#include "VykSendeseite.h"
+#include "VykStarter.h"
 #include "VykVerbindung.h"
 #include "ui_Konfiguration.h"
 #include "Vyk_7342.h"
@@ -52,6 +57,10 @@ void textfarbe(QWidget* w, const QColor& farbe)
 Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     : QWidget(parent),
       Verbindung(new VykVerbindung()),
+      Senden(new VykSendeseite(*this)),
+      Empfang(new VykEmpfangsseite(*this)),
+      DatEmpfang(new VykDatEmpfang(*this)),
+      Starter(new VykStarter(*this)),
       VykVerbindungOK(Verbindung->VykVerbindungOK),
       VykDatenGueltig(Verbindung->VykDatenGueltig),
       AbfrageAnfordern(Verbindung->AbfrageAnfordern),
@@ -247,6 +256,11 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
         p.setColor(QPalette::Base, Qt::black);
         ui.textEdit_Kommunikation_Vyk->setPalette(p);
     }
+    // Trace lines of the link go to the trace page.
+    KommunikationsLog::TraceAusgabe = [this](const QString& zeile, const QColor& farbe) {
+        ui.textEdit_Kommunikation_Vyk->setTextColor(farbe);
+        ui.textEdit_Kommunikation_Vyk->append(zeile);
+    };
 
     VykDatenInstanz->ZusatzEbenenLoeschen();
 
@@ -261,6 +275,11 @@ Vyk_Manager::~Vyk_Manager()
     pZelmProzess = nullptr;
     // The panels and windows on the pages go with the form's widgets; the
     // link state is ours.
+    KommunikationsLog::TraceAusgabe = nullptr;
+    delete Starter;
+    delete DatEmpfang;
+    delete Empfang;
+    delete Senden;
     delete Verbindung;
     if (VykManagerInstanz == this)
         VykManagerInstanz = nullptr;
@@ -420,84 +439,320 @@ void Vyk_Manager::KSRKonfigurationNeuLesen()
         pAnlageDaten->KSRKonfigurationLesen();
 }
 
-// --- Parts of the link that follow with their own work; until then they
-// keep the window in its no-link state.
+// Slots and operations. Most of the link's work is done by its own classes;
+// the window forwards to them under the names the rest of the system uses.
 
-void Vyk_Manager::SystemstartNachShow(bool) {}
-bool Vyk_Manager::VykSchnittstelleOeffnen() { return false; }
-void Vyk_Manager::ComAnzeigeSetzen(bool) {}
-void Vyk_Manager::VykKommunikationAnzeigen(bool) {}
-void Vyk_Manager::VykEmpfangspufferLeeren() { Verbindung->VykEmpfangspufferLeeren(); }
-void Vyk_Manager::newConnect(ServerSocket*) {}
-void Vyk_Manager::closeConnection(ServerSocket*) {}
-void Vyk_Manager::lineEditSlot(const QString&) {}
-void Vyk_Manager::TimerSlotKSRStade() {}
+void Vyk_Manager::SystemstartNachShow(bool erstesMal)
+{
+    Starter->SystemstartNachShow(erstesMal);
+}
+
+bool Vyk_Manager::VykSchnittstelleOeffnen()
+{
+    return Senden->VykSchnittstelleOeffnen();
+}
+
+void Vyk_Manager::ComAnzeigeSetzen(bool offen)
+{
+    Senden->ComAnzeigeSetzen(offen);
+}
+
+void Vyk_Manager::VykKommunikationAnzeigen(bool ok)
+{
+    Senden->VykKommunikationAnzeigen(ok);
+}
+
+void Vyk_Manager::VykEmpfangspufferLeeren()
+{
+    Verbindung->VykEmpfangspufferLeeren();
+}
+
+void Vyk_Manager::newConnect(ServerSocket*)
+{
+}
+
+void Vyk_Manager::closeConnection(ServerSocket*)
+{
+}
+
+void Vyk_Manager::lineEditSlot(const QString&)
+{
+}
+
+void Vyk_Manager::TimerSlotKSRStade()
+{
+}
+
 void Vyk_Manager::timerVyk7342ConnectedSlot()
 {
     const bool verbunden = Vyk7342Instanz && Vyk7342Instanz->istVerbunden();
     ui.textLabelF3->setText(verbunden ? QStringLiteral("7348 OK") : QStringLiteral("7348 NOK"));
     hintergrund(ui.textLabelF3, verbunden ? Qt::green : Qt::red);
 }
-void Vyk_Manager::TimerSlotVykKomTimeOUT() {}
-void Vyk_Manager::TimerVyk_EmpfangsbufferLeer() {}
-void Vyk_Manager::timerSlotWriteSlot() {}
-void Vyk_Manager::timerAblauf() {}
-void Vyk_Manager::timerAblauf39() {}
-void Vyk_Manager::timerAblauf39Abbruch() {}
-void Vyk_Manager::TimerSlotVykDebug() {}
-void Vyk_Manager::SetInfoVyk() {}
-void Vyk_Manager::timerZyklusSlot() {}
-void Vyk_Manager::SlotBlinkenTimer() {}
-void Vyk_Manager::TimerSlotKSRAblauf() {}
-void Vyk_Manager::TimerKSRStadeStatusLesen() {}
-void Vyk_Manager::TimerKSRStadePruefeStartDrehen() {}
+
+void Vyk_Manager::TimerSlotVykKomTimeOUT()
+{
+    Senden->TimerSlotVykKomTimeOUT();
+}
+
+void Vyk_Manager::TimerVyk_EmpfangsbufferLeer()
+{
+    Senden->TimerVyk_EmpfangsbufferLeer();
+}
+
+void Vyk_Manager::timerSlotWriteSlot()
+{
+    Senden->timerSlotWriteSlot();
+}
+
+void Vyk_Manager::timerAblauf()
+{
+    Empfang->timerAblauf();
+}
+
+void Vyk_Manager::timerAblauf39()
+{
+}
+
+void Vyk_Manager::timerAblauf39Abbruch()
+{
+    DatEmpfang->timerAblauf39Abbruch();
+}
+
+void Vyk_Manager::TimerSlotVykDebug()
+{
+}
+
+void Vyk_Manager::SetInfoVyk()
+{
+}
+
+void Vyk_Manager::timerZyklusSlot()
+{
+}
+
+void Vyk_Manager::SlotBlinkenTimer()
+{
+}
+
+void Vyk_Manager::TimerSlotKSRAblauf()
+{
+}
+
+void Vyk_Manager::TimerKSRStadeStatusLesen()
+{
+}
+
+void Vyk_Manager::TimerKSRStadePruefeStartDrehen()
+{
+}
+
 void Vyk_Manager::TimerSlotKSRTimeOut()
 {
     KSRStade = 40;
     if (mTimer[T_KSRTimeOut])
         mTimer[T_KSRTimeOut]->stop();
 }
-void Vyk_Manager::timertimerUebertragungsfehlerSlot() {}
-void Vyk_Manager::timertimerUebertragungsfehlerSlotWarte0() {}
-void Vyk_Manager::timertimerUebertragungsfehlerSlotWarte1() {}
-void Vyk_Manager::timertimerUebertragungsfehlerSlotWarte1b() {}
-void Vyk_Manager::timertimerUebertragungsfehlerSlotWarte2() {}
-void Vyk_Manager::timertimerUebertragungsfehlerSlotWarte3() {}
-void Vyk_Manager::timerVykZeitSlot() {}
-void Vyk_Manager::TimerSlotSystemstart() {}
-void Vyk_Manager::TimerSlotVykEmpfangsDatenVerarbeiten() {}
-void Vyk_Manager::TimerSlotVykEmpfangsBeendet() {}
-void Vyk_Manager::timerSlotFragezeichenMeldung() {}
-void Vyk_Manager::diagnoseDateifehler() {}
-void Vyk_Manager::quit() {}
-void Vyk_Manager::tabChanged(QWidget*) {}
-void Vyk_Manager::SlotEingabezeile() {}
-void Vyk_Manager::SlotEingabezeileFocus() {}
-void Vyk_Manager::SlotBetriebBeenden() {}
-void Vyk_Manager::SlotBetriebStarten() {}
-void Vyk_Manager::SlotNothaltAlleFahrregler() {}
-void Vyk_Manager::SlotGeneralNothalt() {}
+
+void Vyk_Manager::timertimerUebertragungsfehlerSlot()
+{
+    DatEmpfang->timertimerUebertragungsfehlerSlot();
+}
+
+void Vyk_Manager::timertimerUebertragungsfehlerSlotWarte0()
+{
+    DatEmpfang->timertimerUebertragungsfehlerSlotWarte0();
+}
+
+void Vyk_Manager::timertimerUebertragungsfehlerSlotWarte1()
+{
+    DatEmpfang->timertimerUebertragungsfehlerSlotWarte1();
+}
+
+void Vyk_Manager::timertimerUebertragungsfehlerSlotWarte1b()
+{
+    DatEmpfang->timertimerUebertragungsfehlerSlotWarte1b();
+}
+
+void Vyk_Manager::timertimerUebertragungsfehlerSlotWarte2()
+{
+    DatEmpfang->timertimerUebertragungsfehlerSlotWarte2();
+}
+
+void Vyk_Manager::timertimerUebertragungsfehlerSlotWarte3()
+{
+    DatEmpfang->timertimerUebertragungsfehlerSlotWarte3();
+}
+
+void Vyk_Manager::timerVykZeitSlot()
+{
+    Starter->timerVykZeitSlot();
+}
+
+void Vyk_Manager::TimerSlotSystemstart()
+{
+    Starter->TimerSlotSystemstart();
+}
+
+void Vyk_Manager::TimerSlotVykEmpfangsDatenVerarbeiten()
+{
+    DatEmpfang->TimerSlotVykEmpfangsDatenVerarbeiten();
+}
+
+void Vyk_Manager::TimerSlotVykEmpfangsBeendet()
+{
+    DatEmpfang->TimerSlotVykEmpfangsBeendet();
+}
+
+void Vyk_Manager::timerSlotFragezeichenMeldung()
+{
+}
+
+void Vyk_Manager::diagnoseDateifehler()
+{
+    DatEmpfang->diagnoseDateifehler();
+}
+
+void Vyk_Manager::quit()
+{
+}
+
+void Vyk_Manager::tabChanged(QWidget*)
+{
+}
+
+void Vyk_Manager::SlotEingabezeile()
+{
+}
+
+void Vyk_Manager::SlotEingabezeileFocus()
+{
+}
+
+void Vyk_Manager::SlotBetriebBeenden()
+{
+}
+
+void Vyk_Manager::SlotBetriebStarten()
+{
+    Starter->SlotBetriebStarten();
+}
+
+void Vyk_Manager::SlotNothaltAlleFahrregler()
+{
+}
+
+void Vyk_Manager::SlotGeneralNothalt()
+{
+}
+
 void Vyk_Manager::SlotToggleVyk7342Connection()
 {
     if (Vyk7342Instanz)
         Vyk7342Instanz->VerbindungSchalten(0);
 }
-void Vyk_Manager::SlotKommunikationSichern() {}
-void Vyk_Manager::SlotF3() {}
-void Vyk_Manager::SlotF4() {}
-void Vyk_Manager::SlotF5() {}
-void Vyk_Manager::SlotF6() {}
-void Vyk_Manager::SlotF7() {}
-void Vyk_Manager::SlotF8() {}
-void Vyk_Manager::SlotF9() {}
-void Vyk_Manager::SlotF10() {}
-void Vyk_Manager::SlotF10Beenden() {}
-void Vyk_Manager::SlotF11() {}
-void Vyk_Manager::SlotF12() {}
-void Vyk_Manager::slotVykZeitSynchronisation() {}
-void Vyk_Manager::connectionClosed() {}
-void Vyk_Manager::on_checkBox_StrgF_stateChanged(int) {}
-void Vyk_Manager::on_checkBox_StrgW_stateChanged(int) {}
-void Vyk_Manager::on_checkBox_StrgV_stateChanged(int) {}
-void Vyk_Manager::on_tabWidget2_currentChanged(int) {}
-void Vyk_Manager::on_checkBox_stateChanged(int) {}
+
+void Vyk_Manager::SlotKommunikationSichern()
+{
+    KommunikationsLog::HtmlSichern(ui.textEdit_Kommunikation_Vyk->toHtml());
+}
+
+void Vyk_Manager::SlotF3()
+{
+}
+
+void Vyk_Manager::SlotF4()
+{
+}
+
+void Vyk_Manager::SlotF5()
+{
+}
+
+void Vyk_Manager::SlotF6()
+{
+}
+
+void Vyk_Manager::SlotF7()
+{
+}
+
+void Vyk_Manager::SlotF8()
+{
+}
+
+void Vyk_Manager::SlotF9()
+{
+}
+
+void Vyk_Manager::SlotF10()
+{
+    Starter->SlotF10();
+}
+
+void Vyk_Manager::SlotF10Beenden()
+{
+    Starter->SlotF10Beenden();
+}
+
+void Vyk_Manager::SlotF11()
+{
+}
+
+void Vyk_Manager::SlotF12()
+{
+}
+
+void Vyk_Manager::slotVykZeitSynchronisation()
+{
+    Starter->slotVykZeitSynchronisation();
+}
+
+void Vyk_Manager::connectionClosed()
+{
+}
+
+void Vyk_Manager::on_checkBox_StrgF_stateChanged(int)
+{
+}
+
+void Vyk_Manager::on_checkBox_StrgW_stateChanged(int)
+{
+}
+
+void Vyk_Manager::on_checkBox_StrgV_stateChanged(int)
+{
+}
+
+void Vyk_Manager::on_tabWidget2_currentChanged(int)
+{
+}
+
+void Vyk_Manager::on_checkBox_stateChanged(int)
+{
+}
+
+bool Vyk_Manager::VykBereitPruefen()
+{
+    return Senden->VykBereitPruefen();
+}
+
+void Vyk_Manager::KomZaehlerRuecksetzen(bool b)
+{
+    Senden->KomZaehlerRuecksetzen(b);
+}
+
+void Vyk_Manager::RahmenSenden(bool erzwungen)
+{
+    Senden->RahmenSenden(erzwungen);
+}
+
+void Vyk_Manager::MeldetexteZeilenTextEinlesen(const unsigned char* rahmen)
+{
+    Empfang->MeldetexteZeilenTextEinlesen(rahmen);
+}
+
+void Vyk_Manager::LetzteFahrreglerlisteSpeichern()
+{
+    Starter->LetzteFahrreglerlisteSpeichern();
+}

@@ -21,6 +21,10 @@ class MelderTest;
 class ServerSocket;
 class SimpleServer;
 class Statusanzeigen;
+class VykDatEmpfang;
+class VykEmpfangsseite;
+class VykSendeseite;
+class VykStarter;
 class VykVerbindung;
 
 // The main window and root object of the running system: it owns the form,
@@ -66,6 +70,12 @@ public:
     void ComAnzeigeSetzen(bool offen);
     void VykKommunikationAnzeigen(bool ok);
 
+    bool VykBereitPruefen();
+    void KomZaehlerRuecksetzen(bool);
+    void RahmenSenden(bool erzwungen);
+    void MeldetexteZeilenTextEinlesen(const unsigned char* rahmen);
+    void LetzteFahrreglerlisteSpeichern();
+
     // Turntable link state reset.
     void KSRStadeInit();
     void KSRAntwortFlagsLoeschen();
@@ -84,6 +94,11 @@ public:
 
     // The link to the control program: buffers, flags and counters.
     VykVerbindung* Verbindung;
+    // The link's operations, each side in a class of its own.
+    VykSendeseite* Senden;
+    VykEmpfangsseite* Empfang;
+    VykDatEmpfang* DatEmpfang;
+    VykStarter* Starter;
     // The link's fields under the names the rest of the system uses.
     quint8& VykVerbindungOK;
     quint8& VykDatenGueltig;

@@ -1,0 +1,48 @@
+#include "VykDatEmpfang.h"
+
+#include "Vyk_Manager.h"
+
+VykDatEmpfang::VykDatEmpfang(Vyk_Manager& fenster)
+    : F(fenster)
+{
+}
+
+void VykDatEmpfang::timerAblauf39Abbruch()
+{
+}
+
+void VykDatEmpfang::timertimerUebertragungsfehlerSlot()
+{
+}
+
+void VykDatEmpfang::timertimerUebertragungsfehlerSlotWarte0()
+{
+}
+
+void VykDatEmpfang::timertimerUebertragungsfehlerSlotWarte1()
+{
+}
+
+void VykDatEmpfang::timertimerUebertragungsfehlerSlotWarte1b()
+{
+}
+
+void VykDatEmpfang::timertimerUebertragungsfehlerSlotWarte2()
+{
+}
+
+void VykDatEmpfang::timertimerUebertragungsfehlerSlotWarte3()
+{
+}
+
+void VykDatEmpfang::TimerSlotVykEmpfangsDatenVerarbeiten()
+{
+}
+
+void VykDatEmpfang::TimerSlotVykEmpfangsBeendet()
+{
+}
+
+void VykDatEmpfang::diagnoseDateifehler()
+{
+}
