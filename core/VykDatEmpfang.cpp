@@ -46,3 +46,19 @@ void VykDatEmpfang::TimerSlotVykEmpfangsBeendet()
 void VykDatEmpfang::diagnoseDateifehler()
 {
 }
+
+void VykDatEmpfang::DatDateiNameVerarbeiten(const quint8*, int)
+{
+}
+
+void VykDatEmpfang::DatPaketVerarbeiten(const quint8*, int)
+{
+}
+
+void VykDatEmpfang::DatUebertragungUnterbrochen()
+{
+}
+
+void VykDatEmpfang::DatTeileStatusAnzeigen()
+{
+}

@@ -1,6 +1,8 @@
 #ifndef VYKDATEMPFANG_H
 #define VYKDATEMPFANG_H
 
+#include <QtGlobal>
+
 class Vyk_Manager;
 
 // Taking over a layout data file that the control program transfers.
@@ -21,6 +23,14 @@ public:
     void TimerSlotVykEmpfangsDatenVerarbeiten();
     void TimerSlotVykEmpfangsBeendet();
     void diagnoseDateifehler();
+
+    // Called by the receive step with the whole frame (type byte first).
+    void DatDateiNameVerarbeiten(const quint8* rahmen, int laenge);
+    void DatPaketVerarbeiten(const quint8* rahmen, int laenge);
+    // Acknowledgement frame arrived: acts only while a transfer runs.
+    void DatUebertragungUnterbrochen();
+    // Status frame arrived: shows the states of the transferred parts.
+    void DatTeileStatusAnzeigen();
 
 private:
     Vyk_Manager& F;
