@@ -377,9 +377,12 @@ quint8 Vyk_Manager::ErststartPruefen()
 {
     const QString system = Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[2]);
     const QString marke = system + QStringLiteral("/Vyk_Manager.init");
+    ErsterStart = 0;
     if (QFile::exists(system + QStringLiteral("/Manager_Konfiguration.dat")))
         QFile::remove(marke);
-    return QFile::exists(marke) ? 1 : 0;
+    if (QFile::exists(marke))
+        ErsterStart = 1;
+    return ErsterStart;
 }
 
 void Vyk_Manager::FensterTitelSetzen(const QString& datName, const QString& gleisplanName)
@@ -752,7 +755,12 @@ void Vyk_Manager::MeldetexteZeilenTextEinlesen(const unsigned char* rahmen)
     Empfang->MeldetexteZeilenTextEinlesen(rahmen);
 }
 
-void Vyk_Manager::LetzteFahrreglerlisteSpeichern()
+int Vyk_Manager::LetzteFahrreglerlisteSpeichern()
 {
-    Starter->LetzteFahrreglerlisteSpeichern();
+    return Starter->LetzteFahrreglerlisteSpeichern();
+}
+
+void Vyk_Manager::VykProgrammStarten()
+{
+    Starter->VykProgrammStarten();
 }

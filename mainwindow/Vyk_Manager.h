@@ -74,7 +74,8 @@ public:
     void KomZaehlerRuecksetzen(bool);
     void RahmenSenden(bool erzwungen);
     void MeldetexteZeilenTextEinlesen(const unsigned char* rahmen);
-    void LetzteFahrreglerlisteSpeichern();
+    int LetzteFahrreglerlisteSpeichern();
+    void VykProgrammStarten();
 
     // Turntable link state reset.
     void KSRStadeInit();

@@ -1,0 +1,23 @@
+#ifndef ZEITSYNCHRONISATION_H
+#define ZEITSYNCHRONISATION_H
+
+#include <QByteArray>
+#include <QString>
+
+class QTime;
+
+// Keeping the control program's clock in step with the PC's: the command text
+// that sets it and the file that holds the interval in seconds.
+class ZeitSynchronisation
+{
+public:
+    static constexpr const char* DateiName = "Manager_VykZeit.dat";
+
+    // "Z" and hour, minute, second with two digits each.
+    static QString Zeittext(const QTime& zeit);
+
+    // The interval as a bare decimal number: no ';', no line end.
+    static QByteArray Inhalt(int sekunden);
+};
+
+#endif
