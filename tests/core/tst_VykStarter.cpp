@@ -338,10 +338,10 @@ private slots:
         Welt w;
         if (einstellungen)
             Welt::einstellungen({});
+        Vyk_Manager* f = w.bauen();
+        // After construction, so the post-show start's own check decides.
         if (marke)
             TestUmgebung::DateiSchreiben(System + "Vyk_Manager.init", "");
-        Vyk_Manager* f = w.bauen();
-        QCOMPARE(f->ErsterStart, quint8(marke && !einstellungen));
 
         struct Zustand { QString titel; quint8 ersterStart, einrichtung; bool marke; QString seite; };
         QList<Zustand> gesehen;
