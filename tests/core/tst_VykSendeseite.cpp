@@ -261,9 +261,11 @@ private slots:
         for (int i = 0; i < 147; ++i)
             text += QChar('A' + i % 26);
         l.d().Befehle.append(Befehl(text));
+        f.ui.checkBoxAnzeigeEnpfangen->setChecked(true);
 
         const QByteArray erster = l.schritt(VykSendeseite::SenderBefehlsText);
         QCOMPARE(erster.size(), 101);
+        QCOMPARE(f.ui.textEdit_Kommunikation_Vyk->toPlainText(), QString());
         QCOMPARE(f.Verbindung->SendePosition, 101);
         QCOMPARE(f.SendenErlaubt, quint8(0));
         QVERIFY(l.d().Befehle.isEmpty());
@@ -284,6 +286,10 @@ private slots:
         QCOMPARE(int(x), 0);
         QCOMPARE(f.Verbindung->SendeLaenge, 0);
         QCOMPARE(l.d().Befehle.size(), 1); // the completing step gave no sender a turn
+        // The whole frame is traced once, when it is complete.
+        const QString spur = f.ui.textEdit_Kommunikation_Vyk->toPlainText();
+        QVERIFY2(spur.startsWith("<-- An  Vyk :           K131 A147 "), qPrintable(spur));
+        QCOMPARE(spur.count("<-- An  Vyk"), 1);
     }
 
     void ctsAbsentWritesNothing()

@@ -78,6 +78,8 @@ private slots:
         const QByteArray log = TestUmgebung::DateiLesen(KommunikationsLog::LogPfad());
         QVERIFY2(log.contains("- 131 - !! Befehlstext zu lang, wird verworfen >>  = 7Ah 7Ah"), log.constData());
         QCOMPARE(Hex(l.schritt(VykSendeseite::SenderBefehlsText)), QByteArray("83 02 4e 48 87"));
+        QVERIFY(TestUmgebung::DateiLesen(KommunikationsLog::LogPfad())
+                    .contains("- 131 - << an Vyk  = 83h 02h 4Eh 48h 87h \r\n"));
         KommunikationsLog::NeuerLauf();
     }
 
