@@ -67,7 +67,7 @@ struct Leitung {
         paar->Abholen(1);
     }
 
-    // Acknowledges the last piece and runs one send step with the given
+    // Acknowledges what went out last and runs one send step with the given
     // sender's turn; returns what reached the far end.
     QByteArray schritt(int sender)
     {
