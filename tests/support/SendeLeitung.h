@@ -1,0 +1,127 @@
+#ifndef SENDELEITUNG_H
+#define SENDELEITUNG_H
+
+#include "Befehl.h"
+#include "Konfiguration.h"
+#include "KonfigurationsWerte.h"
+#include "NullModemPaar.h"
+#include "SerialPort.h"
+#include "SignalGruppe.h"
+#include "TestUmgebung.h"
+#include "Uhr.h"
+#include "VykDaten.h"
+#include "VykSendeseite.h"
+#include "VykVerbindung.h"
+#include "Vyk_Manager.h"
+
+#include <QTimer>
+
+#include <memory>
+
+// The main window on one side of a virtual null-modem pair (COM4, the
+// configured port); the test plays the control program on the far side.
+// The window's timers are stopped: the test runs the slots itself.
+struct Leitung {
+    TestUmgebung u;
+    std::shared_ptr<NullModemPaar> paar = NullModemPaar::Erzeugen();
+    std::unique_ptr<Vyk_Manager> f;
+
+    explicit Leitung(bool mitPaar = true)
+    {
+        u.VerzeichnisseSetzen();
+        for (int n = 1; n <= 40; ++n)
+            qputenv(QByteArray("VYK_COM") + QByteArray::number(n), u.Wurzel().toLatin1() + "/fehlt");
+        TestUmgebung::DateiSchreiben("../Vyk_System/Manager_Konfiguration.dat", KonfigurationsWerte().KonfigurationZeile());
+        if (mitPaar)
+            SerialPort::VirtuellenPortEintragen(4, paar, 0);
+        f = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);
+        for (int n = 1; n < Vyk_Manager::T_Anzahl; ++n)
+            if (QTimer* t = f->Timer(n))
+                t->stop();
+    }
+    ~Leitung()
+    {
+        f.reset();
+        delete VykPort;
+        VykPort = nullptr;
+        SerialPort::VirtuellePortsEntfernen();
+        Uhr::TestzeitAus();
+        for (int n = 1; n <= 40; ++n)
+            qunsetenv(QByteArray("VYK_COM") + QByteArray::number(n));
+    }
+
+    VykSendeseite& s() { return *f->Senden; }
+    VykDaten& d() { return *VykDatenInstanz; }
+
+    // The control program has been heard from, has sent its status, listens
+    // (CTS) and has acknowledged; the poll is done.
+    void bereit()
+    {
+        f->VykDatenGueltig = 1;
+        s().VykKommunikationAnzeigen(true);
+        f->VerbindungsStatus = 3;
+        f->AbfrageAnfordern = 0;
+        f->SendenErlaubt = 1;
+        paar->RtsSetzen(1, true);
+        paar->DtrSetzen(1, true);
+        paar->Abholen(1);
+    }
+
+    // Acknowledges what went out last and runs one send step with the given
+    // sender's turn; returns what reached the far end.
+    QByteArray schritt(int sender)
+    {
+        f->SendenErlaubt = 1;
+        s().SenderIndex = sender;
+        s().timerSlotWriteSlot();
+        return paar->Abholen(1);
+    }
+
+    QByteArray schritt()
+    {
+        s().timerSlotWriteSlot();
+        return paar->Abholen(1);
+    }
+};
+
+inline QByteArray Hex(const QByteArray& b) { return b.toHex(' '); }
+
+inline Schaltbefehl Eintrag(int nummer, int wert, qint64 zeit)
+{
+    Schaltbefehl s;
+    s.Nummer = nummer;
+    s.Wert = wert;
+    s.Zeitstempel = zeit;
+    return s;
+}
+
+inline void Anstehend(VykDaten& d, int eintrag, bool satzB, int a, int b, int c)
+{
+    auto& e = d.ZusatzEbenen.Ebene;
+    e[satzB ? 14 : 9][eintrag] = 1;
+    e[satzB ? 15 : 10][eintrag] = quint8(a);
+    e[satzB ? 16 : 11][eintrag] = quint8(b);
+    e[satzB ? 17 : 12][eintrag] = quint8(c);
+}
+
+// The entries of a 0x8A frame, unpacked as the control program reads them.
+inline QList<SignalGruppe::Eintrag> Gruppen(const QByteArray& rahmen)
+{
+    QList<SignalGruppe::Eintrag> l;
+    if (rahmen.size() < 3 || quint8(rahmen[0]) != 0x8A)
+        return l;
+    const int n = quint8(rahmen[1]);
+    for (int i = 0; i + 4 <= n; i += 4)
+        l << SignalGruppe::Entpacken(reinterpret_cast<const quint8*>(rahmen.constData()) + 2 + i);
+    return l;
+}
+
+inline QList<int> Nummern(const QList<SignalGruppe::Eintrag>& l)
+{
+    QList<int> n;
+    for (const auto& e : l)
+        n << (e.SatzB ? 1000 + e.Nummer : e.Nummer);
+    return n;
+}
+
+#endif
