@@ -300,7 +300,10 @@ void VykDatEmpfang::TimerSlotVykEmpfangsDatenVerarbeiten()
     VykDaten& d = *VykDatenInstanz;
 
     const int erwartet[6] = {1, 1, 1, 0, 0, 0};
-    if (datTeileFertig(d) && std::memcmp(d.DatTeilZaehler, erwartet, sizeof erwartet) == 0) {
+    // Without an accepted name (a refused one empties it) there is no file
+    // to write, load or name in the settings.
+    const bool benannt = d.DatDateiName[0] != 0;
+    if (benannt && datTeileFertig(d) && std::memcmp(d.DatTeilZaehler, erwartet, sizeof erwartet) == 0) {
         DateienSchreiben();
         F.DatUebertragungLaeuft = 0;
 
