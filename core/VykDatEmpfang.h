@@ -1,6 +1,7 @@
 #ifndef VYKDATEMPFANG_H
 #define VYKDATEMPFANG_H
 
+#include <QString>
 #include <QtGlobal>
 
 class Vyk_Manager;
@@ -32,8 +33,24 @@ public:
     // Status frame arrived: shows the states of the transferred parts.
     void DatTeileStatusAnzeigen();
 
+    // Puts the acknowledgement of a packet into the send buffer, replacing
+    // what it held, and marks it for sending at the end of the receive pass.
+    void DatPaketQuittieren(int paketId, bool wiederholen, bool abbruch, bool teilFertig, int teil);
+
 private:
+    bool EmpfangEingeschaltet() const;
+    void TimerStarten(int nr, int intervall);
+    void TimerStoppen(int nr);
+    void WarteTimerStoppen();
+    void AbbruchTimerStarten();
+    void AbbruchTimerStoppen();
+    void WarteSlot(int nr, int index);
+    void DateienSchreiben();
+    static QString Anleitung();
+
     Vyk_Manager& F;
+    // Rows written into the debug table during this run.
+    int mFehlerZeilen = 0;
 };
 
 #endif
