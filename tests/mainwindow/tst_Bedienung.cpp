@@ -940,6 +940,19 @@ private slots:
         w.f->pServer->Clients.clear();
         bild("verbindung_weg");
     }
+
+    // Last on purpose: leaving the event loop marks the thread as quitting,
+    // and no later case may run a loop of its own.
+    void quitYesLeavesTheEventLoop()
+    {
+        Welt& w = *welt;
+        w.u.Antworten << "&Ja";
+        QEventLoop schleife;
+        QTimer::singleShot(0, w.f, [&w]() { w.f->ui.pushButtonBeenden->click(); });
+        QTimer::singleShot(5000, &schleife, [&schleife]() { schleife.exit(99); });
+        QCOMPARE(schleife.exec(), 0);
+        QCOMPARE(w.titel(), QStringList{"! Sicherheitsabfrage !"});
+    }
 };
 
 QTEST_MAIN(TestBedienung)
