@@ -15,6 +15,7 @@
 #include "Statusanzeigen.h"
 #include "TextDatei.h"
 #include "Verzeichnisse.h"
+#include "VykAnzeigen.h"
 #include "VykDaten.h"
 #include "VykDatEmpfang.h"
 #include "VykEmpfangsseite.h"
@@ -24,14 +25,19 @@
 #include "ui_Konfiguration.h"
 #include "Vyk_7342.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 Vyk_Manager* VykManagerInstanz = nullptr;
 SerialPort* KSRPort = nullptr;
@@ -184,6 +190,9 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     connect(ui.pushButtonKommunikationSichern, &QPushButton::clicked, this,
             &Vyk_Manager::SlotKommunikationSichern);
     ui.pushButtonSlotSlotGeneralNothalt->setFont(QFont(QStringLiteral("Arial"), 8));
+    // The arrow keys would move the focus away from the general-stop button;
+    // the window's key table wants them.
+    ui.pushButtonSlotSlotGeneralNothalt->installEventFilter(this);
     connect(ui.pushButtonVykLServerStatus, &QPushButton::clicked, this, &Vyk_Manager::SlotF4);
     connect(ui.pushButtonAnweisungen, &QPushButton::clicked, this, &Vyk_Manager::SlotF5);
     connect(ui.pushButtonFahrregler, &QPushButton::clicked, this, &Vyk_Manager::SlotF6);
@@ -478,8 +487,14 @@ void Vyk_Manager::closeConnection(ServerSocket*)
 {
 }
 
-void Vyk_Manager::lineEditSlot(const QString&)
+void Vyk_Manager::lineEditSlot(const QString& text)
 {
+    if (text.isEmpty() || (text.at(0) != QLatin1Char('?') && text.at(0) != QChar(0xDF)))
+        return;
+    InfoAnfrage();
+    // Emptying the line comes back here with an empty text.
+    ui.lineEditSlotEingabezeile->selectAll();
+    ui.lineEditSlotEingabezeile->del();
 }
 
 void Vyk_Manager::TimerSlotKSRStade()
@@ -524,10 +539,90 @@ void Vyk_Manager::timerAblauf39Abbruch()
 
 void Vyk_Manager::TimerSlotVykDebug()
 {
+    ui.pushButtonSlotF10->setText(QStringLiteral("Zelm lokal\n starten"));
+    ui.pushButtonSlotF10Beenden->setText(QStringLiteral("Alle Zelm's\nbeenden"));
+    if (ZelmClientVerbunden()) {
+        hintergrund(ui.textLabelF10, Qt::green);
+        textfarbe(ui.textLabelF10, Qt::black);
+    } else {
+        // Nobody left to stop.
+        ZelmAlleBeenden = 0;
+        hintergrund(ui.textLabelF10, Qt::red);
+        textfarbe(ui.textLabelF10, Qt::white);
+    }
+    ui.Anzahl_CTS->setText(QString::number(FehlendesCTSZaehler));
 }
 
 void Vyk_Manager::SetInfoVyk()
 {
+    const VykDaten* d = VykDatenInstanz;
+    // Without the link the last reported stop state is stale.
+    const bool nothalt = VykVerbindungOK && (d->Steuerstatus & 0x80);
+
+    QLabel* const teile[5] = {ui.textLabelDAT1_OK, ui.textLabelDAT2_OK, ui.textLabelDAT3_OK, ui.textLabelBDA_OK,
+                              ui.textLabelBTR_OK};
+    for (int i = 0; i < 5; ++i) {
+        const int st = d->DatTeilStatus[i];
+        QColor farbe = Qt::red;
+        if (st == 0)
+            farbe = Qt::magenta;
+        else if (st == 1)
+            farbe = i < 3 ? Qt::yellow : Qt::green;
+        else if (st == 2)
+            farbe = Qt::green;
+        hintergrund(teile[i], farbe);
+    }
+
+    if (ui.textLabelGeneralNothalt->isVisible()) {
+        QString text;
+        QColor grund, schrift;
+        if (d->DatUebertragungLaeuft) {
+            text = QStringLiteral("Datenübertragung läuft");
+            grund = Qt::magenta;
+            schrift = Qt::white;
+        } else if (nothalt) {
+            text = QStringLiteral("GeneralNothalt");
+            grund = Qt::red;
+            schrift = Qt::white;
+        } else {
+            text = QStringLiteral("GeneralNothalt AUS");
+            grund = Qt::green;
+            schrift = Qt::black;
+        }
+        ui.textLabelGeneralNothalt->setText(text);
+        for (QLabel* l : {ui.textLabelGeneralNothalt, ui.textLabelF1}) {
+            hintergrund(l, grund);
+            textfarbe(l, schrift);
+        }
+    }
+
+    struct Stoerung {
+        QLabel* label;
+        quint8 wert;
+        const char* an;
+        QColor grund, schrift;
+        const char* aus;
+    };
+    const Stoerung stoerungen[] = {
+        {ui.KurzschlussAmGleis, d->SammelStatus.Kurzschluss, "Kuzschluss am Gleis", Qt::magenta, Qt::black,
+         "Kein Kurzschluss"},
+        {ui.ZugVerloren, d->SammelStatus.ZugVerloren, "Zug verloren", Qt::cyan, Qt::black, "Kein Zug verloren"},
+        {ui.ZugZuLang, d->SammelStatus.ZugZuLang, "Zug zu lang", Qt::yellow, Qt::black, "Kein Zug zu lang"},
+        {ui.ZugKlemmt, d->SammelStatus.ZugKlemmt, "Zug klemmt", QColor(170, 85, 0), Qt::yellow, "Kein Zug klemmt"},
+    };
+    for (const Stoerung& s : stoerungen) {
+        if (!s.label->isVisible())
+            continue;
+        if (s.wert) {
+            s.label->setText(QString::fromLatin1(s.an));
+            hintergrund(s.label, s.grund);
+            textfarbe(s.label, s.schrift);
+        } else {
+            s.label->setText(QString::fromLatin1(s.aus));
+            hintergrund(s.label, Qt::lightGray);
+            textfarbe(s.label, Qt::darkGray);
+        }
+    }
 }
 
 void Vyk_Manager::timerZyklusSlot()
@@ -609,6 +704,13 @@ void Vyk_Manager::TimerSlotVykEmpfangsBeendet()
 
 void Vyk_Manager::timerSlotFragezeichenMeldung()
 {
+    // The answer to an information request must survive one more tick so
+    // the panels can still fetch it.
+    if (FragezeichenAnfrage) {
+        FragezeichenAnfrage = 0;
+        return;
+    }
+    Meldetexte.removeIf([](const Meldetext& m) { return m.Gesendet == 1; });
 }
 
 void Vyk_Manager::diagnoseDateifehler()
@@ -618,22 +720,62 @@ void Vyk_Manager::diagnoseDateifehler()
 
 void Vyk_Manager::quit()
 {
+    // exit() rather than quit(): quit() would close the window and ask again.
+    if (BeendenPruefen())
+        QCoreApplication::exit(0);
 }
 
 void Vyk_Manager::tabChanged(QWidget*)
 {
+    QWidget* seite = ui.tabWidget2->currentWidget();
+    const QWidget* const mitMelderTest[] = {ui.tab_Statusanzeigen, ui.tab_BefehleAnweisungen, ui.tab_Fahrregler,
+                                            ui.tab_AnlageDaten,    ui.tab_Konfiguration,      ui.tab_VykDaten};
+    if (!pMelderTest || std::find(std::begin(mitMelderTest), std::end(mitMelderTest), seite) == std::end(mitMelderTest))
+        return;
+    pMelderTest->ModusSetzen(true, pMelderTest->SimulationAktiv);
 }
 
 void Vyk_Manager::SlotEingabezeile()
 {
+    if (!EigenesRechtPruefen()) {
+        ui.lineEditSlotEingabezeile->clear();
+        FokusGeneralNothalt();
+        return;
+    }
+    const QString text = ui.lineEditSlotEingabezeile->text();
+    if (!text.isEmpty()) {
+        // The control program reads 8-bit text; what Latin-1 lacks becomes '?'.
+        BefehlEinreihen(QString::fromLatin1(text.toLatin1()));
+        ui.lineEditSlotEingabezeile->clear();
+    }
+    FokusGeneralNothalt();
 }
 
 void Vyk_Manager::SlotEingabezeileFocus()
 {
+    if (!EigenesRechtPruefen())
+        return;
+    ui.lineEditSlotEingabezeile->setFocus(Qt::OtherFocusReason);
 }
 
 void Vyk_Manager::SlotBetriebBeenden()
 {
+    // Starting the control program is an operator action like stopping it.
+    if (!EigenesRechtPruefen())
+        return;
+    if (!VykProgrammLaeuft()) {
+        Starter->SlotBetriebStarten();
+        FokusGeneralNothalt();
+        return;
+    }
+    const int antwort = Dialoge::Zeigen(this, Dialoge::Frage, QStringLiteral("! Sicherheitsabfrage !"),
+                                        QStringLiteral("Soll die Vyk den Betrieb wirklich beenden ?"),
+                                        {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1, 1);
+    if (antwort == 0) {
+        BefehlEinreihen(QStringLiteral("EN"));
+        BefehlEinreihen(QStringLiteral("Bj"));
+    }
+    FokusGeneralNothalt();
 }
 
 void Vyk_Manager::SlotBetriebStarten()
@@ -643,10 +785,20 @@ void Vyk_Manager::SlotBetriebStarten()
 
 void Vyk_Manager::SlotNothaltAlleFahrregler()
 {
+    if (!EigenesRechtPruefen())
+        return;
+    BefehlEinreihen(QStringLiteral("NH"));
+    FokusGeneralNothalt();
 }
 
 void Vyk_Manager::SlotGeneralNothalt()
 {
+    if (!EigenesRechtPruefen())
+        return;
+    // Only flags: two requests before the next send give one toggle.
+    SteuerkommandoAnfordern = 1;
+    GeneralNothaltUmschalten = 1;
+    FokusGeneralNothalt();
 }
 
 void Vyk_Manager::SlotToggleVyk7342Connection()
@@ -666,26 +818,39 @@ void Vyk_Manager::SlotF3()
 
 void Vyk_Manager::SlotF4()
 {
+    ui.tabWidget2->setCurrentWidget(ui.tab_Modellzeit);
+    FokusGeneralNothalt();
 }
 
 void Vyk_Manager::SlotF5()
 {
+    ui.tabWidget2->setCurrentWidget(ui.tab_BefehleAnweisungen);
+    FokusGeneralNothalt();
 }
 
 void Vyk_Manager::SlotF6()
 {
+    ui.tabWidget2->setCurrentWidget(ui.tab_Fahrregler);
+    FokusGeneralNothalt();
 }
 
 void Vyk_Manager::SlotF7()
 {
+    ui.tabWidget2->setCurrentWidget(ui.tab_VykDaten);
+    FokusGeneralNothalt();
 }
 
 void Vyk_Manager::SlotF8()
 {
+    ui.tabWidget2->setCurrentWidget(ui.tab_Konfiguration);
+    FokusGeneralNothalt();
 }
 
 void Vyk_Manager::SlotF9()
 {
+    if (!EigenesRechtPruefen())
+        return;
+    FokusGeneralNothalt();
 }
 
 void Vyk_Manager::SlotF10()
@@ -700,10 +865,16 @@ void Vyk_Manager::SlotF10Beenden()
 
 void Vyk_Manager::SlotF11()
 {
+    if (!EigenesRechtPruefen())
+        return;
+    VykAnzeigen anzeige(nullptr);
+    Dialoge::Ausfuehren(&anzeige);
+    FokusGeneralNothalt();
 }
 
 void Vyk_Manager::SlotF12()
 {
+    FokusGeneralNothalt();
 }
 
 void Vyk_Manager::slotVykZeitSynchronisation()
@@ -717,14 +888,17 @@ void Vyk_Manager::connectionClosed()
 
 void Vyk_Manager::on_checkBox_StrgF_stateChanged(int)
 {
+    SteuerbitSetzen(0x04, ui.checkBox_StrgF->isChecked());
 }
 
 void Vyk_Manager::on_checkBox_StrgW_stateChanged(int)
 {
+    SteuerbitSetzen(0x08, ui.checkBox_StrgW->isChecked());
 }
 
 void Vyk_Manager::on_checkBox_StrgV_stateChanged(int)
 {
+    SteuerbitSetzen(0x20, ui.checkBox_StrgV->isChecked());
 }
 
 void Vyk_Manager::on_tabWidget2_currentChanged(int)
@@ -763,4 +937,196 @@ int Vyk_Manager::LetzteFahrreglerlisteSpeichern()
 void Vyk_Manager::VykProgrammStarten()
 {
     Starter->VykProgrammStarten();
+}
+
+// Operator side: keyboard, general stop, quitting.
+
+void Vyk_Manager::FernGeneralNothalt()
+{
+    SteuerkommandoAnfordern = 1;
+    GeneralNothaltUmschalten = 1;
+    FokusGeneralNothalt();
+}
+
+bool Vyk_Manager::VykProgrammLaeuft() const
+{
+    return ui.textLabelGeneralVykOK->text() == QLatin1String("Vyk OK");
+}
+
+void Vyk_Manager::AlleZelmBeenden()
+{
+    if (ZelmClientVerbunden()) {
+        const int antwort = Dialoge::Zeigen(this, Dialoge::Frage, QStringLiteral("! Sicherheitsabfrage !"),
+                                            QStringLiteral("Sollen alle verbundenen Vyk-Zelm's wirklich beendet werden ?"),
+                                            {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1, 1);
+        if (antwort == 0)
+            ZelmAlleBeenden = 1;
+        return;
+    }
+    ui.pushButtonSlotF10->setText(QStringLiteral("Vyk-\nZelm\nStoppen"));
+    hintergrund(ui.textLabelF10, Qt::green);
+    textfarbe(ui.textLabelF10, Qt::black);
+}
+
+void Vyk_Manager::keyPressEvent(QKeyEvent* e)
+{
+    bool einfuegen = false;
+    const Qt::KeyboardModifiers mod = e->modifiers();
+    // Shifted keys belong to typing, not to the layout.
+    if (mod == Qt::ShiftModifier)
+        return;
+
+    if (mod == Qt::ControlModifier) {
+        switch (e->key()) {
+        case Qt::Key_W: SteuerbitUmschalten(0x08); break;
+        case Qt::Key_F: SteuerbitUmschalten(0x04); break;
+        case Qt::Key_V: SteuerbitUmschalten(0x20); break;
+        case Qt::Key_Left: BefehlEinreihen(QStringLiteral("^115")); break;
+        case Qt::Key_Right: BefehlEinreihen(QStringLiteral("^116")); break;
+        default: break;
+        }
+    } else {
+        switch (e->key()) {
+        case Qt::Key_Space:
+            // A space typed into the input line is text.
+            if (ui.lineEditSlotEingabezeile->text().isEmpty())
+                SlotGeneralNothalt();
+            break;
+        case Qt::Key_G:
+        case Qt::Key_F1: SlotGeneralNothalt(); break;
+        case Qt::Key_Question:
+        case Qt::Key_ssharp: InfoAnfrage(); break;
+        case Qt::Key_Insert:
+            einfuegen = true;
+            SlotEingabezeileFocus();
+            break;
+        // The control program's keys: the DOS extended codes.
+        case Qt::Key_Home: BefehlEinreihen(QStringLiteral("^71")); break;
+        case Qt::Key_End: BefehlEinreihen(QStringLiteral("^79")); break;
+        case Qt::Key_PageUp: BefehlEinreihen(QStringLiteral("^73")); break;
+        case Qt::Key_PageDown: BefehlEinreihen(QStringLiteral("^81")); break;
+        case Qt::Key_F2: SlotNothaltAlleFahrregler(); break;
+        case Qt::Key_F3: break;
+        case Qt::Key_F4: SlotF4(); break;
+        case Qt::Key_F5: SlotF5(); break;
+        case Qt::Key_F6: SlotF6(); break;
+        case Qt::Key_F7: SlotF7(); break;
+        case Qt::Key_F8: SlotF8(); break;
+        case Qt::Key_F10: SlotF10(); break;
+        case Qt::Key_F11: SlotF11(); break;
+        case Qt::Key_F12: FokusGeneralNothalt(); break;
+        default: TasteAnSeite(e); break;
+        }
+    }
+
+    if (!einfuegen && !isActiveWindow())
+        FokusGeneralNothalt();
+}
+
+bool Vyk_Manager::focusNextPrevChild(bool)
+{
+    // Tab never walks through the window: the focus stays anchored on the
+    // general stop.
+    FokusGeneralNothalt();
+    return true;
+}
+
+void Vyk_Manager::closeEvent(QCloseEvent* e)
+{
+    // The frame's close button asks what the quit button asks.
+    if (BeendenPruefen())
+        e->accept();
+    else
+        e->ignore();
+}
+
+bool Vyk_Manager::eventFilter(QObject* objekt, QEvent* e)
+{
+    if (objekt == ui.pushButtonSlotSlotGeneralNothalt && e->type() == QEvent::KeyPress) {
+        auto* taste = static_cast<QKeyEvent*>(e);
+        switch (taste->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            keyPressEvent(taste);
+            return true;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(objekt, e);
+}
+
+bool Vyk_Manager::EigenesRechtPruefen()
+{
+    // The window's own actions all need right 4; a refusal shows its warning.
+    return pStatusanzeigen && pStatusanzeigen->PruefeBerechtigung(4);
+}
+
+bool Vyk_Manager::BeendenPruefen()
+{
+    if (!EigenesRechtPruefen())
+        return false;
+    if (VykProgrammLaeuft()) {
+        Dialoge::Zeigen(this, Dialoge::Information, QStringLiteral("ACHTUNG das Vyk-Programm läuft noch"),
+                        QStringLiteral("Bitte beenden Sie erst mit F9 das Vyk-Programm."));
+        FokusGeneralNothalt();
+        return false;
+    }
+    const int antwort = Dialoge::Zeigen(this, Dialoge::Frage, QStringLiteral("! Sicherheitsabfrage !"),
+                                        QStringLiteral("Soll der Vyk-Manager wirklich beendet werden ?"),
+                                        {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1, 1);
+    FokusGeneralNothalt();
+    return antwort == 0;
+}
+
+bool Vyk_Manager::ZelmClientVerbunden() const
+{
+    if (!pServer)
+        return false;
+    return std::any_of(pServer->Clients.cbegin(), pServer->Clients.cend(),
+                       [](const ServerSocket* c) { return c != nullptr; });
+}
+
+void Vyk_Manager::BefehlEinreihen(const QString& text)
+{
+    VykDatenInstanz->Befehle.append(Befehl(text, 0));
+}
+
+void Vyk_Manager::InfoAnfrage()
+{
+    const int nr = VykDatenInstanz->BildschirmFahrregler[0] | (VykDatenInstanz->BildschirmFahrregler[1] << 8);
+    BefehlEinreihen(QString::asprintf("%sf%d,?", "AktionBefehl>", nr));
+    FragezeichenAnfrage = 1;
+}
+
+void Vyk_Manager::SteuerbitUmschalten(quint8 bit)
+{
+    VykDatenInstanz->Steuerstatus ^= bit;
+    SteuerkommandoAnfordern = 1;
+}
+
+void Vyk_Manager::SteuerbitSetzen(quint8 bit, bool an)
+{
+    if (an)
+        VykDatenInstanz->Steuerstatus |= bit;
+    else
+        VykDatenInstanz->Steuerstatus &= static_cast<quint8>(~bit);
+    SteuerkommandoAnfordern = 1;
+}
+
+void Vyk_Manager::TasteAnSeite(QKeyEvent* e)
+{
+    QWidget* seite = ui.tabWidget2->currentWidget();
+    if (seite == ui.tab_Fahrregler) {
+        if (pFahrregler)
+            pFahrregler->TasteVerarbeiten(e);
+    } else if (seite == ui.tab_BefehleAnweisungen || seite == ui.tab_Konfiguration || seite == ui.tab_VykDaten) {
+        FokusGeneralNothalt();
+    }
+}
+
+void Vyk_Manager::FokusGeneralNothalt()
+{
+    ui.pushButtonSlotSlotGeneralNothalt->setFocus(Qt::OtherFocusReason);
 }

@@ -236,6 +236,33 @@ private:
     void LinkAnzeigeOhneVerbindung();
 
     QTimer* mTimer[T_Anzahl] = {};
+
+    // Operator side: keyboard, general stop, quitting.
+public:
+    // General stop for the screen panels and apps, passed on by the panel
+    // server; it has no rights check of its own.
+    void FernGeneralNothalt();
+    // True while the link label shows that the control program answers.
+    bool VykProgrammLaeuft() const;
+    // Asks all connected screen panels to stop.
+    void AlleZelmBeenden();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* objekt, QEvent* e) override;
+
+private:
+    bool EigenesRechtPruefen();
+    bool BeendenPruefen();
+    bool ZelmClientVerbunden() const;
+    void BefehlEinreihen(const QString& text);
+    void InfoAnfrage();
+    void SteuerbitUmschalten(quint8 bit);
+    void SteuerbitSetzen(quint8 bit, bool an);
+    void TasteAnSeite(QKeyEvent* e);
+    void FokusGeneralNothalt();
 };
 
 extern Vyk_Manager* VykManagerInstanz;

@@ -10,9 +10,10 @@ Fahrregler::Fahrregler(QWidget* parent)
     setObjectName(QStringLiteral("Fahrregler"));
 }
 
-void Fahrregler::TasteVerarbeiten(QKeyEvent*)
+void Fahrregler::TasteVerarbeiten(QKeyEvent* e)
 {
     ++TastenAufrufe;
+    LetzteTaste = e->key();
 }
 
 void Fahrregler::SlotInfoFahrregler()

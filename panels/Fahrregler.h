@@ -16,6 +16,7 @@ public:
     void TasteVerarbeiten(QKeyEvent* e);
 
     int TastenAufrufe = 0;
+    int LetzteTaste = 0;
 
 public slots:
     void SlotInfoFahrregler();

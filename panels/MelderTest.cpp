@@ -8,6 +8,7 @@ MelderTest::MelderTest(QWidget* parent)
 
 void MelderTest::ModusSetzen(bool, bool simu)
 {
+    ++ModusSetzenAufrufe;
     SimulationAktiv = simu ? 1 : 0;
 }
 

@@ -16,6 +16,7 @@ public:
 
     quint8 SimulationAktiv = 0;
     quint8 SimulationErlaubt = 0;
+    int ModusSetzenAufrufe = 0;
 };
 
 #endif
