@@ -47,7 +47,7 @@ void VykStarter::fokusAufNothalt()
 // The link supervision shows "Vyk OK" exactly while the control program talks to us.
 bool VykStarter::vykProgrammLaeuft() const
 {
-    return F.ui.textLabelGeneralVykOK->text() == QLatin1String("Vyk OK");
+    return F.VykProgrammLaeuft();
 }
 
 void VykStarter::SystemstartNachShow(bool ausMain)
@@ -218,6 +218,7 @@ void VykStarter::SlotF10()
 
 void VykStarter::SlotF10Beenden()
 {
+    F.AlleZelmBeenden();
     fokusAufNothalt();
 }
 

@@ -254,15 +254,13 @@ private slots:
         QVERIFY(!a.f->ui.checkBox_StrgV->isChecked());
         QCOMPARE(a.f->VerbindungsStatus, 3);
         QVERIFY(VykDatenInstanz->Steuerstatus & 0x08);
-        const bool angefordert = a.f->SteuerkommandoAnfordern;
+        QVERIFY(a.f->SteuerkommandoAnfordern);
         // The status made the link valid: the poll is built now and leaves
         // with the next acknowledgement.
         QCOMPARE(a.w.paar->Abholen(1), QByteArray());
         a.von(S::Quittung());
         a.takt();
         QCOMPARE(a.w.paar->Abholen(1), B({0x81, 0x00, 0x81}));
-        if (!angefordert)
-            QSKIP("needs the control-key box handlers");
         a.von(S::Quittung());
         a.takt();
         const QByteArray aus = a.w.paar->Abholen(1);

@@ -711,7 +711,9 @@ private slots:
         w.f->ui.checkBox_StrgF->setFocus();
         w.rufe("SlotBetriebBeenden");
         QVERIFY(befehle().isEmpty());
-        QVERIFY(w.u.Boxen.isEmpty());
+        // No rights or safety question: the launcher takes over, and with the
+        // control program not set up on this computer it refuses with its box.
+        QCOMPARE(w.titel(), QStringList{"Fehler beim Starten vom Vyk-Programm"});
         QCOMPARE(QApplication::focusWidget(), w.gn());
     }
 
