@@ -1,5 +1,6 @@
 #include "VykSendeseite.h"
 
+#include "Anzeigefarbe.h"
 #include "Befehl.h"
 #include "BefehlsTextRahmen.h"
 #include "Dialoge.h"
@@ -21,23 +22,6 @@
 #include <cstring>
 
 namespace {
-
-void hintergrund(QWidget* w, const QColor& farbe)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, farbe);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-void textfarbe(QWidget* w, const QColor& farbe)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, farbe);
-    p.setColor(QPalette::ButtonText, farbe);
-    w->setPalette(p);
-}
-
 // An entry of a line-settings table; an index the table does not have falls
 // back to the usual one instead of reading past the table.
 int Tabellenwert(const int (&tabelle)[10], int index, int vorgabe)
@@ -111,7 +95,7 @@ void VykSendeseite::ComAnzeigeSetzen(bool offen)
 {
     const int port = F.pKonfiguration ? F.pKonfiguration->ComPort : 0;
     F.ui.textLabelCOMOK->setText(QString::asprintf(offen ? "COM%d OK" : "COM%d NOK", port));
-    hintergrund(F.ui.textLabelCOMOK, offen ? Qt::green : Qt::red);
+    Anzeigefarbe::Hintergrund(F.ui.textLabelCOMOK, offen ? Qt::green : Qt::red);
 }
 
 void VykSendeseite::VykKommunikationAnzeigen(bool ok)
@@ -119,9 +103,9 @@ void VykSendeseite::VykKommunikationAnzeigen(bool ok)
     if (ok) {
         F.VykVerbindungOK = 1;
         F.ui.textLabelGeneralVykOK->setText(QStringLiteral("Vyk OK"));
-        hintergrund(F.ui.textLabelGeneralVykOK, Qt::green);
-        hintergrund(F.ui.textLabelF9, Qt::green);
-        textfarbe(F.ui.textLabelF9, Qt::black);
+        Anzeigefarbe::Hintergrund(F.ui.textLabelGeneralVykOK, Qt::green);
+        Anzeigefarbe::Hintergrund(F.ui.textLabelF9, Qt::green);
+        Anzeigefarbe::Text(F.ui.textLabelF9, Qt::black);
         F.ui.pushButtonSlotBetriebBeenden->setText(QString::fromUtf8("Vyk-Prog.\nläuft !\nBetrieb\nbeenden ?"));
         return;
     }
@@ -132,9 +116,9 @@ void VykSendeseite::VykKommunikationAnzeigen(bool ok)
     F.AbfrageAnfordern = 1;
     F.VykVerbindungOK = 0;
     F.ui.textLabelGeneralVykOK->setText(QStringLiteral("Vyk NOK"));
-    hintergrund(F.ui.textLabelGeneralVykOK, Qt::red);
-    hintergrund(F.ui.textLabelF9, Qt::red);
-    textfarbe(F.ui.textLabelF9, Qt::white);
+    Anzeigefarbe::Hintergrund(F.ui.textLabelGeneralVykOK, Qt::red);
+    Anzeigefarbe::Hintergrund(F.ui.textLabelF9, Qt::red);
+    Anzeigefarbe::Text(F.ui.textLabelF9, Qt::white);
     F.ui.pushButtonSlotBetriebBeenden->setText(QStringLiteral("Vyk-\nProgramm\nStarten"));
     F.VerbindungsStatus = 0;
     F.ui.textLabelWarteStatusVyk->setText(QStringLiteral("Warte auf Status von Vyk"));

@@ -1,5 +1,6 @@
 #include "VykStarter.h"
 
+#include "Anzeigefarbe.h"
 #include "DatDateiByte.h"
 #include "Dialoge.h"
 #include "Fahrreglerliste.h"
@@ -190,11 +191,8 @@ void VykStarter::ZelmLokalStarten()
     Prozesse::Starten(prozess);
 
     F.ui.pushButtonSlotF10->setText(QStringLiteral("Vyk-\nZelm\nStoppen"));
-    QPalette p = F.ui.textLabelF10->palette();
-    p.setColor(QPalette::Window, Qt::green);
-    p.setColor(QPalette::WindowText, Qt::black);
-    F.ui.textLabelF10->setPalette(p);
-    F.ui.textLabelF10->setAutoFillBackground(true);
+    Anzeigefarbe::Hintergrund(F.ui.textLabelF10, Qt::green);
+    Anzeigefarbe::Text(F.ui.textLabelF10, Qt::black);
 }
 
 int VykStarter::LetzteFahrreglerlisteSpeichern()

@@ -1,5 +1,6 @@
 #include "Vyk_Manager.h"
 
+#include "Anzeigefarbe.h"
 #include "AnalogUhr.h"
 #include "AnlageDaten.h"
 #include "Anweisungen.h"
@@ -42,23 +43,6 @@
 Vyk_Manager* VykManagerInstanz = nullptr;
 SerialPort* KSRPort = nullptr;
 
-namespace {
-void hintergrund(QWidget* w, const QColor& farbe)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, farbe);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-void textfarbe(QWidget* w, const QColor& farbe)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, farbe);
-    p.setColor(QPalette::ButtonText, farbe);
-    w->setPalette(p);
-}
-}
 
 Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     : QWidget(parent),
@@ -142,7 +126,7 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     pAnlageDaten = new AnlageDaten(ui.tab_AnlageDaten);
     PanelEinsetzen(pAnlageDaten, ui.tab_AnlageDaten);
 
-    hintergrund(ui.groupBoxUhr_2, Qt::white);
+    Anzeigefarbe::Hintergrund(ui.groupBoxUhr_2, Qt::white);
     pUhr = new AnalogUhr(ui.groupBoxUhr_2, nullptr);
     pUhr->setGeometry(200, 5, 540, 540);
     pUhr->show();
@@ -366,19 +350,19 @@ void Vyk_Manager::ZeitSynchronisationLesen()
 void Vyk_Manager::LinkAnzeigeOhneVerbindung()
 {
     ui.textLabelGeneralVykOK->setText(QStringLiteral("Vyk NOK"));
-    hintergrund(ui.textLabelGeneralVykOK, Qt::red);
+    Anzeigefarbe::Hintergrund(ui.textLabelGeneralVykOK, Qt::red);
     ui.textLabelWarteStatusVyk->setText(QStringLiteral("Warte auf Status von Vyk"));
-    hintergrund(ui.textLabelWarteStatusVyk, Qt::red);
+    Anzeigefarbe::Hintergrund(ui.textLabelWarteStatusVyk, Qt::red);
     ui.textLabelDAT1_OK->setVisible(true);
     ui.textLabelDAT2_OK->setVisible(true);
     ui.textLabelDAT3_OK->setVisible(true);
     ui.textLabelBDA_OK->setVisible(true);
     ui.textLabelBTR_OK->setVisible(true);
     ui.pushButtonDiagnoseDateifehler->setVisible(false);
-    hintergrund(ui.textLabelF9, Qt::red);
-    textfarbe(ui.textLabelF9, Qt::white);
-    hintergrund(ui.textLabelF10, Qt::red);
-    textfarbe(ui.textLabelF10, Qt::white);
+    Anzeigefarbe::Hintergrund(ui.textLabelF9, Qt::red);
+    Anzeigefarbe::Text(ui.textLabelF9, Qt::white);
+    Anzeigefarbe::Hintergrund(ui.textLabelF10, Qt::red);
+    Anzeigefarbe::Text(ui.textLabelF10, Qt::white);
     ui.pushButtonSlotBetriebBeenden->setText(QStringLiteral("Vyk-\nProgramm\nStarten"));
 }
 
@@ -505,7 +489,7 @@ void Vyk_Manager::timerVyk7342ConnectedSlot()
 {
     const bool verbunden = Vyk7342Instanz && Vyk7342Instanz->istVerbunden();
     ui.textLabelF3->setText(verbunden ? QStringLiteral("7348 OK") : QStringLiteral("7348 NOK"));
-    hintergrund(ui.textLabelF3, verbunden ? Qt::green : Qt::red);
+    Anzeigefarbe::Hintergrund(ui.textLabelF3, verbunden ? Qt::green : Qt::red);
 }
 
 void Vyk_Manager::TimerSlotVykKomTimeOUT()
@@ -542,13 +526,13 @@ void Vyk_Manager::TimerSlotVykDebug()
     ui.pushButtonSlotF10->setText(QStringLiteral("Zelm lokal\n starten"));
     ui.pushButtonSlotF10Beenden->setText(QStringLiteral("Alle Zelm's\nbeenden"));
     if (ZelmClientVerbunden()) {
-        hintergrund(ui.textLabelF10, Qt::green);
-        textfarbe(ui.textLabelF10, Qt::black);
+        Anzeigefarbe::Hintergrund(ui.textLabelF10, Qt::green);
+        Anzeigefarbe::Text(ui.textLabelF10, Qt::black);
     } else {
         // Nobody left to stop.
         ZelmAlleBeenden = 0;
-        hintergrund(ui.textLabelF10, Qt::red);
-        textfarbe(ui.textLabelF10, Qt::white);
+        Anzeigefarbe::Hintergrund(ui.textLabelF10, Qt::red);
+        Anzeigefarbe::Text(ui.textLabelF10, Qt::white);
     }
     ui.Anzahl_CTS->setText(QString::number(FehlendesCTSZaehler));
 }
@@ -570,7 +554,7 @@ void Vyk_Manager::SetInfoVyk()
             farbe = i < 3 ? Qt::yellow : Qt::green;
         else if (st == 2)
             farbe = Qt::green;
-        hintergrund(teile[i], farbe);
+        Anzeigefarbe::Hintergrund(teile[i], farbe);
     }
 
     if (ui.textLabelGeneralNothalt->isVisible()) {
@@ -591,8 +575,8 @@ void Vyk_Manager::SetInfoVyk()
         }
         ui.textLabelGeneralNothalt->setText(text);
         for (QLabel* l : {ui.textLabelGeneralNothalt, ui.textLabelF1}) {
-            hintergrund(l, grund);
-            textfarbe(l, schrift);
+            Anzeigefarbe::Hintergrund(l, grund);
+            Anzeigefarbe::Text(l, schrift);
         }
     }
 
@@ -615,12 +599,12 @@ void Vyk_Manager::SetInfoVyk()
             continue;
         if (s.wert) {
             s.label->setText(QString::fromLatin1(s.an));
-            hintergrund(s.label, s.grund);
-            textfarbe(s.label, s.schrift);
+            Anzeigefarbe::Hintergrund(s.label, s.grund);
+            Anzeigefarbe::Text(s.label, s.schrift);
         } else {
             s.label->setText(QString::fromLatin1(s.aus));
-            hintergrund(s.label, Qt::lightGray);
-            textfarbe(s.label, Qt::darkGray);
+            Anzeigefarbe::Hintergrund(s.label, Qt::lightGray);
+            Anzeigefarbe::Text(s.label, Qt::darkGray);
         }
     }
 }
@@ -964,8 +948,8 @@ void Vyk_Manager::AlleZelmBeenden()
         return;
     }
     ui.pushButtonSlotF10->setText(QStringLiteral("Vyk-\nZelm\nStoppen"));
-    hintergrund(ui.textLabelF10, Qt::green);
-    textfarbe(ui.textLabelF10, Qt::black);
+    Anzeigefarbe::Hintergrund(ui.textLabelF10, Qt::green);
+    Anzeigefarbe::Text(ui.textLabelF10, Qt::black);
 }
 
 void Vyk_Manager::keyPressEvent(QKeyEvent* e)

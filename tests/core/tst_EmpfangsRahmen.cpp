@@ -1,3 +1,4 @@
+#include "Bytes.h"
 #include "EmpfangsRahmen.h"
 #include "SimVykProgramm.h"
 #include "TestUmgebung.h"
@@ -6,14 +7,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray B(std::initializer_list<int> werte)
-{
-    QByteArray r;
-    for (int w : werte)
-        r.append(char(w));
-    return r;
-}
 
 const quint8* U(const QByteArray& b)
 {

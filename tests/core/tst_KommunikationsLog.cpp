@@ -1,3 +1,4 @@
+#include "Bytes.h"
 #include "KommunikationsLog.h"
 #include "TestUmgebung.h"
 #include "Verzeichnisse.h"
@@ -10,13 +11,6 @@ namespace {
 const QString LogDatei = QStringLiteral("../Vyk_Manager/vyk-manager-log.txt");
 const QString NebenDatei = QStringLiteral("../Vyk_Manager/vyk-manager-log.t_t");
 
-QByteArray B(std::initializer_list<int> werte)
-{
-    QByteArray r;
-    for (int w : werte)
-        r.append(char(w));
-    return r;
-}
 
 void Eintrag(const QByteArray& text, int typ, const QByteArray& bytes, int modus)
 {

@@ -1,3 +1,4 @@
+#include "Bytes.h"
 #include "MeldetextRahmen.h"
 #include "MeldetextZeichenTabelle.h"
 #include "SimVykProgramm.h"
@@ -5,13 +6,6 @@
 #include <QtTest>
 
 namespace {
-QByteArray B(std::initializer_list<int> werte)
-{
-    QByteArray r;
-    for (int w : werte)
-        r.append(char(w));
-    return r;
-}
 
 QStringList Zeilen(const Meldetext& m)
 {

@@ -1,3 +1,4 @@
+#include "Bytes.h"
 #include "KommunikationsLog.h"
 #include "NullModemPaar.h"
 #include "SerialPort.h"
@@ -17,14 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray B(std::initializer_list<int> werte)
-{
-    QByteArray r;
-    for (int w : werte)
-        r.append(char(w));
-    return r;
-}
 
 using S = SimVykProgramm;
 

@@ -1,3 +1,4 @@
+#include "Bytes.h"
 #include "Rahmensuche.h"
 #include "RahmensucheReferenz.h"
 #include "VykRahmen.h"
@@ -8,13 +9,6 @@
 #include <set>
 
 namespace {
-QByteArray B(std::initializer_list<int> werte)
-{
-    QByteArray r;
-    for (int w : werte)
-        r.append(char(w));
-    return r;
-}
 
 // Appends the XOR check byte.
 QByteArray MitPruefbyte(QByteArray r)

@@ -1,3 +1,4 @@
+#include "Bytes.h"
 #include "KommunikationsLog.h"
 #include "NullModemPaar.h"
 #include "RahmensucheReferenz.h"
@@ -15,13 +16,6 @@ namespace {
 const QString LogDatei = QStringLiteral("../Vyk_Manager/vyk-manager-log.txt");
 constexpr int G = VykVerbindung::EmpfangsGroesse;
 
-QByteArray B(std::initializer_list<int> werte)
-{
-    QByteArray r;
-    for (int w : werte)
-        r.append(char(w));
-    return r;
-}
 
 QByteArray MitPruefbyte(QByteArray r)
 {
