@@ -124,6 +124,9 @@ private slots:
     void dsrLossHandledOncePerLoss()
     {
         Aufbau a;
+        const QString liste = QStringLiteral("../Vyk_System/LetzteFahrreglerliste.dat");
+        const quint8 zustand[8] = {0, 0, 0, 0, 5, 0, 6, 0};
+        VykDatenInstanz->Fahrregler[7].ZustandSetzen(zustand); // one throttle in use
         a.w.paar->DtrSetzen(1, false);
         a.von(S::Quittung());
         for (int i = 0; i < 10; ++i) {
@@ -134,6 +137,9 @@ private slots:
             QCOMPARE(int(a.f->AbfrageAnfordern), 1);
             QCOMPARE(int(a.f->SendenErlaubt), 1);
             QVERIFY(!a.f->QuittungsTimer->isActive());
+            // The throttle list is written on the first tick of the loss only.
+            QCOMPARE(QFile::exists(liste), i == 0);
+            QFile::remove(liste);
         }
         QCOMPARE(a.f->Empfang->DsrVerluste(), 1);
         // Nothing is read while DSR is off; the manager keeps its DTR up.
