@@ -106,7 +106,7 @@ void VykSendeseite::VykKommunikationAnzeigen(bool ok)
         Anzeigefarbe::Hintergrund(F.ui.textLabelGeneralVykOK, Qt::green);
         Anzeigefarbe::Hintergrund(F.ui.textLabelF9, Qt::green);
         Anzeigefarbe::Text(F.ui.textLabelF9, Qt::black);
-        F.ui.pushButtonSlotBetriebBeenden->setText(QString::fromUtf8("Vyk-Prog.\nläuft !\nBetrieb\nbeenden ?"));
+        F.BetriebKnopfTextSetzen(QString::fromUtf8("Vyk-Prog.\nläuft !\nBetrieb\nbeenden ?"));
         return;
     }
 
@@ -119,7 +119,7 @@ void VykSendeseite::VykKommunikationAnzeigen(bool ok)
     Anzeigefarbe::Hintergrund(F.ui.textLabelGeneralVykOK, Qt::red);
     Anzeigefarbe::Hintergrund(F.ui.textLabelF9, Qt::red);
     Anzeigefarbe::Text(F.ui.textLabelF9, Qt::white);
-    F.ui.pushButtonSlotBetriebBeenden->setText(QStringLiteral("Vyk-\nProgramm\nStarten"));
+    F.BetriebKnopfTextSetzen(QStringLiteral("Vyk-\nProgramm\nStarten"));
     F.VerbindungsStatus = 0;
     F.ui.textLabelWarteStatusVyk->setText(QStringLiteral("Warte auf Status von Vyk"));
     F.ui.textLabelWarteStatusVyk->setVisible(true);

@@ -363,7 +363,7 @@ void Vyk_Manager::LinkAnzeigeOhneVerbindung()
     Anzeigefarbe::Text(ui.textLabelF9, Qt::white);
     Anzeigefarbe::Hintergrund(ui.textLabelF10, Qt::red);
     Anzeigefarbe::Text(ui.textLabelF10, Qt::white);
-    ui.pushButtonSlotBetriebBeenden->setText(QStringLiteral("Vyk-\nProgramm\nStarten"));
+    BetriebKnopfTextSetzen(QStringLiteral("Vyk-\nProgramm\nStarten"));
 }
 
 quint8 Vyk_Manager::ErststartPruefen()
@@ -381,6 +381,12 @@ quint8 Vyk_Manager::ErststartPruefen()
 void Vyk_Manager::FensterTitelSetzen(const QString& datName, const QString& gleisplanName)
 {
     setWindowTitle(QStringLiteral("Vyk-Manager : ") + datName + QStringLiteral(" | ") + gleisplanName);
+}
+
+void Vyk_Manager::BetriebKnopfTextSetzen(const QString& text)
+{
+    ui.pushButtonSlotBetriebBeenden->setText(text);
+    ui.pushButtonSlotBetriebBeenden->setShortcut(QKeySequence(Qt::Key_F9));
 }
 
 void Vyk_Manager::KSRStadeInit()

@@ -69,6 +69,9 @@ public:
     bool VykSchnittstelleOeffnen();
     void ComAnzeigeSetzen(bool offen);
     void VykKommunikationAnzeigen(bool ok);
+    // The start/stop key changes its text with the link; setting a button's
+    // text replaces its shortcut by the text's mnemonic, so F9 is set again.
+    void BetriebKnopfTextSetzen(const QString& text);
 
     bool VykBereitPruefen();
     void KomZaehlerRuecksetzen(bool);

@@ -224,6 +224,18 @@ private slots:
         }
     }
 
+    void f9StaysOnTheStartKeyWhenItsTextChanges()
+    {
+        Welt w;
+        w.einstellungen(true);
+        Vyk_Manager* f = w.bauen();
+        for (bool verbunden : {true, false, true}) {
+            f->VykKommunikationAnzeigen(verbunden);
+            QCOMPARE(f->ui.pushButtonSlotBetriebBeenden->shortcut(), QKeySequence(Qt::Key_F9));
+        }
+        QVERIFY(f->ui.pushButtonSlotBetriebBeenden->text().startsWith("Vyk-Prog."));
+    }
+
     void pageChangeReachesBothSlots()
     {
         Welt w;
