@@ -269,6 +269,9 @@ Vyk_Manager::~Vyk_Manager()
     // The panels and windows on the pages go with the form's widgets; the
     // link state is ours.
     KommunikationsLog::TraceAusgabe = nullptr;
+    // The control program's port closes with the link that owns it.
+    delete VykPort;
+    VykPort = nullptr;
     delete Starter;
     delete DatEmpfang;
     delete Empfang;
