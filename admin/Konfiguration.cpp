@@ -183,12 +183,7 @@ void Konfiguration::VirtuellePortsLesen()
         IsaPortIndex1 = ui->comboBoxPort1->currentIndex();
         IsaPortIndex2 = ui->comboBoxPort2->currentIndex();
     } else {
-        IsaPortIndex1 = 0;
-        IsaPortIndex2 = 0;
-        IsaPortMaske1 = 0;
-        IsaReserve1 = 0;
-        IsaPortMaske2 = 0;
-        IsaReserve2 = 0;
+        IsaWerteLoeschen();
     }
 }
 

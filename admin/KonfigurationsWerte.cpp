@@ -85,6 +85,16 @@ void KonfigurationsWerte::StandardwerteSetzen()
     std::memset(ParityTabelle, 0, sizeof ParityTabelle);
 }
 
+void KonfigurationsWerte::IsaWerteLoeschen()
+{
+    IsaPortIndex1 = 0;
+    IsaPortIndex2 = 0;
+    IsaPortMaske1 = 0;
+    IsaReserve1 = 0;
+    IsaPortMaske2 = 0;
+    IsaReserve2 = 0;
+}
+
 void KonfigurationsWerte::VorgabenSetzen()
 {
     StandardwerteSetzen();
@@ -95,12 +105,7 @@ void KonfigurationsWerte::VorgabenSetzen()
     NameSetzen(ZelmGleisplanDatei, GleisplanVorgabe);
     VirtuellerComPortEinrichten = 0;
     VykHardwareWindowsXP = 0;
-    IsaPortIndex1 = 0;
-    IsaPortIndex2 = 0;
-    IsaPortMaske1 = 0;
-    IsaReserve1 = 0;
-    IsaPortMaske2 = 0;
-    IsaReserve2 = 0;
+    IsaWerteLoeschen();
     VirtuellerPortVykProgramm = 1;
     VirtuellerPortVykManager = 2;
     std::memset(Reservewerte, 0, sizeof Reservewerte);

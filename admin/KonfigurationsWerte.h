@@ -27,6 +27,8 @@ public:
     void StandardwerteSetzen();
     // StandardwerteSetzen() and the preset of every field the main file holds.
     void VorgabenSetzen();
+    // The ISA card's port values, all 0 while the card is not used.
+    void IsaWerteLoeschen();
 
     // Reads the contents of "Manager_Konfiguration.dat". Line settings are
     // forced back to 115200 baud, 8 data bits, no parity and stop-bit value 1

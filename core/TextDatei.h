@@ -34,7 +34,6 @@ public:
     static QByteArray ZeilenVerbinden(const QList<QByteArray>& zeilen);
 
     static QByteArray Latin1(const QString& text) { return text.toLatin1(); }
-    static QString AusLatin1(const QByteArray& text) { return QString::fromLatin1(text); }
 };
 
 #endif

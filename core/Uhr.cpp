@@ -54,8 +54,3 @@ void Uhr::TestzeitAus()
 {
     testzeit = false;
 }
-
-bool Uhr::TestzeitAktiv()
-{
-    return testzeit;
-}

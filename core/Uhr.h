@@ -20,7 +20,6 @@ public:
     static void TestzeitSetzen(const QDateTime& jetzt);
     static void TestzeitVorstellen(qint64 ms);
     static void TestzeitAus();
-    static bool TestzeitAktiv();
 };
 
 #endif

@@ -112,19 +112,19 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     // Panels. The state display must exist before the status window, whose
     // login sets its simulation permission.
     pAnweisungen = new Anweisungen(ui.tab_BefehleAnweisungen);
-    PanelEinsetzen(pAnweisungen, ui.tab_BefehleAnweisungen);
+    PanelEinsetzen(pAnweisungen);
     pFahrregler = new Fahrregler(ui.tab_Fahrregler);
-    PanelEinsetzen(pFahrregler, ui.tab_Fahrregler);
+    PanelEinsetzen(pFahrregler);
     pMelderTest = new MelderTest(ui.tab_VykDaten);
-    PanelEinsetzen(pMelderTest, ui.tab_VykDaten);
+    PanelEinsetzen(pMelderTest);
     pKonfiguration = new Konfiguration(this, ui.tab_Konfiguration, ErsterStart);
-    PanelEinsetzen(pKonfiguration, ui.tab_Konfiguration);
+    PanelEinsetzen(pKonfiguration);
     // Returns only after a successful login.
     Statusanzeigen* status = new Statusanzeigen(this, ui.tab_Statusanzeigen, ErsterStart);
     pStatusanzeigen = status;
-    PanelEinsetzen(pStatusanzeigen, ui.tab_Statusanzeigen);
+    PanelEinsetzen(pStatusanzeigen);
     pAnlageDaten = new AnlageDaten(ui.tab_AnlageDaten);
-    PanelEinsetzen(pAnlageDaten, ui.tab_AnlageDaten);
+    PanelEinsetzen(pAnlageDaten);
 
     Anzeigefarbe::Hintergrund(ui.groupBoxUhr_2, Qt::white);
     pUhr = new AnalogUhr(ui.groupBoxUhr_2, nullptr);
@@ -304,7 +304,7 @@ QTimer* Vyk_Manager::TimerAnlegen(int nr, void (Vyk_Manager::*slot)(), int inter
     return t;
 }
 
-void Vyk_Manager::PanelEinsetzen(QWidget* panel, QWidget*)
+void Vyk_Manager::PanelEinsetzen(QWidget* panel)
 {
     panel->show();
     panel->move(0, 0);

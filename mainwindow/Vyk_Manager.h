@@ -233,7 +233,8 @@ private slots:
 
 private:
     QTimer* TimerAnlegen(int nr, void (Vyk_Manager::*slot)(), int intervall, bool starten);
-    void PanelEinsetzen(QWidget* panel, QWidget* seite);
+    // Shows a panel built on its page at the page's top left corner.
+    void PanelEinsetzen(QWidget* panel);
     void ComPortsPruefen();
     void ZeitSynchronisationLesen();
     void LinkAnzeigeOhneVerbindung();
