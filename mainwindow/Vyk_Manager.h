@@ -6,6 +6,7 @@
 #include "ui_Vyk_Manager.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -57,6 +58,9 @@ public:
 
     // IP-module link.
     void Vyk7342VerbindungBeenden();
+    // Trace of an IP-module frame (direction 1 sent, 2 received), shown
+    // while the trace check box is on.
+    void Vyk7342Rahmenanzeige(int richtung, const quint8* bytes, int laenge, const QColor& farbe);
 
     // Rights and panels.
     bool BedienrechtPruefen(int recht);
