@@ -114,6 +114,9 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     // login sets its simulation permission.
     pAnweisungen = new Anweisungen(ui.tab_BefehleAnweisungen);
     PanelEinsetzen(pAnweisungen);
+    pAnweisungen->BedienrechtPruefen = [this](int recht) { return BedienrechtPruefen(recht); };
+    pAnweisungen->VykBereitPruefen = [this] { return VykBereitPruefen(); };
+    pAnweisungen->GeneralNothaltKnopfSetzen(ui.pushButtonSlotSlotGeneralNothalt);
     pFahrregler = new Fahrregler(ui.tab_Fahrregler);
     PanelEinsetzen(pFahrregler);
     pMelderTest = new MelderTest(ui.tab_VykDaten);
@@ -1134,7 +1137,10 @@ void Vyk_Manager::TasteAnSeite(QKeyEvent* e)
     if (seite == ui.tab_Fahrregler) {
         if (pFahrregler)
             pFahrregler->TasteVerarbeiten(e);
-    } else if (seite == ui.tab_BefehleAnweisungen || seite == ui.tab_Konfiguration || seite == ui.tab_VykDaten) {
+    } else if (seite == ui.tab_BefehleAnweisungen) {
+        if (pAnweisungen)
+            pAnweisungen->FokusGeneralNothalt(e);
+    } else if (seite == ui.tab_Konfiguration || seite == ui.tab_VykDaten) {
         FokusGeneralNothalt();
     }
 }
