@@ -1,8 +1,8 @@
 #include "Vyk_7342.h"
 
-#include "TextDatei.h"
-#include "Verzeichnisse.h"
-#include "VykDaten.h"
+#include "files/TextDatei.h"
+#include "files/Verzeichnisse.h"
+#include "state/VykDaten.h"
 #include "ipmodule/Vyk7342Bitplatz.h"
 #include "ipmodule/Vyk7342Einstellungen.h"
 #include "ipmodule/Vyk7342LedRahmen.h"

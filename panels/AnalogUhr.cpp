@@ -1,7 +1,7 @@
 #include "AnalogUhr.h"
 
-#include "Uhr.h"
-#include "VykDaten.h"
+#include "seams/Uhr.h"
+#include "state/VykDaten.h"
 
 #include <QPainter>
 #include <QPolygon>

@@ -1,11 +1,12 @@
 #include "Anweisungen.h"
 
-#include "Befehl.h"
-#include "Dialoge.h"
-#include "Fahrreglerliste.h"
-#include "TextDatei.h"
-#include "Verzeichnisse.h"
-#include "VykDaten.h"
+#include "state/Befehl.h"
+#include "seams/Dialoge.h"
+#include "seams/Hauptfenster.h"
+#include "files/Fahrreglerliste.h"
+#include "files/TextDatei.h"
+#include "files/Verzeichnisse.h"
+#include "state/VykDaten.h"
 #include "anweisungen/AnweisungsText.h"
 #include "anweisungen/FahrreglerlisteLeser.h"
 
@@ -52,15 +53,18 @@ Anweisungen::Anweisungen(QWidget* parent)
         connect(knopf, &QPushButton::clicked, this, slot);
 }
 
-bool Anweisungen::RechtPruefen(int recht) const
+namespace {
+// Without a main window every right is refused and the focus stays.
+bool RechtPruefen(int recht)
 {
-    return BedienrechtPruefen && BedienrechtPruefen(recht);
+    return Hauptfenster::Instanz && Hauptfenster::Instanz->BedienrechtPruefen(recht);
 }
 
-void Anweisungen::FokusZurueck()
+void FokusZurueck()
 {
-    if (mGeneralNothalt)
-        mGeneralNothalt->setFocus(Qt::OtherFocusReason);
+    if (Hauptfenster::Instanz)
+        Hauptfenster::Instanz->FokusGeneralNothalt();
+}
 }
 
 void Anweisungen::FokusGeneralNothalt(QKeyEvent*)
@@ -188,7 +192,7 @@ void Anweisungen::SlotEingabezeile()
 
 void Anweisungen::on_pushButtonSlotFahrreglerWiederAnmelden_clicked()
 {
-    if (!VykBereitPruefen || !VykBereitPruefen()) {
+    if (!Hauptfenster::Instanz || !Hauptfenster::Instanz->VykBereitPruefen()) {
         Dialoge::Zeigen(this, Dialoge::Kritisch, FehlerTitel, QStringLiteral("Verbindung zur Vyk ist unterbrochen!"));
         return;
     }

@@ -3,10 +3,7 @@
 
 #include "ui_Anweisungen.h"
 
-#include <QPointer>
 #include <QWidget>
-
-#include <functional>
 
 class QKeyEvent;
 
@@ -16,20 +13,13 @@ class QKeyEvent;
 // back on the main window's general-stop button. It also registers again
 // the throttles that were in use when the link to the control program broke.
 //
-// The panel knows nothing of the main window: the window hands it its rights
-// check, its readiness check of the control program and its general-stop
-// button.
+// The rights check, the readiness check of the control program and the
+// general-stop button are the main window's, reached as its Hauptfenster.
 class Anweisungen : public QWidget
 {
     Q_OBJECT
 public:
     explicit Anweisungen(QWidget* parent = nullptr);
-
-    // The operator-rights check; without one every action is refused.
-    std::function<bool(int recht)> BedienrechtPruefen;
-    // Whether the control program's line is ready; without one it is not.
-    std::function<bool()> VykBereitPruefen;
-    void GeneralNothaltKnopfSetzen(QWidget* knopf) { mGeneralNothalt = knopf; }
 
     // Keys the main window hands on from this page: they only send the
     // focus back to the general stop.
@@ -61,12 +51,8 @@ public slots:
     void SlotBelegtmelderFreiMelden();
 
 private:
-    bool RechtPruefen(int recht) const;
     // One command press: rights, build, queue, focus back.
     void Anweisung(int art, int a, int b = 0);
-    void FokusZurueck();
-
-    QPointer<QWidget> mGeneralNothalt;
 };
 
 #endif

@@ -1,6 +1,6 @@
 #include "ipmodule/Vyk7342Bitplatz.h"
 
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 #include "ipmodule/Vyk7342Meldung.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ipmodule/Vyk7342Einstellungen.h"
 
-#include "TextDatei.h"
+#include "files/TextDatei.h"
 
 namespace {
 bool leer(char c)

@@ -1,6 +1,6 @@
 #include "anweisungen/AnweisungsText.h"
 
-#include "KurzSprintf.h"
+#include "files/KurzSprintf.h"
 
 namespace {
 struct Form {

@@ -1,5 +1,5 @@
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 #include "ipmodule/Vyk7342Bitplatz.h"
 #include "ipmodule/Vyk7342Einstellungen.h"
 #include "ipmodule/Vyk7342LedRahmen.h"

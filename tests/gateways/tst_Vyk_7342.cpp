@@ -1,6 +1,6 @@
 #include "SimVyk7342.h"
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 #include "Vyk_7342.h"
 
 #include <QSignalSpy>

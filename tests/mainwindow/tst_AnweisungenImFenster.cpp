@@ -1,9 +1,9 @@
 #include "AnalogUhr.h"
 #include "Anweisungen.h"
 #include "BenutzerEintrag.h"
-#include "Schriften.h"
+#include "platform/Schriften.h"
 #include "Statusanzeigen.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 #include "VykWelt.h"
 #include "Vyk_Manager.h"
 

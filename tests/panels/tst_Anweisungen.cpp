@@ -1,7 +1,8 @@
 #include "Anweisungen.h"
-#include "Schriften.h"
+#include "platform/Schriften.h"
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
+#include "seams/Hauptfenster.h"
 #include "anweisungen/AnweisungsText.h"
 #include "anweisungen/FahrreglerlisteLeser.h"
 
@@ -19,16 +20,35 @@ using Werte = QList<QPair<QString, int>>;
 const QString Liste = QStringLiteral("../Vyk_System/LetzteFahrreglerliste.dat");
 const QString Fehler = QStringLiteral("Fehler beim wieder anmelden verlorengegangener Fahrregler");
 
-// The panel on a page next to a stand-in for the main window's general-stop
-// button, with the window's checks replaced by recording ones.
-struct Seite {
-    TestUmgebung u;
-    QWidget fenster;
-    QPushButton* nothalt;
-    Anweisungen* panel;
+// The main window as the panel sees it: a recording rights check, a
+// readiness answer and a stand-in for its general-stop button.
+struct Fenster : Hauptfenster {
+    QPushButton* nothalt = nullptr;
     QList<int> gefragt;
     bool erlaubt = true;
     bool bereit = true;
+    bool BedienrechtPruefen(int recht) override
+    {
+        gefragt.append(recht);
+        return erlaubt;
+    }
+    void FokusGeneralNothalt() override { nothalt->setFocus(Qt::OtherFocusReason); }
+    void MelderTestModusSetzen() override {}
+    void BetriebKnopfFreigeben(bool) override {}
+    void VykDatenGueltigSetzen() override {}
+    bool VykBereitPruefen() override { return bereit; }
+};
+
+// The panel on a page next to the stand-in general-stop button.
+struct Seite {
+    TestUmgebung u;
+    QWidget fenster;
+    Fenster haupt;
+    QPushButton* nothalt;
+    Anweisungen* panel;
+    QList<int>& gefragt = haupt.gefragt;
+    bool& erlaubt = haupt.erlaubt;
+    bool& bereit = haupt.bereit;
 
     Seite()
     {
@@ -36,19 +56,16 @@ struct Seite {
         fenster.resize(1000, 660);
         nothalt = new QPushButton(QStringLiteral("Nothalt"), &fenster);
         nothalt->setGeometry(10, 600, 100, 40);
+        haupt.nothalt = nothalt;
+        Hauptfenster::Instanz = &haupt;
         panel = new Anweisungen(&fenster);
         panel->move(0, 0);
-        panel->BedienrechtPruefen = [this](int recht) {
-            gefragt.append(recht);
-            return erlaubt;
-        };
-        panel->VykBereitPruefen = [this] { return bereit; };
-        panel->GeneralNothaltKnopfSetzen(nothalt);
         fenster.show();
         fenster.activateWindow();
         if (!QTest::qWaitForWindowActive(&fenster))
             qWarning("page did not become active");
     }
+    ~Seite() { Hauptfenster::Instanz = nullptr; }
 
     void setzen(const Werte& werte)
     {
@@ -306,11 +323,11 @@ private slots:
     void ohneFensterNichts()
     {
         Seite s;
-        s.panel->BedienrechtPruefen = nullptr;
+        Hauptfenster::Instanz = nullptr;
         s.setzen({{QStringLiteral("spinBoxFahrstrassenNr"), 5}});
         s.druecken(QStringLiteral("pushButtonSlotFahrstrasseSchalten"));
         QVERIFY(s.befehle().isEmpty());
-        QVERIFY(s.nothalt->hasFocus());
+        QVERIFY(s.u.Boxen.isEmpty());
     }
 
     void eingabezeile_data()
@@ -435,7 +452,7 @@ private slots:
     {
         // Without the window nobody can tell whether the control program is there.
         Seite s;
-        s.panel->VykBereitPruefen = nullptr;
+        Hauptfenster::Instanz = nullptr;
         TestUmgebung::DateiSchreiben(Liste, "1;2;0;\r\n");
         s.panel->ui.pushButtonSlotFahrreglerWiederAnmelden->click();
         QCOMPARE(boxTexte(s.u.Boxen), QStringList{Fehler + " | Verbindung zur Vyk ist unterbrochen!"});
