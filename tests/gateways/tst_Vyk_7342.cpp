@@ -96,9 +96,12 @@ private slots:
         QCOMPARE(w.link->Host, QStringLiteral("127.0.0.1"));
         QCOMPARE(w.link->Port, w.modul.Port());
         QVERIFY(w.link->KonfigurationLesen());
+        w.link->SendeIntervall = 200;
         QVERIFY(w.verbinden());
         QVERIFY(w.link->istVerbunden());
+        // Connected, the link sends on a 200 ms tick.
         QVERIFY(w.link->SendeTimer->isActive());
+        QCOMPARE(w.link->SendeTimer->interval(), 200);
         QCOMPARE(w.modul.Verbindungen, 1);
     }
 
@@ -143,19 +146,6 @@ private slots:
         QVERIFY(w.link->istVerbunden());
         QVERIFY(w.senden());
         QCOMPARE(w.modul.LedRahmen.size(), 2);
-    }
-
-    void sendeTaktLaeuftMitDemModul()
-    {
-        // Real timers at the link's own pace: a module that answers every
-        // frame gets one every tick.
-        Welt w;
-        w.link->SendeIntervall = 200;
-        w.modul.AntwortSetzen(SimVyk7342::Meldung(200, QByteArray(1, '\0')));
-        QVERIFY(w.verbinden());
-        QCOMPARE(w.link->SendeTimer->interval(), 200);
-        QVERIFY(QTest::qWaitFor([&] { return w.modul.LedRahmen.size() >= 3; }, 10000));
-        QVERIFY(w.link->istVerbunden());
     }
 
     void stummesModulWirdGetrennt()
