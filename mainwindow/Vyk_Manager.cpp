@@ -25,6 +25,7 @@
 #include "VykVerbindung.h"
 #include "ui_Konfiguration.h"
 #include "Vyk_7342.h"
+#include "ipmodule/Vyk7342Trace.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -286,6 +287,16 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
         ui.textEdit_Kommunikation_Vyk->setTextColor(farbe);
         ui.textEdit_Kommunikation_Vyk->append(zeile);
     };
+
+    // The IP-module link reports its frames and connection messages here.
+    if (Vyk7342Instanz) {
+        connect(Vyk7342Instanz, &Vyk_7342::Rahmenanzeige, this,
+                [this](int richtung, const QByteArray& rahmen, const QColor& farbe) {
+                    Vyk7342Rahmenanzeige(richtung, reinterpret_cast<const quint8*>(rahmen.constData()),
+                                         static_cast<int>(rahmen.size()), farbe);
+                });
+        connect(Vyk7342Instanz, &Vyk_7342::Meldung, ui.label_Verbunden7342, &QLabel::setText);
+    }
 
     VykDatenInstanz->ZusatzEbenenLoeschen();
 
@@ -568,7 +579,16 @@ void Vyk_Manager::KSRAntwortFlagsLoeschen()
 void Vyk_Manager::Vyk7342VerbindungBeenden()
 {
     if (Vyk7342Instanz)
-        Vyk7342Instanz->VerbindungSchalten(1);
+        Vyk7342Instanz->VerbindungSchalten(true);
+}
+
+void Vyk_Manager::Vyk7342Rahmenanzeige(int richtung, const quint8* bytes, int laenge, const QColor& farbe)
+{
+    if (!ui.checkBoxAnzeigeEnpfangen->isChecked())
+        return;
+    // The view is black from the start (constructor).
+    ui.textEdit_Kommunikation_Vyk->setTextColor(farbe);
+    ui.textEdit_Kommunikation_Vyk->append(Vyk7342Trace::Zeile(richtung, bytes, laenge));
 }
 
 bool Vyk_Manager::BedienrechtPruefen(int recht)
@@ -967,7 +987,7 @@ void Vyk_Manager::SlotGeneralNothalt()
 void Vyk_Manager::SlotToggleVyk7342Connection()
 {
     if (Vyk7342Instanz)
-        Vyk7342Instanz->VerbindungSchalten(0);
+        Vyk7342Instanz->VerbindungSchalten(false);
 }
 
 void Vyk_Manager::SlotKommunikationSichern()
@@ -1283,7 +1303,10 @@ void Vyk_Manager::TasteAnSeite(QKeyEvent* e)
     if (seite == ui.tab_Fahrregler) {
         if (pFahrregler)
             pFahrregler->TasteVerarbeiten(e);
-    } else if (seite == ui.tab_BefehleAnweisungen || seite == ui.tab_Konfiguration || seite == ui.tab_VykDaten) {
+    } else if (seite == ui.tab_BefehleAnweisungen) {
+        if (pAnweisungen)
+            pAnweisungen->FokusGeneralNothalt(e);
+    } else if (seite == ui.tab_Konfiguration || seite == ui.tab_VykDaten) {
         FokusGeneralNothalt();
     }
 }

@@ -8,6 +8,7 @@
 #include "ui_Vyk_Manager.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -56,6 +57,9 @@ public:
 
     // IP-module link.
     void Vyk7342VerbindungBeenden();
+    // Trace of an IP-module frame (direction 1 sent, 2 received), shown
+    // while the trace check box is on.
+    void Vyk7342Rahmenanzeige(int richtung, const quint8* bytes, int laenge, const QColor& farbe);
 
     // Rights and panels.
     bool BedienrechtPruefen(int recht) override;
@@ -75,7 +79,7 @@ public:
     // text replaces its shortcut by the text's mnemonic, so F9 is set again.
     void BetriebKnopfTextSetzen(const QString& text);
 
-    bool VykBereitPruefen();
+    bool VykBereitPruefen() override;
     void KomZaehlerRuecksetzen(bool);
     void RahmenSenden(bool erzwungen);
     void MeldetexteZeilenTextEinlesen(const unsigned char* rahmen);
