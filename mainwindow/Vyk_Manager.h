@@ -61,6 +61,8 @@ public:
     // Rights and panels.
     bool BedienrechtPruefen(int recht);
     void MelderTestModusSetzen();
+    // The throttle list changed: the panel server tells its app clients.
+    void FahrreglerListeAnAlleMelden();
     void FahrauftragBeschreibungenNeuLesen();
     void RouteBeschreibungenNeuLesen();
     void KSRKonfigurationNeuLesen();
@@ -267,6 +269,7 @@ private:
     void SteuerbitSetzen(quint8 bit, bool an);
     void TasteAnSeite(QKeyEvent* e);
     void FokusGeneralNothalt();
+    void FahrreglerAnbinden();
 };
 
 extern Vyk_Manager* VykManagerInstanz;
