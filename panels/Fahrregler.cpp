@@ -81,6 +81,10 @@ Fahrregler::Fahrregler(QWidget* parent)
     t->horizontalHeader()->setSectionsClickable(true);
     t->horizontalHeader()->setSortIndicatorShown(true);
     connect(t->horizontalHeader(), &QHeaderView::sectionClicked, this, &Fahrregler::KopfGeklickt);
+    // A header press would make a cell of the column current, and a current
+    // cell selects its throttle: the header only sorts.
+    disconnect(t->horizontalHeader(), SIGNAL(sectionPressed(int)), t, SLOT(selectColumn(int)));
+    disconnect(t->horizontalHeader(), SIGNAL(sectionEntered(int)), t, nullptr);
 
     const struct {
         QPushButton* knopf;
@@ -916,13 +920,18 @@ void Fahrregler::KopfGeklickt(int spalte)
     TabelleLaeuft = false;
 }
 
+// After a sort: the row map and the row labels follow the rows.
 void Fahrregler::ZeilenAusTabelle()
 {
     QTableWidget* t = ui.tableFahrregler;
     std::fill(std::begin(ZeilenFahrregler), std::end(ZeilenFahrregler), 0);
-    for (int k = 0; k < t->rowCount() && k < 401; ++k)
+    QStringList koepfe;
+    for (int k = 0; k < t->rowCount() && k < 401; ++k) {
         if (const QTableWidgetItem* item = t->item(k, 0))
             ZeilenFahrregler[k] = item->data(Qt::UserRole).toInt();
+        koepfe << FahrreglerRegeln::ZeilenKopf(ZeilenFahrregler[k]);
+    }
+    t->setVerticalHeaderLabels(koepfe);
 }
 
 void Fahrregler::SlotTableFahrreglerAnwaehlen(int zeile, int)

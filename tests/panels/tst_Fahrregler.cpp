@@ -676,6 +676,456 @@ private slots:
         QCOMPARE(w.meldetexte[0].Angezeigt, quint8(1));
     }
 
+    // Each command button: its inputs, the screen throttle's record, the
+    // answer to a safety question, the texts queued and the focus returns.
+    void commands_data()
+    {
+        QTest::addColumn<QString>("knopf");
+        QTest::addColumn<QString>("eingaben");   // "object=value;..."
+        QTest::addColumn<int>("n");              // screen throttle
+        QTest::addColumn<bool>("inBenutzung");
+        QTest::addColumn<int>("zustand2");       // state byte 2 of the record
+        QTest::addColumn<QString>("antwort");
+        QTest::addColumn<QStringList>("texte");
+        QTest::addColumn<int>("fokus");
+        QTest::addColumn<QString>("frage");
+        const QString ja = "&Ja", nein = "&Nein";
+        auto zeile = [](const char* name, const char* knopf, const char* eingaben, int n, bool inBenutzung, int z2,
+                        const QString& antwort, const QStringList& texte, int fokus, const QString& frage = QString()) {
+            QTest::newRow(name) << knopf << eingaben << n << inBenutzung << z2 << antwort << texte << fokus << frage;
+        };
+        const QStringList keine;
+        zeile("select 37", "pushButtonSlotFahrreglerAnwaehlen", "spinBoxFahrregleranwaehlen=37", 0, false, 0, "", {"F37"}, 1);
+        zeile("select 0", "pushButtonSlotFahrreglerAnwaehlen", "", 0, false, 0, "", keine, 0);
+        zeile("select in block 12", "pushButtonSlotFahrreglerImBlockAnwaehlen", "spinBoxFahrreglerImBlockAnwaehlen=12", 0, false, 0, "", {"F.12"}, 1);
+        zeile("select in block 0", "pushButtonSlotFahrreglerImBlockAnwaehlen", "", 0, false, 0, "", keine, 1);
+        zeile("assign 5 to 233", "pushButtonSlotFahrreglerAnBlockZuweisen",
+              "spinBoxFahrreglerImBlockAnmelden=5;spinBoxFahrreglerBlockImBlockAnmelden=233", 0, false, 0, "", {"F5.233"}, 1);
+        zeile("assign 400 to 640", "pushButtonSlotFahrreglerAnBlockZuweisen",
+              "spinBoxFahrreglerImBlockAnmelden=400;spinBoxFahrreglerBlockImBlockAnmelden=640", 0, false, 0, "", {"F400.640"}, 1);
+        zeile("assign to block 0", "pushButtonSlotFahrreglerAnBlockZuweisen", "spinBoxFahrreglerImBlockAnmelden=5", 0, false, 0, "", keine, 1);
+        zeile("release 7, yes", "pushButtonSlotFahrreglerVomZugTrennen", "spinBoxFahrreglerAbmelden=7", 0, false, 0, ja, {"F7.0"}, 1,
+              "Soll der Fahrregler FR 7 wirklich abgemeldet werden ?");
+        zeile("release 7, no", "pushButtonSlotFahrreglerVomZugTrennen", "spinBoxFahrreglerAbmelden=7", 0, false, 0, nein, keine, 1,
+              "Soll der Fahrregler FR 7 wirklich abgemeldet werden ?");
+        zeile("release 0", "pushButtonSlotFahrreglerVomZugTrennen", "", 0, false, 0, "", keine, 0);
+        zeile("release screen throttle, yes", "pushButtonSlotFahrreglerAktuellVomZugTrennen", "", 12, true, 0, ja, {"F12.0"}, 1,
+              "Soll der aktuelle Bildschirmfahrregler FR 12 wirklich abgemeldet werden ?");
+        zeile("release screen throttle, no", "pushButtonSlotFahrreglerAktuellVomZugTrennen", "", 12, true, 0, nein, keine, 1,
+              "Soll der aktuelle Bildschirmfahrregler FR 12 wirklich abgemeldet werden ?");
+        zeile("release no screen throttle", "pushButtonSlotFahrreglerAktuellVomZugTrennen", "", 0, false, 0, "", keine, 0);
+        zeile("single stop", "pushButtonSlotEinzelnothaltAUS", "", 12, true, 0, "", {"AktionBefehl>F12,-"}, 1);
+        zeile("single stop off again", "pushButtonSlotEinzelnothaltAUS", "", 12, true, 0x02, "", {"AktionBefehl>F12,-"}, 1);
+        zeile("single stop, not in use", "pushButtonSlotEinzelnothaltAUS", "", 12, false, 0, "", keine, 0);
+        zeile("driving order", "pushButtonFahrauftrag", "spinBoxFahrauftrag=998", 0, false, 0, "", {"FA998"}, 1);
+        zeile("train type", "pushButtonZugtyp", "spinBoxZugtyp=99", 0, false, 0, "", {"y99"}, 1);
+        zeile("data set a", "pushButtonSlotAktuellerDatensatzA", "", 0, false, 0, "", {"a"}, 1);
+        zeile("data set b", "pushButtonSlotAktuellerDatensatzB", "", 0, false, 0, "", {"b"}, 1);
+        zeile("Anfahrcharakteristik", "pushButtonAnfahrcharakteristik", "spinBoxAnfahrcharakteristik=5", 0, false, 0, "", {"a5"}, 1);
+        zeile("Bremscharakteristik", "pushButtonBremscharakteristik", "spinBoxBremscharakteristik=7", 0, false, 0, "", {"b7"}, 1);
+        zeile("Hp2", "pushButtonHp2Geschwindigkeit", "spinBoxHp2Geschwindigkeit=240", 0, false, 0, "", {"h240"}, 1);
+        zeile("Hp3", "pushButtonHp3Geschwindigkeit", "spinBoxHp3Geschwindigkeit=3", 0, false, 0, "", {"H3"}, 1);
+        zeile("Schleichgeschwindigkeit", "pushButtonSchleichgeschwindigkeit", "spinBoxSchleichgeschwindigkeit=10", 0, false, 0, "", {"s10"}, 1);
+        zeile("Bremscharakteristik HP", "pushButtonBremscharakteristikHP", "spinBoxBremscharakteristikHP=15", 0, false, 0, "", {"c15"}, 1);
+        zeile("Maximalfahrstufe", "pushButtonMaximalfahrstufe", "spinBoxMaximalfahrstufe=240", 0, false, 0, "", {"o240"}, 1);
+        zeile("Anfahrstufe", "pushButtonAnfahrstufe", "spinBoxAnfahrstufe=226", 0, false, 0, "", {"u226"}, 1);
+        zeile("Zuglaenge", "pushButtonZuglaenge", "spinBoxZuglaenge=99", 0, false, 0, "", {"L99"}, 1);
+        zeile("train priority", "pushButtonZugprioritaet", "spinBoxZugprioritaet=9", 0, false, 0, "", {"x9"}, 1);
+        zeile("priority observed", "pushButtonSlotPrioritaet", "", 12, true, 0x01, "", {"x-"}, 1);
+        zeile("priority not observed", "pushButtonSlotPrioritaet", "", 12, true, 0x00, "", {"x+"}, 1);
+        zeile("priority of record 0", "pushButtonSlotPrioritaet", "", 12, false, 0x01, "", {"x+"}, 1);
+        zeile("route forward", "pushButtonRouteV", "spinBoxRouteV=999", 0, false, 0, "", {"v999"}, 1);
+        zeile("route backward", "pushButtonRouteR", "", 0, false, 0, "", {"r0"}, 1);
+        zeile("ab", "pushButtonSlotAb", "", 0, false, 0, "", {"ab"}, 1);
+        zeile("Rf", "pushButtonSlotRf", "", 0, false, 0, "", {"Hf0", "Hs0", "Hg0", "Rf1"}, 1);
+        zeile("Hs", "pushButtonSlotHs", "", 0, false, 0, "", {"Rf0", "Hf0", "Hg0", "Hs1"}, 1);
+        zeile("Hf", "pushButtonSlotHf", "", 0, false, 0, "", {"Rf0", "Hs0", "Hg0", "Hf1"}, 1);
+        zeile("Hg", "pushButtonSlotHg", "", 0, false, 0, "", {"Rf0", "Hs0", "Hf0", "Hg1"}, 1);
+        zeile("automatic", "pushButtonSlotAutomatik", "", 0, false, 0, "", {"Rf0", "Hs0", "Hf0", "Hg0"}, 1);
+        zeile("V going backward", "pushButtonSlotVor", "", 12, true, 0x04, "", {"x"}, 1);
+        zeile("V going forward", "pushButtonSlotVor", "", 12, true, 0x00, "", keine, 1);
+        zeile("R going forward", "pushButtonSlotZurueck", "", 12, true, 0x00, "", {"x"}, 1);
+        zeile("R going backward", "pushButtonSlotZurueck", "", 12, true, 0x04, "", keine, 1);
+        zeile("X going backward", "pushButtonX", "", 12, true, 0x04, "", {"x"}, 1);
+        zeile("X going forward", "pushButtonX", "", 12, true, 0x00, "", {"x"}, 1);
+        zeile("V not in use", "pushButtonSlotVor", "", 12, false, 0x04, "", keine, 1);
+        zeile("X not in use", "pushButtonX", "", 12, false, 0x04, "", keine, 1);
+        zeile("warm-up", "pushButtonSlotKaltlaufdauerEinstellen", "spinBoxKaltlaufzeit=998;spinBoxHebesatz=100", 0, false, 0, "", {"998m100%"}, 1);
+        zeile("1s", "pushButtonAnzahl1Strecken", "", 0, false, 0, "", {"1s"}, 1);
+        zeile("4s", "pushButtonAnzahl4Strecken", "", 0, false, 0, "", {"4s"}, 1);
+        zeile("MIN", "pushButtonGeschwindigkeit0", "", 0, false, 0, "", QStringList(16, "^75"), 1);
+        zeile("MAX", "pushButtonGeschwindigkeit15", "", 0, false, 0, "", QStringList(16, "^77"), 1);
+        zeile("plus", "pushButtonPlus", "", 0, false, 0, "", {"^77"}, 1);
+        zeile("minus", "pushButtonMinus", "", 0, false, 0, "", {"^75"}, 1);
+        zeile("VS yes", "pushButtonAlleFRDatenSpeichern", "", 0, false, 0, ja, {"VS"}, 1,
+              "Sollen alle Fahrreglerdaten in die VE Formulare gespeichert werden ?");
+        zeile("VS no", "pushButtonAlleFRDatenSpeichern", "", 0, false, 0, nein, keine, 1,
+              "Sollen alle Fahrreglerdaten in die VE Formulare gespeichert werden ?");
+        zeile("VL yes", "pushButtonAlleFRDatenLaden", "", 0, false, 0, ja, {"VL"}, 1,
+              "Sollen alle Fahrreglerdaten aus den VE Formularen geladen werden ?");
+        zeile("VS. yes", "pushButtonFRDatenSpeichern", "", 0, false, 0, ja, {"VS."}, 1,
+              "Sollen die Bildschirm-Fahrreglerdaten in das VE Formular gespeichert werden ?");
+        zeile("VL. escape", "pushButtonFRDatenLaden", "", 0, false, 0, "1", keine, 1,
+              "Sollen die Bildschirm-Fahrreglerdaten aus den VE Formularen geladen werden ?");
+        zeile("locomotive name", "pushButtonLokname", "lineEditLokname=Ludmi", 12, true, 0, "",
+              {"Lokname1_7>12>>0>>>Ludmi  ", "Lokname8_14>12>>0>>>       "}, 0);
+        zeile("train name, data set b", "pushButtonZugname", "lineEditZugname=Rheingold 1234", 12, true, 0, "",
+              {"Zugname1_7>12>>1>>>Rheingo", "Zugname8_14>12>>1>>>ld 1234"}, 0);
+        zeile("name, not in use", "pushButtonLokname", "lineEditLokname=Ludmi", 12, false, 0, "", keine, 0);
+    }
+    void commands()
+    {
+        QFETCH(QString, knopf);
+        QFETCH(QString, eingaben);
+        QFETCH(int, n);
+        QFETCH(bool, inBenutzung);
+        QFETCH(int, zustand2);
+        QFETCH(QString, antwort);
+        QFETCH(QStringList, texte);
+        QFETCH(int, fokus);
+        QFETCH(QString, frage);
+        Panel w;
+        FahrreglerEintrag& f = Panel::fr(n, inBenutzung);
+        f.Meldung17[2] = quint8(zustand2);
+        f.Meldung17[1] = knopf == "pushButtonZugname" ? 1 : 0;
+        f.Meldung19[11] = 240;
+        Panel::bildschirm(n);
+        w.tick();
+        w.ui().pushButtonEinstellungenAendern->click();
+        for (const QString& e : eingaben.split(';', Qt::SkipEmptyParts)) {
+            const QString name = e.section('=', 0, 0);
+            const QString wert = e.section('=', 1);
+            if (auto* s = w.p->findChild<QSpinBox*>(name))
+                s->setValue(wert.toInt());
+            else if (auto* l = w.p->findChild<QLineEdit*>(name))
+                l->setText(wert);
+            else
+                QFAIL(qPrintable(name));
+        }
+        if (!antwort.isEmpty())
+            w.u.Antworten << antwort;
+        w.leeren();
+        auto* b = w.p->findChild<QPushButton*>(knopf);
+        QVERIFY(b && b->isEnabled());
+        b->click();
+        QCOMPARE(Panel::befehle(), texte);
+        QCOMPARE(w.fokus, fokus);
+        QVERIFY(!w.rechtFragen.isEmpty());
+        QVERIFY(!w.rechtFragen.contains(8));
+        if (frage.isEmpty()) {
+            QVERIFY(w.u.Boxen.isEmpty());
+        } else {
+            QCOMPARE(w.u.Boxen.size(), 1);
+            const Dialoge::Anfrage& a = w.u.Boxen[0];
+            QCOMPARE(a.titel, QString("! Sicherheitsabfrage !"));
+            QCOMPARE(a.text, frage);
+            QCOMPARE(a.knoepfe, (QStringList{"&Ja", "&Nein"}));
+            QCOMPARE(a.standard, 1);
+            QCOMPARE(a.abbruch, 1);
+            QCOMPARE(a.art, Dialoge::Frage);
+        }
+    }
+
+    void selectingPresetsOnTheNextTick()
+    {
+        Panel w;
+        Panel::fr(37).Meldung19[12] = 44;
+        w.tick();
+        QVERIFY(!w.p->EingabenErneuern);
+        w.ui().spinBoxFahrregleranwaehlen->setValue(37);
+        w.ui().pushButtonSlotFahrreglerAnwaehlen->click();
+        QCOMPARE(w.ui().spinBoxFahrregleranwaehlen->value(), 0);
+        QVERIFY(w.p->EingabenErneuern);
+        // Nothing selected: the flag stays as it was.
+        w.tick();
+        w.ui().pushButtonSlotFahrreglerAnwaehlen->click();
+        QVERIFY(!w.p->EingabenErneuern);
+    }
+
+    // Without the throttle right nothing is queued; the focus still returns
+    // except for the direction key and the name buttons.
+    void commandsRefused_data()
+    {
+        QTest::addColumn<QString>("knopf");
+        QTest::addColumn<int>("fokus");
+        const char* mitFokus[] = {
+            "pushButtonSlotFahrreglerAnwaehlen", "pushButtonSlotFahrreglerImBlockAnwaehlen",
+            "pushButtonSlotFahrreglerAnBlockZuweisen", "pushButtonSlotFahrreglerVomZugTrennen",
+            "pushButtonSlotFahrreglerAktuellVomZugTrennen", "pushButtonSlotEinzelnothaltAUS", "pushButtonFahrauftrag",
+            "pushButtonZugtyp", "pushButtonSlotAktuellerDatensatzA", "pushButtonAnfahrcharakteristik",
+            "pushButtonAnfahrstufe", "pushButtonSlotPrioritaet", "pushButtonRouteV", "pushButtonSlotAb",
+            "pushButtonSlotRf", "pushButtonSlotHg", "pushButtonSlotAutomatik", "pushButtonSlotVor",
+            "pushButtonSlotZurueck", "pushButtonSlotKaltlaufdauerEinstellen", "pushButtonAnzahl2Strecken",
+            "pushButtonGeschwindigkeit0", "pushButtonGeschwindigkeit15", "pushButtonPlus", "pushButtonMinus",
+            "pushButtonAlleFRDatenSpeichern", "pushButtonFRDatenLaden"};
+        for (const char* k : mitFokus)
+            QTest::newRow(k) << k << 1;
+        for (const char* k : {"pushButtonX", "pushButtonLokname", "pushButtonZugname"})
+            QTest::newRow(k) << k << 0;
+    }
+    void commandsRefused()
+    {
+        QFETCH(QString, knopf);
+        QFETCH(int, fokus);
+        Panel w;
+        FahrreglerEintrag& f = Panel::fr(12);
+        f.Meldung17[2] = 0x04;
+        Panel::bildschirm(12);
+        w.tick();
+        w.ui().pushButtonEinstellungenAendern->click();
+        w.ui().spinBoxFahrregleranwaehlen->setValue(3);
+        w.ui().spinBoxFahrreglerAbmelden->setValue(3);
+        w.ui().spinBoxFahrreglerImBlockAnwaehlen->setValue(3);
+        w.ui().spinBoxFahrreglerImBlockAnmelden->setValue(3);
+        w.ui().spinBoxFahrreglerBlockImBlockAnmelden->setValue(3);
+        w.ui().lineEditLokname->setText("Ludmi");
+        w.leeren();
+        w.recht = false;
+        w.p->findChild<QPushButton*>(knopf)->click();
+        QVERIFY(Panel::befehle().isEmpty());
+        QVERIFY(w.u.Boxen.isEmpty());
+        QCOMPARE(w.rechtFragen, QList<int>{7});
+        QCOMPARE(w.fokus, fokus);
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<int>("zustand2");
+        QTest::addColumn<QStringList>("texte");
+        QTest::addColumn<int>("steuerstatus");
+        const QStringList keine;
+        const QString stopp = "AktionBefehl>F12,-";
+        QTest::newRow("+") << int(Qt::Key_Plus) << 0 << QStringList{"^77"} << 0;
+        QTest::newRow("cursor right") << int(Qt::Key_Right) << 0 << QStringList{"^77"} << 0;
+        QTest::newRow("-") << int(Qt::Key_Minus) << 0 << QStringList{"^75"} << 0;
+        QTest::newRow("cursor left") << int(Qt::Key_Left) << 0 << QStringList{"^75"} << 0;
+        QTest::newRow("*") << int(Qt::Key_Asterisk) << 0 << keine << 0x02;
+        QTest::newRow(",") << int(Qt::Key_Comma) << 0 << QStringList{stopp} << 0;
+        QTest::newRow(".") << int(Qt::Key_Period) << 0 << QStringList{stopp} << 0;
+        QTest::newRow(";") << int(Qt::Key_Semicolon) << 0 << QStringList{stopp} << 0;
+        QTest::newRow("N") << int(Qt::Key_N) << 0 << QStringList{stopp} << 0;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << QStringList{stopp} << 0;
+        QTest::newRow("/") << int(Qt::Key_Slash) << 0x04 << QStringList{"x"} << 0;
+        QTest::newRow("X") << int(Qt::Key_X) << 0 << QStringList{"x"} << 0;
+        QTest::newRow("0") << int(Qt::Key_0) << 0 << QStringList(16, "^75") << 0;
+        QTest::newRow("9") << int(Qt::Key_9) << 0 << QStringList(16, "^77") << 0;
+        QTest::newRow("Q") << int(Qt::Key_Q) << 0 << QStringList{"Rf0", "Hs0", "Hf0", "Hg0"} << 0;
+        QTest::newRow("F") << int(Qt::Key_F) << 0 << QStringList{"Rf0", "Hs0", "Hg0", "Hf1"} << 0;
+        QTest::newRow("A") << int(Qt::Key_A) << 0 << QStringList{"Hf0", "Hs0", "Hg0", "Rf1"} << 0;
+        QTest::newRow("S") << int(Qt::Key_S) << 0 << QStringList{"Rf0", "Hf0", "Hg0", "Hs1"} << 0;
+        QTest::newRow("V backward") << int(Qt::Key_V) << 0x04 << QStringList{"x"} << 0;
+        QTest::newRow("V forward") << int(Qt::Key_V) << 0 << keine << 0;
+        QTest::newRow("R forward") << int(Qt::Key_R) << 0 << QStringList{"x"} << 0;
+        QTest::newRow("G has no entry") << int(Qt::Key_G) << 0 << keine << 0;
+        QTest::newRow("1") << int(Qt::Key_1) << 0 << keine << 0;
+        QTest::newRow("cursor up") << int(Qt::Key_Up) << 0 << keine << 0;
+        QTest::newRow("cursor down") << int(Qt::Key_Down) << 0 << keine << 0;
+    }
+    void keys()
+    {
+        QFETCH(int, taste);
+        QFETCH(int, zustand2);
+        QFETCH(QStringList, texte);
+        QFETCH(int, steuerstatus);
+        Panel w;
+        Panel::fr(12).Meldung17[2] = quint8(zustand2);
+        Panel::bildschirm(12);
+        Panel::d()->Steuerstatus = 0;
+        w.leeren();
+        QKeyEvent e(QEvent::KeyPress, taste, Qt::NoModifier);
+        w.p->TasteVerarbeiten(&e);
+        QCOMPARE(Panel::befehle(), texte);
+        QCOMPARE(int(Panel::d()->Steuerstatus), steuerstatus);
+        QVERIFY(w.fokus >= 1);
+        QVERIFY(!w.rechtFragen.isEmpty());
+        QCOMPARE(w.rechtFragen.first(), 7);
+
+        // Refused: nothing runs, the check is asked once, the focus returns.
+        w.leeren();
+        w.recht = false;
+        w.p->TasteVerarbeiten(&e);
+        QVERIFY(Panel::befehle().isEmpty());
+        QCOMPARE(int(Panel::d()->Steuerstatus), steuerstatus);
+        QCOMPARE(w.rechtFragen, QList<int>{7});
+        QCOMPARE(w.fokus, 1);
+    }
+
+    void tableRows()
+    {
+        Panel w;
+        QSignalSpy melden(w.p.get(), &Fahrregler::FahrreglerListeAnAlleMelden);
+        FahrreglerEintrag& f3 = Panel::fr(3);
+        Panel::namen(f3, "V 200 033", "Rheingold");
+        f3.Meldung17[5] = 17;
+        f3.Meldung17[7] = 5;
+        FahrreglerEintrag& f12 = Panel::fr(12);
+        f12.Meldung17[2] = 0x04 | 0x02;
+        f12.Meldung17[5] = 17;
+        f12.Meldung17[7] = 5;
+        f12.Meldung17[8] = 2;
+        FahrreglerEintrag& f207 = Panel::fr(207);
+        Panel::namen(f207, "", "Gueterzug 4711");
+        f207.Meldung17[3] = 0xFF;
+        f207.Meldung17[4] = 0x03;
+        f207.Meldung19[1] = 0x2F;
+        f207.Meldung19[2] = 0xC0;
+        w.tabelle();
+        QCOMPARE(melden.count(), 1);
+        QTableWidget* t = w.ui().tableFahrregler;
+        QCOMPARE(t->rowCount(), 3);
+        QCOMPARE(w.p->ZeilenFahrregler[0], 3);
+        QCOMPARE(w.p->ZeilenFahrregler[1], 12);
+        QCOMPARE(w.p->ZeilenFahrregler[2], 207);
+        QCOMPARE(w.p->ZeilenFahrregler[3], 0);
+        // Labels are set before the rows come: right from the next tick on.
+        w.tabelle();
+        QCOMPARE(melden.count(), 1);
+        QCOMPARE(t->verticalHeaderItem(0)->text(), QString("  3"));
+        QCOMPARE(t->verticalHeaderItem(1)->text(), QString(" 12"));
+        QCOMPARE(t->verticalHeaderItem(2)->text(), QString("207"));
+
+        auto zeile = [t](int r) {
+            QStringList l;
+            for (int s = 0; s < 21; ++s)
+                l << t->item(r, s)->text();
+            return l;
+        };
+        QCOMPARE(zeile(0), (QStringList{"  3 - V 200 033     ", "  3 - Rheingold     ", "5", ">>", "17", "0", "0", "0",
+                                        "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+        QCOMPARE(zeile(1), (QStringList{"- 12 ------------------------", QString(29, '-'), "17", "<<", "517", "1", "0",
+                                        "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+        QCOMPARE(zeile(2), (QStringList{"- 207 ------------------------", "207 - Gueterzug 4711", "0", ">>", "0", "0", "1",
+                                        "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1"}));
+
+        // A fourth throttle: one notice, one row more.
+        Panel::fr(44);
+        w.tabelle();
+        QCOMPARE(melden.count(), 2);
+        QCOMPARE(t->rowCount(), 4);
+        QCOMPARE(w.p->ZeilenFahrregler[2], 44);
+        QCOMPARE(w.p->ZeilenFahrregler[3], 207);
+        // Throttle 12 logs off: one notice, the rows refill.
+        f12.InBenutzung = 0;
+        w.tabelle();
+        QCOMPARE(melden.count(), 3);
+        QCOMPARE(t->rowCount(), 3);
+        QCOMPARE(zeile(1).first(), QString("- 44 ------------------------"));
+        QCOMPARE(w.p->ZeilenFahrregler[3], 0);
+        // One off, one on within a second: no notice.
+        f3.InBenutzung = 0;
+        Panel::fr(5);
+        w.tabelle();
+        QCOMPARE(melden.count(), 3);
+        QCOMPARE(w.p->ZeilenFahrregler[0], 5);
+        // None left.
+        Panel::d()->AlleFahrreglerLoeschen();
+        w.tabelle();
+        QCOMPARE(melden.count(), 4);
+        QCOMPARE(t->rowCount(), 0);
+        QCOMPARE(w.p->ZeilenFahrregler[0], 0);
+        QVERIFY(Panel::befehle().isEmpty());
+    }
+
+    void clickingARowSelectsItsThrottle()
+    {
+        Panel w;
+        w.fenster.show();
+        for (int n : {3, 12, 207})
+            Panel::fr(n);
+        w.tabelle();
+        w.tabelle();
+        QTableWidget* t = w.ui().tableFahrregler;
+        w.leeren();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(1, 2)).center());
+        QCOMPARE(Panel::befehle(), QStringList{"F12"});
+        QCOMPARE(w.ui().spinBoxFahrregleranwaehlen->value(), 0);
+        QVERIFY(w.p->EingabenErneuern);
+        QVERIFY(w.fokus >= 1);
+        // The current row again: no change, no selection.
+        w.leeren();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(1, 2)).center());
+        QVERIFY(Panel::befehle().isEmpty());
+        // Refused: nothing, the focus returns.
+        w.recht = false;
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(2, 0)).center());
+        QVERIFY(Panel::befehle().isEmpty());
+        QCOMPARE(w.rechtFragen, QList<int>{7});
+        QCOMPARE(w.fokus, 1);
+    }
+
+    void rowsComingAndGoingSelectNothing()
+    {
+        Panel w;
+        w.fenster.show();
+        for (int n : {3, 12, 207})
+            Panel::fr(n);
+        w.tabelle();
+        QTableWidget* t = w.ui().tableFahrregler;
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 0)).center());
+        w.leeren();
+        // The first row goes: the current cell moves, but nobody clicked.
+        Panel::d()->Fahrregler[12].InBenutzung = 0;
+        w.tabelle();
+        Panel::fr(300);
+        Panel::fr(301);
+        w.tabelle();
+        QVERIFY(Panel::befehle().isEmpty());
+        QVERIFY(w.rechtFragen.isEmpty());
+    }
+
+    void rowOutsideTheTableSelectsNothing()
+    {
+        Panel w;
+        Panel::fr(3);
+        w.tabelle();
+        w.leeren();
+        QVERIFY(QMetaObject::invokeMethod(w.p.get(), "SlotTableFahrreglerAnwaehlen", Q_ARG(int, -1), Q_ARG(int, -1)));
+        QVERIFY(QMetaObject::invokeMethod(w.p.get(), "SlotTableFahrreglerAnwaehlen", Q_ARG(int, 1), Q_ARG(int, 0)));
+        QVERIFY(QMetaObject::invokeMethod(w.p.get(), "SlotTableFahrreglerAnwaehlen", Q_ARG(int, 5000), Q_ARG(int, 0)));
+        QVERIFY(Panel::befehle().isEmpty());
+        QCOMPARE(w.fokus, 3);
+    }
+
+    // A header click sorts once; a click then selects the throttle the
+    // clicked row shows, and the next tick puts the rows back in order.
+    void headerClickSortsOnce()
+    {
+        Panel w;
+        w.fenster.show();
+        // Column 2 shows the second block; the sort compares texts.
+        const int bloecke[] = {5, 17, 30};
+        const int nummern[] = {3, 12, 207};
+        for (int i = 0; i < 3; ++i)
+            Panel::fr(nummern[i]).Meldung17[7] = quint8(bloecke[i]);
+        w.tabelle();
+        w.tabelle();
+        QTableWidget* t = w.ui().tableFahrregler;
+        QHeaderView* kopf = t->horizontalHeader();
+        auto kopfKlick = [kopf] { QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, QPoint(kopf->sectionViewportPosition(2) + 5, 5)); };
+        kopfKlick();
+        QCOMPARE(t->item(0, 2)->text(), QString("17"));
+        QCOMPARE(t->item(2, 2)->text(), QString("5"));
+        QCOMPARE(t->verticalHeaderItem(0)->text(), QString(" 12"));
+        QCOMPARE(w.p->ZeilenFahrregler[0], 12);
+        QCOMPARE(w.p->ZeilenFahrregler[1], 207);
+        QCOMPARE(w.p->ZeilenFahrregler[2], 3);
+        QVERIFY(Panel::befehle().isEmpty());
+        w.leeren();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(2, 4)).center());
+        QCOMPARE(Panel::befehle(), QStringList{"F3"});
+        // Again: descending.
+        kopfKlick();
+        QCOMPARE(w.p->ZeilenFahrregler[0], 3);
+        QCOMPARE(t->item(0, 2)->text(), QString("5"));
+        // The next tick fills the rows in throttle order again.
+        w.tabelle();
+        QCOMPARE(t->item(0, 2)->text(), QString("5"));
+        QCOMPARE(t->item(1, 2)->text(), QString("17"));
+        QCOMPARE(w.p->ZeilenFahrregler[1], 12);
+        QCOMPARE(w.p->ZeilenFahrregler[2], 207);
+    }
+
     void screenshots()
     {
         const QString ziel = qEnvironmentVariable("VYK_BILDER");
