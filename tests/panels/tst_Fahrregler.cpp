@@ -204,6 +204,44 @@ private slots:
         QVERIFY(!w.ui().pushButtonAlleFRDatenSpeichern->isEnabled());
     }
 
+    // The form's texts come back with a re-translation, over what the view
+    // wrote.
+    void retranslateRestoresTheFormTexts()
+    {
+        Panel w;
+        Panel::fr(4).Meldung19[6] = 9;
+        Panel::bildschirm(4);
+        w.tick();
+        QCOMPARE(w.ui().textLabelZuglaenge->text(), QString("9"));
+        w.ui().retranslateUi(w.p.get());
+        Ui::Fahrregler& ui = w.ui();
+        QCOMPARE(ui.pushButtonSlotEinzelnothaltAUS->text(), QString("Einzel Nothalt"));
+        for (QLabel* l : {ui.textLabelZuglaenge, ui.textLabelZugtyp, ui.textLabelZugprioritaet, ui.textLabelMaximalfahrstufe,
+                          ui.textLabelAnfahrstufe, ui.textLabelAnfahrcharakteristik, ui.textLabelBremscharakteristik,
+                          ui.textLabelBremscharakteristikHP, ui.textLabelSchleichgeschwindigkeit,
+                          ui.textLabelHp2Geschwindigkeit, ui.textLabelHp3Geschwindigkeit})
+            QCOMPARE(l->text(), QString("0"));
+        for (QLabel* l : {ui.textLabelRouteV, ui.textLabelRouteR, ui.textLabelAktuellerFahrauftrag, ui.textLabelAnzahlStrecken})
+            QCOMPARE(l->text(), QString("4"));
+        const struct {
+            QLabel* label;
+            const char* text;
+        } texte[] = {
+            {ui.textLabelBildschirmFahrreglerNr, "FR"}, {ui.textLabelBildschirmFahrreglerLokname, "Lokname"},
+            {ui.textLabelZugKlemmt, "Zug klemmt"}, {ui.textLabelZugZuLang, "Zug zu lang"},
+            {ui.textLabelZugVerloren, "Zug verloren"}, {ui.textLabelKurzzug, "Kurzzug"},
+            {ui.textLabelWarteStaffellauf, "Wartet auf Staffellauf"}, {ui.textLabelWarteDTVR, "Warte DTV/R-Überfahrt"},
+            {ui.textLabelWarteDT0, "Warte DT0-Überfahrt"}, {ui.textLabelWartungszeitpunkt, "Wart.Zeitpunkt erreicht"},
+            {ui.textLabelStatusAutomatik, "H* / RF AUS"}, {ui.textLabelStatusRf, "Rf"},
+            {ui.textLabelRichtung, "<<<<----------"}, {ui.textLabelNachVonLinksBlock, "5"},
+            {ui.textLabelNachVonRechtsBlock, "17"}, {ui.textLabelHaltezeitAktiv, "läuft nicht"},
+            {ui.textLabelWarteFahrerlaubniss, "Fahrerlaubniss"}, {ui.textLabelStopbit, "Stoppbit"},
+            {ui.textLabelPrioritaetNichtBeachten, "Priorität nicht beachten"}, {ui.textLabelAktuellerDatensatz, "a"},
+        };
+        for (const auto& t : texte)
+            QCOMPARE(t.label->text(), QString::fromUtf8(t.text));
+    }
+
     void settingsLockToggles()
     {
         Panel w;
