@@ -147,13 +147,7 @@ struct Welt {
 
 QStringList befehle()
 {
-    QStringList t;
-    for (const Befehl& b : VykDatenInstanz->Befehle) {
-        t << b.Text;
-        if (b.Nummer != 0)
-            t << QStringLiteral("<number %1>").arg(b.Nummer);
-    }
-    return t;
+    return TestUmgebung::Befehlstexte();
 }
 
 QColor grund(const QWidget* w)

@@ -70,16 +70,7 @@ struct Panel {
     void tick() { p->TimerSlotFahrregler(); }
     void tabelle() { p->TimerSlotFahrregler2(); }
 
-    static QStringList befehle()
-    {
-        QStringList l;
-        for (const Befehl& b : d()->Befehle) {
-            l << b.Text;
-            if (b.Nummer != 0)
-                l << QStringLiteral("<number %1>").arg(b.Nummer);
-        }
-        return l;
-    }
+    static QStringList befehle() { return TestUmgebung::Befehlstexte(); }
     void leeren()
     {
         d()->Befehle.clear();

@@ -5,21 +5,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-namespace {
-
-QStringList befehle()
-{
-    QStringList l;
-    for (const Befehl& b : VykDatenInstanz->Befehle) {
-        l << b.Text;
-        if (b.Nummer != 0)
-            l << QStringLiteral("<number %1>").arg(b.Nummer);
-    }
-    return l;
-}
-
-} // namespace
-
 class tst_VykAnzeigen : public QObject
 {
     Q_OBJECT
@@ -70,7 +55,7 @@ private slots:
         VykAnzeigen pad;
         pad.show();
         pad.findChild<QPushButton*>(knopf)->click();
-        QCOMPARE(befehle(), texte);
+        QCOMPARE(TestUmgebung::Befehlstexte(), texte);
         QVERIFY(pad.isVisible());
     }
 
@@ -124,7 +109,7 @@ private slots:
         connect(&pad, &VykAnzeigen::FokusGeneralNothalt, [&fokus] { ++fokus; });
         pad.show();
         QTest::keyClick(&pad, Qt::Key(taste), Qt::KeyboardModifiers(mod));
-        QCOMPARE(befehle(), texte);
+        QCOMPARE(TestUmgebung::Befehlstexte(), texte);
         QCOMPARE(pad.isVisible(), offen);
         // Every press returns the focus, a modifier's press too.
         QCOMPARE(fokus, 1 + (mod & Qt::ShiftModifier ? 1 : 0) + (mod & Qt::ControlModifier ? 1 : 0));
@@ -137,7 +122,7 @@ private slots:
         pad.show();
         pad.ui.pushButtonF11->click();
         QVERIFY(!pad.isVisible());
-        QVERIFY(befehle().isEmpty());
+        QVERIFY(TestUmgebung::Befehlstexte().isEmpty());
     }
 
     void screenshot()
