@@ -1,14 +1,15 @@
 #include "Fahrregler.h"
 
-#include "Anzeigefarbe.h"
-#include "Dialoge.h"
-#include "FahrreglerEintrag.h"
 #include "FahrreglerRegeln.h"
-#include "KurzSprintf.h"
-#include "VykDaten.h"
+#include "files/KurzSprintf.h"
+#include "seams/Dialoge.h"
+#include "seams/Hauptfenster.h"
+#include "state/FahrreglerEintrag.h"
+#include "state/VykDaten.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -23,11 +24,21 @@ const QColor Hellgrau(Qt::lightGray);
 const QColor Beige(225, 222, 206);
 const QColor Dunkelcyan(Qt::darkCyan);
 
-// Text and background colour of an indicator label.
+// Text and background colour of an indicator label; the labels paint their
+// background.
 void Farben(QWidget* w, const QColor& text, const QColor& hintergrund)
 {
-    Anzeigefarbe::Text(w, text);
-    Anzeigefarbe::Hintergrund(w, hintergrund);
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Window, hintergrund);
+    w->setPalette(p);
+}
+
+void Textfarbe(QWidget* w, const QColor& text)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, text);
+    w->setPalette(p);
 }
 
 bool Bit(quint8 byte, int bit)
@@ -168,7 +179,13 @@ int Fahrregler::Bildschirmfahrregler()
 
 bool Fahrregler::Recht()
 {
-    return RechtPruefen && RechtPruefen(7);
+    return Hauptfenster::Instanz && Hauptfenster::Instanz->BedienrechtPruefen(7);
+}
+
+void Fahrregler::FokusGeneralNothalt()
+{
+    if (Hauptfenster::Instanz)
+        Hauptfenster::Instanz->FokusGeneralNothalt();
 }
 
 void Fahrregler::Einreihen(const QString& text)
@@ -374,7 +391,7 @@ void Fahrregler::WertAnzeigen(int standard, int wert, QLabel* label, QSpinBox* s
 {
     const bool gesetzt = inBenutzung && wert > standard;
     label->setText(Zahl(gesetzt ? wert : standard));
-    Anzeigefarbe::Text(label, gesetzt ? Qt::red : Qt::black);
+    Textfarbe(label, gesetzt ? Qt::red : Qt::black);
     if (EingabenErneuern && spinBox)
         spinBox->setValue(gesetzt ? wert : 0);
 }
@@ -469,7 +486,7 @@ void Fahrregler::SlotGeneralNothalt()
         else
             s |= 0x02;
     }
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 void Fahrregler::SlotInfoFahrregler()
@@ -498,7 +515,7 @@ void Fahrregler::EinfacherBefehl(const QString& text)
 {
     if (Recht())
         Einreihen(text);
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 void Fahrregler::WertBefehl(const char* format, const QSpinBox* spinBox)
@@ -508,7 +525,7 @@ void Fahrregler::WertBefehl(const char* format, const QSpinBox* spinBox)
         if (v >= 0)
             Einreihen(Kurz(format, v));
     }
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 bool Fahrregler::Nachfragen(const QString& frage)
@@ -521,13 +538,13 @@ void Fahrregler::FrageBefehl(const QString& frage, const QString& text)
 {
     if (Recht() && Nachfragen(frage))
         Einreihen(text);
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 void Fahrregler::SlotFahrreglerAnwaehlen()
 {
     if (!Recht()) {
-        emit FokusGeneralNothalt();
+        FokusGeneralNothalt();
         return;
     }
     const int v = ui.spinBoxFahrregleranwaehlen->value();
@@ -536,7 +553,7 @@ void Fahrregler::SlotFahrreglerAnwaehlen()
     Einreihen(Kurz("F%d", v));
     EingabenErneuern = true;
     ui.spinBoxFahrregleranwaehlen->setValue(0);
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 void Fahrregler::SlotFahrreglerImBlockAnwaehlen()
@@ -546,7 +563,7 @@ void Fahrregler::SlotFahrreglerImBlockAnwaehlen()
         if (v > 0)
             Einreihen(Kurz("F.%d", v));
     }
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 void Fahrregler::SlotFahrreglerAnBlockZuweisen()
@@ -557,13 +574,13 @@ void Fahrregler::SlotFahrreglerAnBlockZuweisen()
         if (t > 0 && b > 0)
             Einreihen(Kurz("F%d.%d", t, b));
     }
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 void Fahrregler::SlotFahrreglerVomZugTrennen()
 {
     if (!Recht()) {
-        emit FokusGeneralNothalt();
+        FokusGeneralNothalt();
         return;
     }
     const int v = ui.spinBoxFahrreglerAbmelden->value();
@@ -571,13 +588,13 @@ void Fahrregler::SlotFahrreglerVomZugTrennen()
         return;
     if (Nachfragen(tr("Soll der Fahrregler FR %1 wirklich abgemeldet werden ?").arg(v)))
         Einreihen(Kurz("F%d.0", v));
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 void Fahrregler::SlotFahrreglerAktuellVomZugTrennen()
 {
     if (!Recht()) {
-        emit FokusGeneralNothalt();
+        FokusGeneralNothalt();
         return;
     }
     const int n = Bildschirmfahrregler();
@@ -585,13 +602,13 @@ void Fahrregler::SlotFahrreglerAktuellVomZugTrennen()
         return;
     if (Nachfragen(tr("Soll der aktuelle Bildschirmfahrregler FR %1 wirklich abgemeldet werden ?").arg(n)))
         Einreihen(Kurz("F%d.0", n));
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 void Fahrregler::SlotEinzelnothaltAUS()
 {
     if (!Recht()) {
-        emit FokusGeneralNothalt();
+        FokusGeneralNothalt();
         return;
     }
     EinzelnothaltAnzeigen();
@@ -600,7 +617,7 @@ void Fahrregler::SlotEinzelnothaltAUS()
         return;
     // One text both ways: the control program toggles the throttle's stop.
     Einreihen(QStringLiteral("AktionBefehl>F%1,-").arg(n));
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 void Fahrregler::SlotFahrauftragZuweisen() { WertBefehl("FA%d", ui.spinBoxFahrauftrag); }
@@ -655,7 +672,7 @@ void Fahrregler::SlotPrioritaet()
         const FahrreglerEintrag& r = f ? *f : VykDatenInstanz->Fahrregler[0];
         Einreihen(Bit(r.Meldung17[2], 0) ? QStringLiteral("x-") : QStringLiteral("x+"));
     }
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 void Fahrregler::ModusBefehl(const char* const texte[4])
@@ -665,7 +682,7 @@ void Fahrregler::ModusBefehl(const char* const texte[4])
             Einreihen(QLatin1String(texte[i]));
         BetriebsartAnzeigen();
     }
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 void Fahrregler::SlotRf()
@@ -707,7 +724,7 @@ void Fahrregler::SlotVor()
         if (f && Bit(f->Meldung17[2], 2))
             Einreihen(QStringLiteral("x"));
     }
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 void Fahrregler::SlotZurueck()
@@ -717,7 +734,7 @@ void Fahrregler::SlotZurueck()
         if (f && !Bit(f->Meldung17[2], 2))
             Einreihen(QStringLiteral("x"));
     }
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 void Fahrregler::pushButtonXSlot()
@@ -739,7 +756,7 @@ void Fahrregler::SlotKaltlaufdauerEinstellen()
         if (m >= 0 && p >= 0)
             Einreihen(Kurz("%dm%d%%", m, p));
     }
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 // "^75" and "^77" are the control program's cursor-left and cursor-right
@@ -749,7 +766,7 @@ void Fahrregler::pushButtonGeschwindigkeit0Slot()
     if (Recht())
         for (int i = 0; i < 16; ++i)
             Einreihen(QStringLiteral("^75"));
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 void Fahrregler::pushButtonGeschwindigkeit15Slot()
@@ -757,7 +774,7 @@ void Fahrregler::pushButtonGeschwindigkeit15Slot()
     if (Recht())
         for (int i = 0; i < 16; ++i)
             Einreihen(QStringLiteral("^77"));
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 void Fahrregler::pushButtonPlusSlot() { EinfacherBefehl(QStringLiteral("^77")); }
@@ -815,7 +832,7 @@ void Fahrregler::TasteVerarbeiten(QKeyEvent* e)
         default: break;
         }
     }
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }
 
 // ---------------------------------------------------------------------------
@@ -941,7 +958,7 @@ void Fahrregler::SlotTableFahrreglerAnwaehlen(int zeile, int)
     if (TabelleLaeuft)
         return;
     if (!Recht()) {
-        emit FokusGeneralNothalt();
+        FokusGeneralNothalt();
         return;
     }
     if (zeile == -1)
@@ -950,5 +967,5 @@ void Fahrregler::SlotTableFahrreglerAnwaehlen(int zeile, int)
         ui.spinBoxFahrregleranwaehlen->setValue(ZeilenFahrregler[zeile]);
         SlotFahrreglerAnwaehlen();
     }
-    emit FokusGeneralNothalt();
+    FokusGeneralNothalt();
 }

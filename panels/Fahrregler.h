@@ -1,14 +1,12 @@
 #ifndef FAHRREGLER_H
 #define FAHRREGLER_H
 
-#include "Meldetext.h"
+#include "state/Meldetext.h"
 #include "ui_Fahrregler.h"
 
 #include <QList>
 #include <QString>
 #include <QWidget>
-
-#include <functional>
 
 class FahrreglerEintrag;
 class QKeyEvent;
@@ -22,8 +20,8 @@ class QTimer;
 // record itself; what a command did shows when the control program reports
 // the throttle again.
 //
-// The main window wires the panel in: the rights check, the focus return to
-// its general-stop button, its input line, its message-text list and the
+// The rights check and the focus return reach the main window through its
+// seam; the window wires in its input line, its message-text list and the
 // panel server's throttle-list notice.
 class Fahrregler : public QWidget
 {
@@ -34,9 +32,6 @@ public:
     // Keys of the throttle page that the main window does not take itself.
     void TasteVerarbeiten(QKeyEvent* e);
 
-    // Operator-rights check of the main window; without one every action is
-    // refused.
-    std::function<bool(int)> RechtPruefen;
     // The main window's message texts; the view marks and empties the entry
     // it shows.
     void MeldetexteSetzen(QList<Meldetext>* meldetexte) { mMeldetexte = meldetexte; }
@@ -55,7 +50,6 @@ public:
     int ZeilenFahrregler[401];
 
 signals:
-    void FokusGeneralNothalt();
     // Text for the main window's input line, as if the operator had typed it.
     void Eingabezeile(const QString& text);
     // The number of registered throttles changed.
@@ -122,7 +116,9 @@ private slots:
 
 private:
     static int Bildschirmfahrregler();
-    bool Recht();
+    // The throttle right; without a main window every action is refused.
+    static bool Recht();
+    static void FokusGeneralNothalt();
     void Einreihen(const QString& text);
     // Rights check, then one text; the focus returns in every case.
     void EinfacherBefehl(const QString& text);

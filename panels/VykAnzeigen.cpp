@@ -1,6 +1,7 @@
 #include "VykAnzeigen.h"
 
-#include "VykDaten.h"
+#include "seams/Hauptfenster.h"
+#include "state/VykDaten.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -111,7 +112,8 @@ void VykAnzeigen::keyPressEvent(QKeyEvent* e)
             break;
         }
     }
-    emit FokusGeneralNothalt();
+    if (Hauptfenster::Instanz)
+        Hauptfenster::Instanz->FokusGeneralNothalt();
 }
 
 void VykAnzeigen::SlotF1() { Senden(0, 1); }

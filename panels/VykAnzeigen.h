@@ -23,9 +23,6 @@ public:
 
     Ui::VykAnzeigen ui;
 
-signals:
-    void FokusGeneralNothalt();
-
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 

@@ -1,7 +1,8 @@
 #include "Fahrregler.h"
-#include "FahrreglerEintrag.h"
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "seams/Hauptfenster.h"
+#include "state/FahrreglerEintrag.h"
+#include "state/VykDaten.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -14,37 +15,56 @@
 
 namespace {
 
-// The throttle panel alone on a fresh status image; its timers stopped so
-// that each case runs the ticks itself. The main window's hooks are stood
-// in for: a rights check that answers as told, and counters for the focus
-// return, the input line and the throttle-list notice.
-struct Panel {
-    TestUmgebung u;
-    std::unique_ptr<Fahrregler> p;
-    QWidget fenster;
+// The main window as the panel sees it: a rights check that answers as
+// told and a count of the focus returns.
+struct Fenster : Hauptfenster {
     bool recht = true;
     QList<int> rechtFragen;
     int fokus = 0;
+    bool BedienrechtPruefen(int r) override
+    {
+        rechtFragen << r;
+        return recht;
+    }
+    void FokusGeneralNothalt() override { ++fokus; }
+    void MelderTestModusSetzen() override {}
+    void BetriebKnopfFreigeben(bool) override {}
+    void VykDatenGueltigSetzen() override {}
+};
+
+// The throttle panel alone on a fresh status image; its timers stopped so
+// that each case runs the ticks itself. The window's input line and the
+// throttle-list notice are counted.
+struct Panel {
+    TestUmgebung u;
+    Fenster hf;
+    bool& recht = hf.recht;
+    QList<int>& rechtFragen = hf.rechtFragen;
+    int& fokus = hf.fokus;
+    std::unique_ptr<Fahrregler> p;
+    QWidget fenster;
     QStringList eingaben;
     int listeMeldungen = 0;
     QList<Meldetext> meldetexte;
 
     Panel()
     {
+        Hauptfenster::Instanz = &hf;
         fenster.resize(983, 563);
         p = std::make_unique<Fahrregler>(&fenster);
         p->TimerFahrregler->stop();
         p->TimerFahrregler2->stop();
-        p->RechtPruefen = [this](int r) {
-            rechtFragen << r;
-            return recht;
-        };
         p->MeldetexteSetzen(&meldetexte);
-        QObject::connect(p.get(), &Fahrregler::FokusGeneralNothalt, [this] { ++fokus; });
         QObject::connect(p.get(), &Fahrregler::Eingabezeile, [this](const QString& t) { eingaben << t; });
         QObject::connect(p.get(), &Fahrregler::FahrreglerListeAnAlleMelden, [this] { ++listeMeldungen; });
+        rechtFragen.clear();
+        fokus = 0;
     }
-    ~Panel() { p.reset(); }
+    ~Panel()
+    {
+        p.reset();
+        Hauptfenster::Instanz = nullptr;
+    }
 
     Ui::Fahrregler& ui() { return p->ui; }
     static VykDaten* d() { return VykDatenInstanz; }

@@ -1,9 +1,26 @@
 #include "TestUmgebung.h"
 #include "VykAnzeigen.h"
-#include "VykDaten.h"
+#include "seams/Hauptfenster.h"
+#include "state/VykDaten.h"
 
 #include <QPushButton>
 #include <QtTest>
+
+namespace {
+
+// Counts the focus returns to the main window's general stop.
+struct Fenster : Hauptfenster {
+    int fokus = 0;
+    Fenster() { Hauptfenster::Instanz = this; }
+    ~Fenster() override { Hauptfenster::Instanz = nullptr; }
+    bool BedienrechtPruefen(int) override { return true; }
+    void FokusGeneralNothalt() override { ++fokus; }
+    void MelderTestModusSetzen() override {}
+    void BetriebKnopfFreigeben(bool) override {}
+    void VykDatenGueltigSetzen() override {}
+};
+
+} // namespace
 
 class tst_VykAnzeigen : public QObject
 {
@@ -104,9 +121,9 @@ private slots:
         QFETCH(QStringList, texte);
         QFETCH(bool, offen);
         TestUmgebung u;
+        Fenster hf;
         VykAnzeigen pad;
-        int fokus = 0;
-        connect(&pad, &VykAnzeigen::FokusGeneralNothalt, [&fokus] { ++fokus; });
+        int& fokus = hf.fokus;
         pad.show();
         QTest::keyClick(&pad, Qt::Key(taste), Qt::KeyboardModifiers(mod));
         QCOMPARE(TestUmgebung::Befehlstexte(), texte);
