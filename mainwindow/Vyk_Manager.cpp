@@ -143,6 +143,7 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     PanelEinsetzen(pAnweisungen);
     pFahrregler = new Fahrregler(ui.tab_Fahrregler);
     PanelEinsetzen(pFahrregler);
+    FahrreglerAnbinden();
     pMelderTest = new MelderTest(ui.tab_VykDaten);
     PanelEinsetzen(pMelderTest);
     pKonfiguration = new Konfiguration(ui.tab_Konfiguration, ErsterStart);
@@ -1048,7 +1049,8 @@ void Vyk_Manager::SlotF10Beenden()
 
 void Vyk_Manager::SlotF11()
 {
-    if (!EigenesRechtPruefen())
+    // The function-key pad has a right of its own.
+    if (!pStatusanzeigen || !pStatusanzeigen->PruefeBerechtigung(8))
         return;
     VykAnzeigen anzeige(nullptr);
     Dialoge::Ausfuehren(&anzeige);
@@ -1309,6 +1311,33 @@ void Vyk_Manager::TasteAnSeite(QKeyEvent* e)
     } else if (seite == ui.tab_Konfiguration || seite == ui.tab_VykDaten) {
         FokusGeneralNothalt();
     }
+}
+
+void Vyk_Manager::FahrreglerAnbinden()
+{
+    pFahrregler->MeldetexteSetzen(&Meldetexte);
+    connect(pFahrregler, &Fahrregler::Eingabezeile, this, &Vyk_Manager::lineEditSlot);
+    connect(pFahrregler, &Fahrregler::FahrreglerListeAnAlleMelden, this, &Vyk_Manager::FahrreglerListeAnAlleMelden);
+}
+
+namespace {
+// The panel server tells its app clients when the throttle list changed; a
+// server that has no such notice yet has no app clients to tell.
+template <typename S>
+auto ListeMelden(S* server, int) -> decltype(server->FahrreglerListeAnAlleMelden(), void())
+{
+    server->FahrreglerListeAnAlleMelden();
+}
+template <typename S>
+void ListeMelden(S*, long)
+{
+}
+} // namespace
+
+void Vyk_Manager::FahrreglerListeAnAlleMelden()
+{
+    if (pServer)
+        ListeMelden(pServer, 0);
 }
 
 void Vyk_Manager::FokusGeneralNothalt()

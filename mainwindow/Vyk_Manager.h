@@ -67,6 +67,8 @@ public:
     void FokusGeneralNothalt() override;
     void BetriebKnopfFreigeben(bool frei) override;
     void VykDatenGueltigSetzen() override;
+    // The throttle list changed: the panel server tells its app clients.
+    void FahrreglerListeAnAlleMelden();
     void FahrauftragBeschreibungenNeuLesen();
     void RouteBeschreibungenNeuLesen();
     void KSRKonfigurationNeuLesen();
@@ -282,6 +284,7 @@ private:
     void SteuerbitUmschalten(quint8 bit);
     void SteuerbitSetzen(quint8 bit, bool an);
     void TasteAnSeite(QKeyEvent* e);
+    void FahrreglerAnbinden();
 
     // Rows written into the transfer table during this run.
     int mDatFehlerZeilen = 0;
