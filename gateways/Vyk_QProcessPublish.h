@@ -11,7 +11,7 @@ class Vyk_QProcessPublish : public QProcess
     Q_OBJECT
 public:
     // How long Publish waits for the previous run before it gives up on it.
-    static constexpr int WarteGrenzeMs = 5000;
+    int WarteGrenzeMs = 5000;
 
     Vyk_QProcessPublish();
     ~Vyk_QProcessPublish() override;
