@@ -11,6 +11,10 @@
 #include <memory>
 
 namespace {
+const char* const Schluessel[] = {"TASTER", "LED", "AktionBefehl", "DOUBLE", "TEXT", "LEDInfo", "TasterInfo",
+                                  "WeicheAnalogInfo", "WeicheDigitalInfo", "FahrstrasseInfo", "BlockInfo",
+                                  "FahrreglerInfo"};
+
 struct JsonFrei {
     void operator()(json_value* v) const { json_value_free(v); }
 };
@@ -168,6 +172,19 @@ QByteArray MqttBefehlsDokument::Gestrippt(const QByteArray& text)
 bool MqttBefehlsDokument::Gueltig(const QByteArray& text)
 {
     return Parsen(Gestrippt(text)) != nullptr;
+}
+
+bool MqttBefehlsDokument::Erkannt(const QByteArray& text)
+{
+    const JsonBaum baum = Parsen(Gestrippt(text));
+    if (!baum || baum->type != json_object || baum->u.object.length == 0)
+        return false;
+    const QByteArray schluessel(baum->u.object.values[0].name, int(baum->u.object.values[0].name_length));
+    for (const char* s : Schluessel) {
+        if (schluessel == s)
+            return true;
+    }
+    return false;
 }
 
 bool MqttBefehlsDokument::Ausfuehren(const QByteArray& text, VykDaten& d, const Einreihen& einreihen,

@@ -25,6 +25,8 @@ public:
     // strings: texts sent over MQTT carry no blanks).
     static QByteArray Gestrippt(const QByteArray& text);
     static bool Gueltig(const QByteArray& text);
+    // One JSON object whose first key names a command or request document.
+    static bool Erkannt(const QByteArray& text);
 
     // Parses and carries out one document. `ausgabe`, when given, receives a
     // dump of the parsed tree. Returns false when the text is not one JSON

@@ -29,10 +29,47 @@ void MqttZeilenPuffer::Leeren()
     mOffen.clear();
 }
 
+void MqttZeilenPuffer::Klammern::Lesen(const QByteArray& text)
+{
+    for (const char c : text) {
+        if (kaputt)
+            return;
+        if (geschlossen) {
+            kaputt = true;   // something after the end of the document
+            return;
+        }
+        if (!begonnen) {
+            begonnen = true;
+            if (c != '{' && c != '[') {
+                kaputt = true;
+                return;
+            }
+        }
+        if (inText) {
+            if (maskiert)
+                maskiert = false;
+            else if (c == '\\')
+                maskiert = true;
+            else if (c == '"')
+                inText = false;
+            continue;
+        }
+        if (c == '"') {
+            inText = true;
+        } else if (c == '{' || c == '[') {
+            ++tiefe;
+        } else if (c == '}' || c == ']') {
+            if (--tiefe == 0)
+                geschlossen = true;
+        }
+    }
+}
+
 void MqttZeilenPuffer::ZeileFertig(Ergebnis& e)
 {
     if (mZeileZuLang) {
         mZeileZuLang = false;
+        mZeile.clear();
         ++e.Verworfen;
         return;
     }
@@ -41,26 +78,37 @@ void MqttZeilenPuffer::ZeileFertig(Ergebnis& e)
     if (zeile.isEmpty())
         return;
 
-    if (mOffen.isEmpty()) {
-        if (MqttBefehlsDokument::Gueltig(zeile))
-            e.Dokumente << zeile;
-        else
-            mOffen = zeile;
-        return;
+    // Only text whose brackets close exactly at its end goes to the parser.
+    Klammern allein;
+    allein.Lesen(zeile);
+    const bool dokument = allein.geschlossen && !allein.kaputt && MqttBefehlsDokument::Gueltig(zeile);
+
+    if (!mOffen.isEmpty()) {
+        // A line that is a whole command or request document by itself
+        // starts anew: what waited before it was broken.
+        if (mOffen.size() + zeile.size() <= MaxLaenge && !(dokument && MqttBefehlsDokument::Erkannt(zeile))) {
+            Klammern k = mKlammern;
+            k.Lesen(zeile);
+            if (!k.kaputt && !k.geschlossen) {
+                mOffen += zeile;
+                mKlammern = k;
+                return;
+            }
+            if (!k.kaputt && MqttBefehlsDokument::Gueltig(mOffen + zeile)) {
+                e.Dokumente << mOffen + zeile;
+                mOffen.clear();
+                return;
+            }
+        }
+        ++e.Verworfen;
+        mOffen.clear();
     }
-    const QByteArray verbunden = mOffen + zeile;
-    if (verbunden.size() <= MaxLaenge && MqttBefehlsDokument::Gueltig(verbunden)) {
-        e.Dokumente << verbunden;
-        mOffen.clear();
-    } else if (MqttBefehlsDokument::Gueltig(zeile)) {
-        // What waited was no document; the new line is one.
-        ++e.Verworfen;
-        mOffen.clear();
+    if (dokument) {
         e.Dokumente << zeile;
-    } else if (verbunden.size() > MaxLaenge) {
-        ++e.Verworfen;
+    } else if (!allein.kaputt && !allein.geschlossen) {
         mOffen = zeile;
+        mKlammern = allein;
     } else {
-        mOffen = verbunden;
+        ++e.Verworfen;
     }
 }
