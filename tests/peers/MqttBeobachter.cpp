@@ -29,13 +29,31 @@ bool MqttBeobachter::Abonnieren(const QString& filter)
                                             "-t", "test/probe"} + Konto());
     if (!mSub.waitForStarted(5000))
         return false;
-    QDeadlineTimer frist(10000);
+    return Bereit();
+}
+
+bool MqttBeobachter::Bereit()
+{
+    const int vorher = Nachrichten("test/probe").size();
+    QDeadlineTimer frist(15000);
     while (!frist.hasExpired()) {
         Senden("test/probe", "x");
-        if (Warten("test/probe", 1, 300))
+        if (Warten("test/probe", vorher + 1, 300))
             return true;
     }
     return false;
+}
+
+bool MqttBeobachter::SendenZeilen(const QString& topic, const QList<QByteArray>& nachrichten)
+{
+    QProcess p;
+    p.start("mosquitto_pub", QStringList{"-h", "127.0.0.1", "-p", mPort, "-t", topic, "-l"} + Konto());
+    if (!p.waitForStarted(5000))
+        return false;
+    for (const QByteArray& n : nachrichten)
+        p.write(n + '\n');
+    p.closeWriteChannel();
+    return p.waitForFinished(5000) && p.exitCode() == 0;
 }
 
 bool MqttBeobachter::Senden(const QString& topic, const QByteArray& nachricht)

@@ -21,8 +21,12 @@ public:
     // Subscribes and makes sure the subscription stands (a probe message
     // arrives) before it returns.
     bool Abonnieren(const QString& filter = QStringLiteral("#"));
+    // Waits until its subscription stands (again): a probe message arrives.
+    bool Bereit();
     // One message, run to its end.
     bool Senden(const QString& topic, const QByteArray& nachricht);
+    // Several messages back to back over one connection.
+    bool SendenZeilen(const QString& topic, const QList<QByteArray>& nachrichten);
 
     // Waits (bounded, the event loop running) until `anzahl` messages under
     // `topic` have arrived.
