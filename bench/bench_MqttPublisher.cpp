@@ -3,7 +3,7 @@
 // (one connection, one message per input line), both to a real broker on
 // 127.0.0.1. Prints both rates and their ratio at the end.
 #include "Vyk_MQTT.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 #include "mqtt/MqttDokumente.h"
 #include "mqtt/MqttZugang.h"
 
-#include "Uhr.h"
-#include "VykDaten.h"
+#include "seams/Uhr.h"
+#include "state/VykDaten.h"
 
 #include <QDir>
 #include <QFile>

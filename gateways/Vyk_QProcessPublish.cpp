@@ -2,7 +2,7 @@
 
 #include "mqtt/MqttZugang.h"
 
-#include "Prozesse.h"
+#include "seams/Prozesse.h"
 
 #include <QProcessEnvironment>
 #include <QtDebug>

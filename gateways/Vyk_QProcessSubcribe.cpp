@@ -5,8 +5,8 @@
 #include "mqtt/MqttDokumente.h"
 #include "mqtt/MqttZugang.h"
 
-#include "Prozesse.h"
-#include "VykDaten.h"
+#include "seams/Prozesse.h"
+#include "state/VykDaten.h"
 
 #include <QProcessEnvironment>
 #include <QtDebug>

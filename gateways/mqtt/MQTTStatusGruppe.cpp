@@ -2,7 +2,7 @@
 
 #include "mqtt/MqttDokumente.h"
 
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 MQTTStatusGruppe::MQTTStatusGruppe(const QString& name, const quint8* ebene, int erste, int letzte,
                                    int bytes, bool halbbyte)

@@ -1,6 +1,6 @@
 #include "mqtt/MqttBefehlsDokument.h"
 
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 #include <json.h>
 

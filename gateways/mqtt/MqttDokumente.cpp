@@ -1,6 +1,6 @@
 #include "mqtt/MqttDokumente.h"
 
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 namespace {
 QString Kopf(const QTime& zeit)

@@ -3,7 +3,7 @@
 #include "MosquittoBroker.h"
 #include "MqttBeobachter.h"
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 #include <json.h>
 

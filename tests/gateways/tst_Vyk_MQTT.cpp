@@ -1,9 +1,9 @@
 #include "Vyk_MQTT.h"
 
-#include "Prozesse.h"
+#include "seams/Prozesse.h"
 #include "TestUmgebung.h"
-#include "Uhr.h"
-#include "VykDaten.h"
+#include "seams/Uhr.h"
+#include "state/VykDaten.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "seams/Dialoge.h"
 #include "KommunikationsLog.h"
-#include "Prozesse.h"
+#include "seams/Prozesse.h"
 #include "SendeLeitung.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "mqtt/MqttBefehlsDokument.h"
 
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 #include "mqtt/MQTTStatusGruppe.h"
 
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 #include <json.h>
 
