@@ -1,22 +1,12 @@
 #include "Vyk_QProcessPublish.h"
 
-#include "mqtt/MqttZugang.h"
 
-#include "seams/Prozesse.h"
-
-#include <QProcessEnvironment>
 #include <QtDebug>
 
 Vyk_QProcessPublish::Vyk_QProcessPublish()
+    : Vyk_QProcessMosquitto(QStringLiteral("mosquitto_pub"))
 {
-    static const QString pfad = Prozesse::ImSuchpfad(QStringLiteral("mosquitto_pub"));
-    Programm = pfad;
-    connect(this, &QProcess::readyReadStandardError, this, &Vyk_QProcessPublish::slotReadyReadStandardError);
-    connect(this, &QProcess::readyReadStandardOutput, this, &Vyk_QProcessPublish::slotReadyReadStandardOutput);
-    connect(this, &QProcess::started, this, &Vyk_QProcessPublish::slotStarted);
-    connect(this, &QProcess::finished, this, &Vyk_QProcessPublish::slotFinished);
-    connect(this, &QProcess::stateChanged, this, &Vyk_QProcessPublish::slotStateChanged);
-    connect(this, &QProcess::errorOccurred, this, &Vyk_QProcessPublish::slotError);
+    SignaleVerbinden(this);
 }
 
 Vyk_QProcessPublish::~Vyk_QProcessPublish()
@@ -27,11 +17,7 @@ Vyk_QProcessPublish::~Vyk_QProcessPublish()
 void Vyk_QProcessPublish::SetVerbindung(const QString& broker, const QString& port, const QString& benutzer,
                                         const QString& passwort, const QString& optionsVerzeichnis)
 {
-    Broker = broker;
-    Port = port;
-    Benutzer = benutzer;
-    Passwort = passwort;
-    OptionsVerzeichnis = optionsVerzeichnis;
+    VerbindungMerken(broker, port, benutzer, passwort, optionsVerzeichnis);
 }
 
 bool Vyk_QProcessPublish::Publish(const QString& topic, const QString& nachricht, int warten)
@@ -47,14 +33,7 @@ bool Vyk_QProcessPublish::Publish(const QString& topic, const QString& nachricht
             return false;
         }
     }
-    const MqttZugang zugang{Broker, Port, Benutzer, Passwort};
-    setProgram(Programm);
-    setArguments(zugang.PublishArgumente(topic, nachricht));
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    if (!OptionsVerzeichnis.isEmpty())
-        umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), OptionsVerzeichnis);
-    setProcessEnvironment(umgebung);
-    if (!Prozesse::StartenVerbunden(*this)) {
+    if (!Starten(Zugang().PublishArgumente(topic, nachricht))) {
         qWarning("MQTT: mosquitto_pub nicht gefunden, Nachricht fuer %s verworfen", qPrintable(topic));
         return false;
     }

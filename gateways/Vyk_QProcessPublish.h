@@ -1,12 +1,11 @@
 #ifndef VYK_QPROCESSPUBLISH_H
 #define VYK_QPROCESSPUBLISH_H
 
-#include <QProcess>
-#include <QString>
+#include "Vyk_QProcessMosquitto.h"
 
 // One run of the Mosquitto publisher per message. The object runs one
 // program at a time; Publish waits (bounded) for the previous run to end.
-class Vyk_QProcessPublish : public QProcess
+class Vyk_QProcessPublish : public Vyk_QProcessMosquitto
 {
     Q_OBJECT
 public:
@@ -27,14 +26,8 @@ public:
     // did not end in time (it is killed).
     bool Publish(const QString& topic, const QString& nachricht, int warten);
 
-    QString Programm;
-    QString Broker;
-    QString Port;
-    QString Benutzer;
-    QString Passwort;
     QString Topic;
     QString Nachricht;
-    QString OptionsVerzeichnis;
 
 public slots:
     void slotError(QProcess::ProcessError);

@@ -3,26 +3,17 @@
 #include "Vyk_MQTT.h"
 #include "mqtt/MqttBefehlsDokument.h"
 #include "mqtt/MqttDokumente.h"
-#include "mqtt/MqttZugang.h"
 
-#include "seams/Prozesse.h"
 #include "state/VykDaten.h"
 
-#include <QProcessEnvironment>
 #include <QtDebug>
 
 #include <cstdio>
 
 Vyk_QProcessSubcribe::Vyk_QProcessSubcribe()
+    : Vyk_QProcessMosquitto(QStringLiteral("mosquitto_sub"))
 {
-    static const QString pfad = Prozesse::ImSuchpfad(QStringLiteral("mosquitto_sub"));
-    Programm = pfad;
-    connect(this, &QProcess::readyReadStandardError, this, &Vyk_QProcessSubcribe::slotReadyReadStandardError);
-    connect(this, &QProcess::readyReadStandardOutput, this, &Vyk_QProcessSubcribe::slotReadyReadStandardOutput);
-    connect(this, &QProcess::started, this, &Vyk_QProcessSubcribe::slotStarted);
-    connect(this, &QProcess::finished, this, &Vyk_QProcessSubcribe::slotFinished);
-    connect(this, &QProcess::stateChanged, this, &Vyk_QProcessSubcribe::slotStateChanged);
-    connect(this, &QProcess::errorOccurred, this, &Vyk_QProcessSubcribe::slotError);
+    SignaleVerbinden(this);
 }
 
 Vyk_QProcessSubcribe::~Vyk_QProcessSubcribe()
@@ -35,25 +26,14 @@ void Vyk_QProcessSubcribe::SetVerbindung(Vyk_MQTT* besitzer, const QString& brok
                                          const QString& optionsVerzeichnis)
 {
     Besitzer = besitzer;
-    Broker = broker;
-    Port = port;
-    Benutzer = benutzer;
-    Passwort = passwort;
-    OptionsVerzeichnis = optionsVerzeichnis;
+    VerbindungMerken(broker, port, benutzer, passwort, optionsVerzeichnis);
 }
 
 bool Vyk_QProcessSubcribe::Subscribe(const QString& topic)
 {
     Topic = topic;
     mPuffer.Leeren();
-    const MqttZugang zugang{Broker, Port, Benutzer, Passwort};
-    setProgram(Programm);
-    setArguments(zugang.SubscribeArgumente(topic));
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    if (!OptionsVerzeichnis.isEmpty())
-        umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), OptionsVerzeichnis);
-    setProcessEnvironment(umgebung);
-    if (!Prozesse::StartenVerbunden(*this)) {
+    if (!Starten(Zugang().SubscribeArgumente(topic))) {
         qWarning("MQTT: mosquitto_sub nicht gefunden, keine Befehle ueber MQTT");
         return false;
     }

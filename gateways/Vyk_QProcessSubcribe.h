@@ -1,17 +1,15 @@
 #ifndef VYK_QPROCESSSUBCRIBE_H
 #define VYK_QPROCESSSUBCRIBE_H
 
+#include "Vyk_QProcessMosquitto.h"
 #include "mqtt/MqttZeilenPuffer.h"
-
-#include <QProcess>
-#include <QString>
 
 class Vyk_MQTT;
 
 // The long-running Mosquitto subscriber: its standard output carries the
 // payloads of the received messages, each followed by a line break, which
 // are read as command and request documents.
-class Vyk_QProcessSubcribe : public QProcess
+class Vyk_QProcessSubcribe : public Vyk_QProcessMosquitto
 {
     Q_OBJECT
 public:
@@ -25,13 +23,7 @@ public:
     bool Subscribe(const QString& topic);
 
     Vyk_MQTT* Besitzer = nullptr;
-    QString Programm;
-    QString Broker;
-    QString Port;
-    QString Benutzer;
-    QString Passwort;
     QString Topic;
-    QString OptionsVerzeichnis;
 
 public slots:
     void slotError(QProcess::ProcessError);
