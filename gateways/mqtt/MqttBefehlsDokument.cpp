@@ -1,4 +1,5 @@
 #include "mqtt/MqttBefehlsDokument.h"
+#include "mqtt/MqttDokumente.h"
 
 #include "state/VykDaten.h"
 
@@ -70,15 +71,6 @@ void JsonAusgabeWert(std::FILE* f, const json_value* wert, int tiefe)
     }
 }
 
-bool InBereichen(int n, std::initializer_list<std::pair<int, int>> bereiche)
-{
-    for (const auto& b : bereiche) {
-        if (n >= b.first && n <= b.second)
-            return true;
-    }
-    return false;
-}
-
 // The leading decimal integer of an item name, as "%d" reads it.
 bool NummerLesen(const char* name, int& nummer)
 {
@@ -129,12 +121,12 @@ void Befehlsdokument(const QByteArray& art, const json_value* gegenstaende, VykD
         if (!NummerLesen(e.name, nummer))
             continue;
         if (art == "TASTER") {
-            if (!InBereichen(nummer, {{513, 999}, {1001, 1512}, {2001, 2512}, {3001, 3512}}))
+            if (!MqttDokumente::TasterNummer(nummer))
                 continue;
             if (v->type == json_integer && (v->u.integer == 0 || v->u.integer == 1))
                 BefehlAnhaengen(d, QString::asprintf("s%d.%d", nummer, int(v->u.integer)));
         } else if (art == "LED") {
-            if (!InBereichen(nummer, {{1, 992}, {1001, 1992}, {2001, 2992}, {3001, 3992}}))
+            if (!MqttDokumente::LedNummer(nummer))
                 continue;
             if (v->type == json_integer && v->u.integer >= 0 && v->u.integer <= 2)
                 BefehlAnhaengen(d, QString::asprintf("d%d.%d", nummer, int(v->u.integer)));

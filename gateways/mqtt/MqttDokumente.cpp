@@ -55,6 +55,16 @@ QString ElementName(const QString& name, int nummer)
 }
 }
 
+bool MqttDokumente::LedNummer(int n)
+{
+    return InBereichen(n, {{1, 992}, {1001, 1992}, {2001, 2992}, {3001, 3992}});
+}
+
+bool MqttDokumente::TasterNummer(int n)
+{
+    return InBereichen(n, {{513, 999}, {1001, 1512}, {2001, 2512}, {3001, 3512}});
+}
+
 QString MqttDokumente::ZeitText(const QTime& zeit)
 {
     return QString::asprintf("%02d:%02d:%02d", zeit.hour(), zeit.minute(), zeit.second());
@@ -117,7 +127,7 @@ QString MqttDokumente::JsonStatusGruppe(const QString& name, const quint8* ebene
 QList<MqttDokumente::Nachricht> MqttDokumente::LEDInfo(const VykDaten& d, int nummer, const QString& name,
                                                        const QTime& zeit)
 {
-    if (!InBereichen(nummer, {{1, 992}, {1001, 1992}, {2001, 2992}, {3001, 3992}}))
+    if (!LedNummer(nummer))
         return {};
     return Einzeln(ElementName(name, nummer), QString::number(d.LedLesen(nummer) ? 1 : 0), zeit);
 }
@@ -125,7 +135,7 @@ QList<MqttDokumente::Nachricht> MqttDokumente::LEDInfo(const VykDaten& d, int nu
 QList<MqttDokumente::Nachricht> MqttDokumente::TasterInfo(const VykDaten& d, int nummer, const QString& name,
                                                           const QTime& zeit)
 {
-    if (!InBereichen(nummer, {{513, 999}, {1001, 1512}, {2001, 2512}, {3001, 3512}}))
+    if (!TasterNummer(nummer))
         return {};
     return Einzeln(ElementName(name, nummer), QString::number(d.TasterLesen(nummer) ? 1 : 0), zeit);
 }

@@ -26,6 +26,10 @@ public:
         QString Text;
     };
 
+    // The LED and button numbers clients may name.
+    static bool LedNummer(int n);
+    static bool TasterNummer(int n);
+
     static QString ZeitText(const QTime& zeit);
     // A JSON string literal, quotes included.
     static QString JsonText(const QString& text);
