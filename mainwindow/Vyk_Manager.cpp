@@ -105,6 +105,18 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
 
     VykManagerInstanz = this;
 
+    // The MQTT cycle publishes only while the link is up, its data are valid
+    // and no data-file transfer runs; the system topics name the chosen files.
+    Mqtt.VeroeffentlichenErlaubt = [this] {
+        return VykVerbindungOK == 1 && VykDatenGueltig == 1 && DatUebertragungLaeuft != 1;
+    };
+    Mqtt.DatDateiName = [this] {
+        return pKonfiguration ? QString::fromLatin1(pKonfiguration->DatDatei) : QString();
+    };
+    Mqtt.GleisplanDateiName = [this] {
+        return pKonfiguration ? QString::fromLatin1(pKonfiguration->ZelmGleisplanDatei) : QString();
+    };
+
     ui.setupUi(this);
 
     EinrichtungLaeuft = 0;

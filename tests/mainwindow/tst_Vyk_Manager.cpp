@@ -66,6 +66,38 @@ class TestVykManager : public QObject
 {
     Q_OBJECT
 private slots:
+    // The MQTT cycle publishes only while the link is up, its data are valid
+    // and no data-file transfer runs; the system topics name the chosen files.
+    void mqttBridgeWiredToTheLinkFlags_data()
+    {
+        QTest::addColumn<int>("ok");
+        QTest::addColumn<int>("gueltig");
+        QTest::addColumn<int>("uebertragung");
+        QTest::addColumn<bool>("erlaubt");
+        QTest::newRow("all well") << 1 << 1 << 0 << true;
+        QTest::newRow("link down") << 0 << 1 << 0 << false;
+        QTest::newRow("data not valid") << 1 << 0 << 0 << false;
+        QTest::newRow("transfer running") << 1 << 1 << 1 << false;
+    }
+    void mqttBridgeWiredToTheLinkFlags()
+    {
+        QFETCH(int, ok);
+        QFETCH(int, gueltig);
+        QFETCH(int, uebertragung);
+        QFETCH(bool, erlaubt);
+        Welt w;
+        Vyk_Manager* f = w.bauen();
+        f->VykVerbindungOK = quint8(ok);
+        f->VykDatenGueltig = quint8(gueltig);
+        f->DatUebertragungLaeuft = quint8(uebertragung);
+        QVERIFY(f->Mqtt.VeroeffentlichenErlaubt);
+        QCOMPARE(f->Mqtt.VeroeffentlichenErlaubt(), erlaubt);
+        qstrcpy(f->pKonfiguration->DatDatei, "Anlage.dat");
+        qstrcpy(f->pKonfiguration->ZelmGleisplanDatei, "Plan.zgp");
+        QCOMPARE(f->Mqtt.DatDateiName(), QString("Anlage.dat"));
+        QCOMPARE(f->Mqtt.GleisplanDateiName(), QString("Plan.zgp"));
+    }
+
     void fixedSizeVersionAndStartState()
     {
         Welt w;
