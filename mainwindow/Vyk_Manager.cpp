@@ -7,6 +7,8 @@
 #include "Dialoge.h"
 #include "Fahrregler.h"
 #include "KommunikationsLog.h"
+#include "turntable/KSRStadeMaschine.h"
+#include "turntable/KSRVerbindung.h"
 #include "Konfiguration.h"
 #include "MelderTest.h"
 #include "SerialPort.h"
@@ -41,7 +43,6 @@
 #include <iterator>
 
 Vyk_Manager* VykManagerInstanz = nullptr;
-SerialPort* KSRPort = nullptr;
 
 
 Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
@@ -60,6 +61,23 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
       KomTimeOut(Verbindung->KomTimeOut),
       KomZaehler(Verbindung->KomZaehler),
       VerbindungsStatus(Verbindung->VerbindungsStatus),
+      KSRLink(new KSRVerbindung()),
+      KSRAblauf(new KSRStadeMaschine(*KSRLink)),
+      KSRStade(KSRAblauf->KSRStade),
+      KSRStadeNamen(KSRAblauf->KSRStadeNamen),
+      KSRBedienzustand(KSRAblauf->KSRBedienzustand),
+      KSRSchnittstelleOk(KSRLink->KSRSchnittstelleOk),
+      KSRVerbindungGetrennt(KSRLink->KSRVerbindungGetrennt),
+      KSRVerbunden(KSRLink->KSRVerbunden),
+      KSRBewegung(KSRLink->KSRBewegung),
+      KSRAktuellerAbgang(KSRLink->KSRAktuellerAbgang),
+      KSRZielAbgang(KSRLink->KSRZielAbgang),
+      KSRDrehrichtung(KSRLink->KSRDrehrichtung),
+      KSRZielGleis(KSRAblauf->KSRZielGleis),
+      KSRPolaritaet(KSRAblauf->KSRPolaritaet),
+      KSRVersionText(KSRLink->KSRVersionText),
+      KSRAntwortZeit(KSRAblauf->KSRAntwortZeit),
+      KSRDrehZeit(KSRAblauf->KSRDrehZeit),
       Mqtt(parent)
 {
     // IP-module link first: later steps and the login may already ask it.
@@ -91,10 +109,9 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     setGeometry(4, 25, fest.width(), fest.height());
 
     // Turntable link starts in its set-up state.
-    KSRHardwareAktiv = 1;
+    KSRSchnittstelleOk = 1;
     KSRBedienzustand = 6;
     VykPort = nullptr;
-    KSRPort = nullptr;
     KSRVerbunden = 0;
     KSRVerbindungGetrennt = 0;
     KSRStadeInit();
@@ -103,10 +120,8 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
 
     VykVerbindungOK = 0;
     VykDatenGueltig = 0;
-    KSREmpfangsAnzahl = 0;
-    KSREmpfangsPuffer = QByteArray(1000000, '\0');
-    KSRSendeLaenge = KSRSendePosition = 0;
-    KSRSendePuffer = QByteArray(1000000, '\0');
+    KSRLink->EinrichtungLaeuft = [this] { return EinrichtungLaeuft != 0; };
+    KSRAblauf->DateiVerwenden = [this] { return pKonfiguration ? pKonfiguration->KSRDateiVerwenden : 0; };
     pFahrregler = nullptr;
 
     // Panels. The state display must exist before the status window, whose
@@ -202,8 +217,8 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     TimerAnlegen(T_KSRStatusLesen, &Vyk_Manager::TimerKSRStadeStatusLesen, 1000, true);
     TimerAnlegen(T_KSRPruefeStartDrehen, &Vyk_Manager::TimerKSRStadePruefeStartDrehen, 1000, true);
     TimerAnlegen(T_KSRTimeOut, &Vyk_Manager::TimerSlotKSRTimeOut, 1000, false);
-    KSRAntwortTimeOut = 1000;
-    KSRDrehTimeOut = 2000;
+    KSRAntwortZeit = 1000;
+    KSRDrehZeit = 2000;
     TimerAnlegen(T_Uebertragungsfehler, &Vyk_Manager::timertimerUebertragungsfehlerSlot, 5000, false);
     TimerAnlegen(T_Warte0, &Vyk_Manager::timertimerUebertragungsfehlerSlotWarte0, 15000, false);
     TimerAnlegen(T_Warte1, &Vyk_Manager::timertimerUebertragungsfehlerSlotWarte1, 15000, false);
@@ -277,6 +292,9 @@ Vyk_Manager::~Vyk_Manager()
     delete Empfang;
     delete Senden;
     delete Verbindung;
+    delete KSRAblauf;
+    // Closes the turntable port.
+    delete KSRLink;
     if (VykManagerInstanz == this)
         VykManagerInstanz = nullptr;
 }
@@ -394,13 +412,12 @@ void Vyk_Manager::BetriebKnopfTextSetzen(const QString& text)
 
 void Vyk_Manager::KSRStadeInit()
 {
-    KSRStade = KSRStadeVorher = KSRStadeNaechster = KSRStadeMerker = 2;
-    KSRBedienzustand = 6;
+    KSRAblauf->KSRStadeInit();
 }
 
 void Vyk_Manager::KSRAntwortFlagsLoeschen()
 {
-    std::memset(KSRAntwortFlags, 0, sizeof KSRAntwortFlags);
+    KSRLink->KSRAntwortFlagsLoeschen();
 }
 
 void Vyk_Manager::Vyk7342VerbindungBeenden()
@@ -492,6 +509,7 @@ void Vyk_Manager::lineEditSlot(const QString& text)
 
 void Vyk_Manager::TimerSlotKSRStade()
 {
+    KSRAblauf->TimerSlotKSRStade();
 }
 
 void Vyk_Manager::timerVyk7342ConnectedSlot()
@@ -628,6 +646,7 @@ void Vyk_Manager::SlotBlinkenTimer()
 
 void Vyk_Manager::TimerSlotKSRAblauf()
 {
+    KSRLink->TimerSlotKSRAblauf();
 }
 
 void Vyk_Manager::TimerKSRStadeStatusLesen()
@@ -636,11 +655,12 @@ void Vyk_Manager::TimerKSRStadeStatusLesen()
 
 void Vyk_Manager::TimerKSRStadePruefeStartDrehen()
 {
+    KSRAblauf->TimerKSRStadePruefeStartDrehen();
 }
 
 void Vyk_Manager::TimerSlotKSRTimeOut()
 {
-    KSRStade = 40;
+    KSRAblauf->TimerSlotKSRTimeOut();
     if (mTimer[T_KSRTimeOut])
         mTimer[T_KSRTimeOut]->stop();
 }

@@ -119,8 +119,8 @@ private slots:
         QCOMPARE(f->QuittungsTimer, f->Timer(Vyk_Manager::T_Quittung));
         QCOMPARE(f->DatWarteIntervall, 500);
         QCOMPARE(f->DatAbbruchIntervall, 5000);
-        QCOMPARE(f->KSRAntwortTimeOut, 1000);
-        QCOMPARE(f->KSRDrehTimeOut, 2000);
+        QCOMPARE(f->KSRAntwortZeit, 1000);
+        QCOMPARE(f->KSRDrehZeit, 2000);
     }
 
     void timeSyncFileAtStart_data()
