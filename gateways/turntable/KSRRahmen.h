@@ -13,7 +13,7 @@ namespace KSRRahmen {
 
 constexpr quint8 Startbyte = 0xC1;
 
-enum Befehl : quint8 {
+enum Kommando : quint8 {
     Init = 0x01,
     Close = 0x02,
     Status = 0x03,
