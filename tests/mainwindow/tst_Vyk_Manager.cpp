@@ -6,6 +6,8 @@
 #include "VykDaten.h"
 #include "Vyk_7342.h"
 #include "Vyk_Manager.h"
+#include "turntable/KSRStadeMaschine.h"
+#include "turntable/KSRVerbindung.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -91,6 +93,28 @@ private slots:
             QVERIFY(seite->isEnabled());
         QCOMPARE(f->AbfrageAnfordern, quint8(1));
         QCOMPARE(f->SendenErlaubt, quint8(1));
+    }
+
+    void turntableRunsFromTheWindowsTimerSlots()
+    {
+        Welt w;
+        w.einstellungen(false);
+        Vyk_Manager* f = w.bauen();
+        QCOMPARE(f->KSRStadeNamen[2], QString("KSR_STADE_LEERLAUF"));
+        QCOMPARE(f->KSRStadeNamen[40], QString("KSR_STADE_TIMEOUT    "));
+        f->KSRLink->Schlafen = [](int) {};
+        for (int i = 0; i < 6; ++i) {
+            QVERIFY(QMetaObject::invokeMethod(f, "TimerSlotKSRAblauf"));
+            f->TimerSlotKSRStade();
+        }
+        // Its port points nowhere: the link simulates.
+        QCOMPARE(f->KSRStade, 2);
+        QCOMPARE(f->KSRSchnittstelleOk, 0);
+        QCOMPARE(f->KSRVersionText, QString("Simulation"));
+        f->KSRAblauf->PanelHalt();
+        QCOMPARE(f->KSRBedienzustand, 4);
+        QVERIFY(QMetaObject::invokeMethod(f, "TimerSlotKSRTimeOut"));
+        QCOMPARE(f->KSRStade, 40);
     }
 
     void timerTable()
