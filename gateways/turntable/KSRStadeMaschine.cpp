@@ -3,8 +3,8 @@
 #include "turntable/KSRBedienfeld.h"
 #include "turntable/KSRVerbindung.h"
 
-#include "Uhr.h"
-#include "VykDaten.h"
+#include "seams/Uhr.h"
+#include "state/VykDaten.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "turntable/KSRDrehziel.h"
 #include "turntable/KSRRahmen.h"
 
-#include "SerialPort.h"
+#include "serial/SerialPort.h"
 
 #include <QThread>
 

@@ -1,8 +1,8 @@
 #include "SimKSRSteuerung.h"
 
-#include "GeraetePort.h"
-#include "NullModemPaar.h"
-#include "PortBackend.h"
+#include "platform/GeraetePort.h"
+#include "platform/NullModemPaar.h"
+#include "platform/PortBackend.h"
 #include "turntable/KSRRahmen.h"
 
 using namespace KSRRahmen;

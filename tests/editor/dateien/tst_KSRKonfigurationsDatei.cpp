@@ -1,6 +1,6 @@
 #include "TestUmgebung.h"
 
-#include "Verzeichnisse.h"
+#include "files/Verzeichnisse.h"
 #include "dateien/KSRKonfigurationsDatei.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+#include "Bytes.h"
 #include "turntable/KSRDrehziel.h"
 #include "turntable/KSRRahmen.h"
 
@@ -8,14 +9,6 @@
 using namespace KSRRahmen;
 
 namespace {
-
-QByteArray B(std::initializer_list<int> bytes)
-{
-    QByteArray b;
-    for (int x : bytes)
-        b.append(char(x));
-    return b;
-}
 
 int Suche(const QByteArray& b)
 {

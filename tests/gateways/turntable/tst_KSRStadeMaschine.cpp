@@ -1,9 +1,10 @@
-#include "NullModemPaar.h"
-#include "SerialPort.h"
+#include "platform/NullModemPaar.h"
+#include "serial/SerialPort.h"
 #include "SimKSRSteuerung.h"
 #include "TestUmgebung.h"
-#include "Uhr.h"
-#include "VykDaten.h"
+#include "seams/Uhr.h"
+#include "state/VykDaten.h"
+#include "Bytes.h"
 #include "turntable/KSRRahmen.h"
 #include "turntable/KSRStadeMaschine.h"
 #include "turntable/KSRVerbindung.h"
@@ -15,14 +16,6 @@ using namespace KSRRahmen;
 namespace {
 
 constexpr int Com = 9;
-
-QByteArray B(std::initializer_list<int> bytes)
-{
-    QByteArray b;
-    for (int x : bytes)
-        b.append(char(x));
-    return b;
-}
 
 // The page as far as the tests look at it: every state name it showed.
 struct Feld : KSRBedienfeld {

@@ -1,8 +1,9 @@
-#include "NullModemPaar.h"
+#include "platform/NullModemPaar.h"
 #include "PtyPaar.h"
-#include "SerialPort.h"
+#include "serial/SerialPort.h"
 #include "SimKSRSteuerung.h"
 #include "TestUmgebung.h"
+#include "Bytes.h"
 #include "turntable/KSRRahmen.h"
 #include "turntable/KSRVerbindung.h"
 
@@ -15,14 +16,6 @@ using namespace KSRRahmen;
 namespace {
 
 constexpr int Com = 9;
-
-QByteArray B(std::initializer_list<int> bytes)
-{
-    QByteArray b;
-    for (int x : bytes)
-        b.append(char(x));
-    return b;
-}
 
 // The link on COM 9, one side of a null-modem pair; the test plays the
 // controller on the other side, by hand or with the simulated one.
