@@ -184,6 +184,14 @@ void VykDatEmpfang::DatPaketVerarbeiten(const quint8* rahmen, int laenge)
     WarteTimerStoppen();
     TimerStarten(WarteTimer[k], L.DatQuittiert ? WarteQuittiert : WarteUnquittiert);
 
+    // A peer that repeats the packets of a later part would otherwise grow
+    // the collected bytes without end: what no transfer can carry is a
+    // packet error of that part, and the join step then writes nothing.
+    if (L.DatEmpfangsDaten.size() + p.datenAnzahl > DatProtokoll::HoechstDaten) {
+        d.DatTeilStatus[k] = -1;
+        d.DatTeilZaehler[3 + k] = 1;
+        return;
+    }
     L.DatEmpfangsDaten.append(reinterpret_cast<const char*>(p.daten), p.datenAnzahl);
 
     if (d.DatTeilStatus[k] != -1 && p.letztes) {

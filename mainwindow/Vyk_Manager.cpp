@@ -462,6 +462,12 @@ void Vyk_Manager::DatTeileStatusAnzeigen(bool fertig)
 
 void Vyk_Manager::DatFehlerZeileAnzeigen(const QString& text)
 {
+    // The newest rows stay; a peer asked again and again must not grow the
+    // table without end.
+    if (mDatFehlerZeilen >= DatFehlerZeilenHoechstens) {
+        ui.tableDAT->removeRow(0);
+        --mDatFehlerZeilen;
+    }
     const int r = mDatFehlerZeilen++;
     ui.tableDAT->insertRow(r + 1);
     ui.tableDAT->setItem(r, 0, new QTableWidgetItem(text));

@@ -14,6 +14,8 @@ public:
     static constexpr quint8 QuittungsTyp = 0x8B;
     // Longest base name taken from a name frame.
     static constexpr int NameHoechstLaenge = 80;
+    // The most a transfer can carry: three parts of 512 packets of 253 bytes.
+    static constexpr int HoechstDaten = 3 * 512 * 253;
 
     // Part numbers as the packets carry them in bits 4-6 of the flags byte.
     enum Teil { DatTeil1 = 0, DatTeil2 = 1, BdaTeil = 2, BtrTeil = 3, DatTeil3 = 4 };

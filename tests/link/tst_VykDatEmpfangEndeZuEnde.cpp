@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -217,6 +218,35 @@ private slots:
         QCOMPARE(a.quittungen(), (QList<QByteArray>{q(2, 0, false), q(3, 0, true)}));
         QCOMPARE(a.f->DatEmpfangsDaten, QByteArray("Vyk 3.9a eins zwei drei"));
         QCOMPARE(Anlage::daten().DatTeilStatus[0], 2);
+    }
+
+    // A peer that sends the packets of the second part over and over: what
+    // no transfer can carry is a packet error, the table of repeated packets
+    // stays bounded, and the join step writes no file.
+    void repeatingPeerStaysBounded()
+    {
+        Anlage a;
+        a.name("b.DAT");
+        a.paket(0, 0, true, "Vyk 3.9a ");
+        const QByteArray voll(253, 'x');
+        for (int runde = 0; runde < 4; ++runde)
+            for (int id = 0; id < 512; ++id)
+                a.paket(id, 1, false, voll);
+        QVERIFY(a.f->DatEmpfangsDaten.size() <= DatProtokoll::HoechstDaten);
+        QCOMPARE(Anlage::daten().DatTeilStatus[1], -1);
+        QCOMPARE(Anlage::daten().DatTeilZaehler[4], 1);
+
+        // Out of sequence again and again: each asks for a repeat.
+        const int zeilen = a.f->ui.tableDAT->rowCount();
+        for (int i = 0; i < 300; ++i)
+            a.paket(600, 1, false, voll);
+        QVERIFY2(a.f->ui.tableDAT->rowCount() <= zeilen + 200,
+                 qPrintable(QString::number(a.f->ui.tableDAT->rowCount())));
+
+        a.paket(0, 4, true, voll);
+        a.f->DatEmpfang->TimerSlotVykEmpfangsDatenVerarbeiten();
+        QVERIFY(!QFile::exists(Dat + "b.dat"));
+        QVERIFY(!QFile::exists(Dat + "b.datneu"));
     }
 
     void gapUnacknowledgedFailsPart()

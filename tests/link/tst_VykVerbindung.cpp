@@ -194,9 +194,15 @@ private slots:
         SerialPort port;
         QCOMPARE(port.Open(3), 0);
         auto v = std::make_unique<VykVerbindung>();
-        Anhaengen(*v, QByteArray(300, 0x07));
-        v->EmpfangsBytesEntfernen(300);
-        Anhaengen(*v, QByteArray(G - 5, 0x07));
+        // The start as far back as it goes before the contents move (a whole
+        // buffer size), with a byte still buffered: the read then ends at
+        // the last allocated byte and its terminating zero needs the spare.
+        Anhaengen(*v, QByteArray(G, 0x07));
+        v->EmpfangsBytesEntfernen(G - 1);
+        Anhaengen(*v, QByteArray(1, 0x07));
+        v->EmpfangsBytesEntfernen(1);
+        QCOMPARE(v->EmpfangsAnzahl(), 1);
+        Anhaengen(*v, QByteArray(G - 6, 0x07));
         paar->Senden(1, "ABCDEFGHIJ");
         const int n = port.Read(v->Lesestelle(), v->EmpfangsPlatz());
         QCOMPARE(n, 5);
