@@ -65,10 +65,10 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
       KomZaehler(Link.KomZaehler),
       VerbindungsStatus(Link.VerbindungsStatus),
       KSRLink(new KSRVerbindung()),
-      KSRAblauf(new KSRStadeMaschine(*KSRLink)),
-      KSRStade(KSRAblauf->KSRStade),
-      KSRStadeNamen(KSRAblauf->KSRStadeNamen),
-      KSRBedienzustand(KSRAblauf->KSRBedienzustand),
+      KSRMaschine(new KSRStadeMaschine(*KSRLink)),
+      KSRStade(KSRMaschine->KSRStade),
+      KSRStadeNamen(KSRMaschine->KSRStadeNamen),
+      KSRBedienzustand(KSRMaschine->KSRBedienzustand),
       KSRSchnittstelleOk(KSRLink->KSRSchnittstelleOk),
       KSRVerbindungGetrennt(KSRLink->KSRVerbindungGetrennt),
       KSRVerbunden(KSRLink->KSRVerbunden),
@@ -76,11 +76,11 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
       KSRAktuellerAbgang(KSRLink->KSRAktuellerAbgang),
       KSRZielAbgang(KSRLink->KSRZielAbgang),
       KSRDrehrichtung(KSRLink->KSRDrehrichtung),
-      KSRZielGleis(KSRAblauf->KSRZielGleis),
-      KSRPolaritaet(KSRAblauf->KSRPolaritaet),
+      KSRZielGleis(KSRMaschine->KSRZielGleis),
+      KSRPolaritaet(KSRMaschine->KSRPolaritaet),
       KSRVersionText(KSRLink->KSRVersionText),
-      KSRAntwortZeit(KSRAblauf->KSRAntwortZeit),
-      KSRDrehZeit(KSRAblauf->KSRDrehZeit),
+      KSRAntwortZeit(KSRMaschine->KSRAntwortZeit),
+      KSRDrehZeit(KSRMaschine->KSRDrehZeit),
       DatEmpfangsDaten(Link.DatEmpfangsDaten),
       DatAbbruchIntervall(Link.DatAbbruchIntervall),
       DatWarteIntervall(Link.DatWarteIntervall),
@@ -148,7 +148,7 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     VykVerbindungOK = 0;
     VykDatenGueltig = 0;
     KSRLink->EinrichtungLaeuft = [this] { return EinrichtungLaeuft != 0; };
-    KSRAblauf->DateiVerwenden = [this] { return pKonfiguration ? pKonfiguration->KSRDateiVerwenden : 0; };
+    KSRMaschine->DateiVerwenden = [this] { return pKonfiguration ? pKonfiguration->KSRDateiVerwenden : 0; };
     pFahrregler = nullptr;
 
     // Panels. The state display must exist before the status window, whose
@@ -316,7 +316,7 @@ Vyk_Manager::~Vyk_Manager()
     // link (and the control program's port with it) goes with its member.
     KommunikationsLog::TraceAusgabe = nullptr;
     delete Starter;
-    delete KSRAblauf;
+    delete KSRMaschine;
     // Closes the turntable port.
     delete KSRLink;
     // The pages may still ask while they are destroyed; nobody answers now.
@@ -574,7 +574,7 @@ void Vyk_Manager::BetriebKnopfTextSetzen(const QString& text)
 
 void Vyk_Manager::KSRStadeInit()
 {
-    KSRAblauf->KSRStadeInit();
+    KSRMaschine->KSRStadeInit();
 }
 
 void Vyk_Manager::KSRAntwortFlagsLoeschen()
@@ -681,7 +681,7 @@ void Vyk_Manager::lineEditSlot(const QString& text)
 
 void Vyk_Manager::TimerSlotKSRStade()
 {
-    KSRAblauf->TimerSlotKSRStade();
+    KSRMaschine->TimerSlotKSRStade();
 }
 
 void Vyk_Manager::timerVyk7342ConnectedSlot()
@@ -827,12 +827,12 @@ void Vyk_Manager::TimerKSRStadeStatusLesen()
 
 void Vyk_Manager::TimerKSRStadePruefeStartDrehen()
 {
-    KSRAblauf->TimerKSRStadePruefeStartDrehen();
+    KSRMaschine->TimerKSRStadePruefeStartDrehen();
 }
 
 void Vyk_Manager::TimerSlotKSRTimeOut()
 {
-    KSRAblauf->TimerSlotKSRTimeOut();
+    KSRMaschine->TimerSlotKSRTimeOut();
     if (mTimer[T_KSRTimeOut])
         mTimer[T_KSRTimeOut]->stop();
 }

@@ -122,7 +122,7 @@ public:
 
     // The turntable controller: its serial link and its state machine.
     KSRVerbindung* KSRLink;
-    KSRStadeMaschine* KSRAblauf;
+    KSRStadeMaschine* KSRMaschine;
     // Their fields under the names the rest of the system uses.
     int& KSRStade;
     QString (&KSRStadeNamen)[41];

@@ -32,10 +32,11 @@ enum Kommando : quint8 {
 constexpr quint8 AnhaltenNotstop = 1;
 constexpr quint8 AnhaltenHalt = 2;
 
-// The receive buffer's size; the search leaves its last bytes alone, so a
-// full buffer is trimmed to KeepNachVollemPuffer bytes.
+// The receive buffer's size. The search leaves the buffer's last bytes alone,
+// so a full buffer without a frame is trimmed to its last
+// BehaltenBeiVollemPuffer bytes: a frame not yet complete has at most 258 of
+// its 259 bytes there.
 constexpr int PufferGroesse = 1000000;
-// A frame not yet complete has at most 258 of its 259 bytes in the buffer.
 constexpr int BehaltenBeiVollemPuffer = 258;
 
 quint8 Pruefbyte(const quint8* daten, int anzahl);

@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(f->KSRStade, 2);
         QCOMPARE(f->KSRSchnittstelleOk, 0);
         QCOMPARE(f->KSRVersionText, QString("Simulation"));
-        f->KSRAblauf->PanelHalt();
+        f->KSRMaschine->PanelHalt();
         QCOMPARE(f->KSRBedienzustand, 4);
         QVERIFY(QMetaObject::invokeMethod(f, "TimerSlotKSRTimeOut"));
         QCOMPARE(f->KSRStade, 40);
