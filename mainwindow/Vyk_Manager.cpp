@@ -7,6 +7,8 @@
 #include "seams/Dialoge.h"
 #include "Fahrregler.h"
 #include "KommunikationsLog.h"
+#include "turntable/KSRStadeMaschine.h"
+#include "turntable/KSRVerbindung.h"
 #include "Konfiguration.h"
 #include "MelderTest.h"
 #include "serial/SerialPort.h"
@@ -45,7 +47,6 @@
 #include <iterator>
 
 Vyk_Manager* VykManagerInstanz = nullptr;
-SerialPort* KSRPort = nullptr;
 
 
 Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
@@ -64,6 +65,23 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
       KomTimeOut(Link.KomTimeOut),
       KomZaehler(Link.KomZaehler),
       VerbindungsStatus(Link.VerbindungsStatus),
+      KSRLink(new KSRVerbindung()),
+      KSRMaschine(new KSRStadeMaschine(*KSRLink)),
+      KSRStade(KSRMaschine->KSRStade),
+      KSRStadeNamen(KSRMaschine->KSRStadeNamen),
+      KSRBedienzustand(KSRMaschine->KSRBedienzustand),
+      KSRSchnittstelleOk(KSRLink->KSRSchnittstelleOk),
+      KSRVerbindungGetrennt(KSRLink->KSRVerbindungGetrennt),
+      KSRVerbunden(KSRLink->KSRVerbunden),
+      KSRBewegung(KSRLink->KSRBewegung),
+      KSRAktuellerAbgang(KSRLink->KSRAktuellerAbgang),
+      KSRZielAbgang(KSRLink->KSRZielAbgang),
+      KSRDrehrichtung(KSRLink->KSRDrehrichtung),
+      KSRZielGleis(KSRMaschine->KSRZielGleis),
+      KSRPolaritaet(KSRMaschine->KSRPolaritaet),
+      KSRVersionText(KSRLink->KSRVersionText),
+      KSRAntwortZeit(KSRMaschine->KSRAntwortZeit),
+      KSRDrehZeit(KSRMaschine->KSRDrehZeit),
       DatEmpfangsDaten(Link.DatEmpfangsDaten),
       DatAbbruchIntervall(Link.DatAbbruchIntervall),
       DatWarteIntervall(Link.DatWarteIntervall),
@@ -131,10 +149,9 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     setGeometry(4, 25, fest.width(), fest.height());
 
     // Turntable link starts in its set-up state.
-    KSRHardwareAktiv = 1;
+    KSRSchnittstelleOk = 1;
     KSRBedienzustand = 6;
     VykPort = nullptr;
-    KSRPort = nullptr;
     KSRVerbunden = 0;
     KSRVerbindungGetrennt = 0;
     KSRStadeInit();
@@ -143,10 +160,8 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
 
     VykVerbindungOK = 0;
     VykDatenGueltig = 0;
-    KSREmpfangsAnzahl = 0;
-    KSREmpfangsPuffer = QByteArray(1000000, '\0');
-    KSRSendeLaenge = KSRSendePosition = 0;
-    KSRSendePuffer = QByteArray(1000000, '\0');
+    KSRLink->EinrichtungLaeuft = [this] { return EinrichtungLaeuft != 0; };
+    KSRMaschine->DateiVerwenden = [this] { return pKonfiguration ? pKonfiguration->KSRDateiVerwenden : 0; };
     pFahrregler = nullptr;
 
     // Panels. The state display must exist before the status window, whose
@@ -248,8 +263,8 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     TimerAnlegen(T_KSRStatusLesen, &Vyk_Manager::TimerKSRStadeStatusLesen, 1000, true);
     TimerAnlegen(T_KSRPruefeStartDrehen, &Vyk_Manager::TimerKSRStadePruefeStartDrehen, 1000, true);
     TimerAnlegen(T_KSRTimeOut, &Vyk_Manager::TimerSlotKSRTimeOut, 1000, false);
-    KSRAntwortTimeOut = 1000;
-    KSRDrehTimeOut = 2000;
+    KSRAntwortZeit = 1000;
+    KSRDrehZeit = 2000;
     LinkTimerEintragen(T_Uebertragungsfehler, VykLink::T_Uebertragungsfehler);
     LinkTimerEintragen(T_Warte0, VykLink::T_Warte0);
     LinkTimerEintragen(T_Warte1, VykLink::T_Warte1);
@@ -325,6 +340,9 @@ Vyk_Manager::~Vyk_Manager()
     // link (and the control program's port with it) goes with its member.
     KommunikationsLog::TraceAusgabe = nullptr;
     delete Starter;
+    delete KSRMaschine;
+    // Closes the turntable port.
+    delete KSRLink;
     // The pages may still ask while they are destroyed; nobody answers now.
     if (Hauptfenster::Instanz == this)
         Hauptfenster::Instanz = nullptr;
@@ -580,13 +598,12 @@ void Vyk_Manager::BetriebKnopfTextSetzen(const QString& text)
 
 void Vyk_Manager::KSRStadeInit()
 {
-    KSRStade = KSRStadeVorher = KSRStadeNaechster = KSRStadeMerker = 2;
-    KSRBedienzustand = 6;
+    KSRMaschine->KSRStadeInit();
 }
 
 void Vyk_Manager::KSRAntwortFlagsLoeschen()
 {
-    std::memset(KSRAntwortFlags, 0, sizeof KSRAntwortFlags);
+    KSRLink->KSRAntwortFlagsLoeschen();
 }
 
 void Vyk_Manager::Vyk7342VerbindungBeenden()
@@ -697,6 +714,7 @@ void Vyk_Manager::lineEditSlot(const QString& text)
 
 void Vyk_Manager::TimerSlotKSRStade()
 {
+    KSRMaschine->TimerSlotKSRStade();
 }
 
 void Vyk_Manager::timerVyk7342ConnectedSlot()
@@ -833,6 +851,7 @@ void Vyk_Manager::SlotBlinkenTimer()
 
 void Vyk_Manager::TimerSlotKSRAblauf()
 {
+    KSRLink->TimerSlotKSRAblauf();
 }
 
 void Vyk_Manager::TimerKSRStadeStatusLesen()
@@ -841,11 +860,12 @@ void Vyk_Manager::TimerKSRStadeStatusLesen()
 
 void Vyk_Manager::TimerKSRStadePruefeStartDrehen()
 {
+    KSRMaschine->TimerKSRStadePruefeStartDrehen();
 }
 
 void Vyk_Manager::TimerSlotKSRTimeOut()
 {
-    KSRStade = 40;
+    KSRMaschine->TimerSlotKSRTimeOut();
     if (mTimer[T_KSRTimeOut])
         mTimer[T_KSRTimeOut]->stop();
 }

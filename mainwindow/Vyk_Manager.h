@@ -25,6 +25,8 @@ class ServerSocket;
 class SimpleServer;
 class Statusanzeigen;
 class Systemstart;
+class KSRVerbindung;
+class KSRStadeMaschine;
 
 // The main window and root object of the running system: it owns the form,
 // the panels and windows, the panel server, the MQTT bridge, the link to the
@@ -88,7 +90,7 @@ public:
     int LetzteFahrreglerlisteSpeichern();
     void VykProgrammStarten();
 
-    // Turntable link state reset.
+    // Turntable link and state machine.
     void KSRStadeInit();
     void KSRAntwortFlagsLoeschen();
 
@@ -124,6 +126,26 @@ public:
     int& KomZaehler;
     int& VerbindungsStatus;
 
+    // The turntable controller: its serial link and its state machine.
+    KSRVerbindung* KSRLink;
+    KSRStadeMaschine* KSRMaschine;
+    // Their fields under the names the rest of the system uses.
+    int& KSRStade;
+    QString (&KSRStadeNamen)[41];
+    int& KSRBedienzustand;
+    int& KSRSchnittstelleOk;
+    quint8& KSRVerbindungGetrennt;
+    quint8& KSRVerbunden;
+    int& KSRBewegung;
+    int& KSRAktuellerAbgang;
+    int& KSRZielAbgang;
+    int& KSRDrehrichtung;
+    int& KSRZielGleis;
+    quint8& KSRPolaritaet;
+    QString& KSRVersionText;
+    int& KSRAntwortZeit;
+    int& KSRDrehZeit;
+
     QTimer* KomTimeOutTimer = nullptr;
     QTimer* QuittungsTimer = nullptr;
     QTimer* ZeitSynchronisationsTimer = nullptr;
@@ -151,26 +173,6 @@ public:
     quint8& EinrichtungLaeuft;
     // Set when the COM check at construction found a missing port.
     bool ComFehler = false;
-
-    // Turntable link state.
-    int KSRStade = 0;
-    int KSRStadeVorher = 2;
-    int KSRStadeNaechster = 2;
-    int KSRStadeMerker = 2;
-    int KSRHardwareAktiv = 1;
-    int KSRBedienzustand = 6;
-    quint8 KSRVerbindungGetrennt = 0;
-    quint8 KSRVerbunden = 0;
-    quint8 KSRAntwortFlags[14];
-    QString KSRStadeNamen[41];
-    QString KSRVersion;
-    QByteArray KSRSendePuffer;
-    int KSRSendeLaenge = 0;
-    int KSRSendePosition = 0;
-    QByteArray KSREmpfangsPuffer;
-    int KSREmpfangsAnzahl = 0;
-    int KSRAntwortTimeOut = 1000;
-    int KSRDrehTimeOut = 2000;
 
     // Last member on purpose: destroyed before the other members.
     Vyk_MQTT Mqtt;

@@ -7,6 +7,8 @@
 #include "state/VykDaten.h"
 #include "Vyk_7342.h"
 #include "Vyk_Manager.h"
+#include "turntable/KSRStadeMaschine.h"
+#include "turntable/KSRVerbindung.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -126,6 +128,28 @@ private slots:
         QCOMPARE(f->SendenErlaubt, quint8(1));
     }
 
+    void turntableRunsFromTheWindowsTimerSlots()
+    {
+        Welt w;
+        w.einstellungen(false);
+        Vyk_Manager* f = w.bauen();
+        QCOMPARE(f->KSRStadeNamen[2], QString("KSR_STADE_LEERLAUF"));
+        QCOMPARE(f->KSRStadeNamen[40], QString("KSR_STADE_TIMEOUT    "));
+        f->KSRLink->Schlafen = [](int) {};
+        for (int i = 0; i < 6; ++i) {
+            QVERIFY(QMetaObject::invokeMethod(f, "TimerSlotKSRAblauf"));
+            f->TimerSlotKSRStade();
+        }
+        // Its port points nowhere: the link simulates.
+        QCOMPARE(f->KSRStade, 2);
+        QCOMPARE(f->KSRSchnittstelleOk, 0);
+        QCOMPARE(f->KSRVersionText, QString("Simulation"));
+        f->KSRMaschine->PanelHalt();
+        QCOMPARE(f->KSRBedienzustand, 4);
+        QVERIFY(QMetaObject::invokeMethod(f, "TimerSlotKSRTimeOut"));
+        QCOMPARE(f->KSRStade, 40);
+    }
+
     void timerTable()
     {
         Welt w;
@@ -154,8 +178,8 @@ private slots:
         QCOMPARE(f->QuittungsTimer, f->Timer(Vyk_Manager::T_Quittung));
         QCOMPARE(f->DatWarteIntervall, 500);
         QCOMPARE(f->DatAbbruchIntervall, 5000);
-        QCOMPARE(f->KSRAntwortTimeOut, 1000);
-        QCOMPARE(f->KSRDrehTimeOut, 2000);
+        QCOMPARE(f->KSRAntwortZeit, 1000);
+        QCOMPARE(f->KSRDrehZeit, 2000);
     }
 
     void timeSyncFileAtStart_data()
