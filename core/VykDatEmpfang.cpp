@@ -335,7 +335,7 @@ void VykDatEmpfang::TimerSlotVykEmpfangsDatenVerarbeiten()
     d.DateienBereit = 1;
     F.VykDatenGueltig = 1;
     if (F.pServer) {
-        for (ServerSocket* client : F.pServer->Clients)
+        for (ServerSocket* client : F.pServer->Verbindungen)
             if (client)
                 client->DateienNeuSenden();
     }

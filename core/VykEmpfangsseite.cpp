@@ -193,8 +193,8 @@ void VykEmpfangsseite::GeschwindigkeitenWeitergeben(const quint8* r)
         return;
     const int fahrregler = r[2] + 256 * r[3];
     // By index: a client may leave the list while it is served.
-    for (int i = 0; i < F.pServer->Clients.size(); ++i) {
-        ServerSocket* client = F.pServer->Clients.at(i);
+    for (int i = 0; i < F.pServer->Verbindungen.size(); ++i) {
+        ServerSocket* client = F.pServer->Verbindungen.at(i);
         if (!client)
             continue;
         client->GeschwindigkeitMerken(fahrregler, r[4], r[5]);

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <string>
+
 class QProcess;
 class QTimer;
 class AnalogUhr;
@@ -165,6 +167,10 @@ public:
     // Last member on purpose: destroyed before the other members.
     Vyk_MQTT Mqtt;
 
+    // Connection log of the panel server in the status window: the newest
+    // line on top, at most 1001 lines right after an entry.
+    void VerbindungsLogEintragen(std::string text);
+
 public slots:
     void newConnect(ServerSocket* client);
     void lineEditSlot(const QString& text);
@@ -233,6 +239,8 @@ private slots:
 
 private:
     QTimer* TimerAnlegen(int nr, void (Vyk_Manager::*slot)(), int intervall, bool starten);
+    // What the panel server needs of the window.
+    void PanelServerAnbinden();
     // Shows a panel built on its page at the page's top left corner.
     void PanelEinsetzen(QWidget* panel);
     void ComPortsPruefen();
