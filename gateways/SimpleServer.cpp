@@ -56,7 +56,7 @@ void SimpleServer::incomingConnection(qintptr handle)
         return;
     }
     if (!Zugang.Erlaubt(s->peerAddress())) {
-        const QString adresse = s->peerAddress().toString();
+        const QString adresse = ServerZugang::Normal(s->peerAddress()).toString();
         s->abort();
         delete s;
         emit verbindungAbgewiesen(adresse);

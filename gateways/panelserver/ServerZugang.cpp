@@ -65,15 +65,20 @@ bool ServerZugang::Schreiben(const QString& pfad) const
     return TextDatei::Schreiben(pfad, Inhalt());
 }
 
-bool ServerZugang::Erlaubt(const QHostAddress& adresse) const
+QHostAddress ServerZugang::Normal(const QHostAddress& adresse)
 {
-    // An IPv4 peer on a dual-stack socket shows as ::ffff:a.b.c.d.
-    QHostAddress a = adresse;
     bool v4 = false;
     const quint32 ip4 = adresse.toIPv4Address(&v4);
     if (v4)
-        a = QHostAddress(ip4);
+        return QHostAddress(ip4);
+    QHostAddress a = adresse;
     a.setScopeId(QString());
+    return a;
+}
+
+bool ServerZugang::Erlaubt(const QHostAddress& adresse) const
+{
+    const QHostAddress a = Normal(adresse);
     for (const auto& netz : Netze)
         if (a.isInSubnet(netz))
             return true;

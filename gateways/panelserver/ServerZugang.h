@@ -29,6 +29,9 @@ public:
     QByteArray Inhalt() const;
 
     bool Erlaubt(const QHostAddress& adresse) const;
+    // An IPv4 peer on a dual-stack socket shows as ::ffff:a.b.c.d; this
+    // gives a.b.c.d, and any other address without its scope.
+    static QHostAddress Normal(const QHostAddress& adresse);
 
     QHostAddress ListenAdresse;
     QList<QPair<QHostAddress, int>> Netze;
