@@ -20,6 +20,9 @@ ServerSocket::ServerSocket(qintptr socket, SimpleServer* parent)
     // Bounded: while nothing is taken (a transfer from the control program
     // runs) a sending client is held back by TCP instead of filling memory.
     setReadBufferSize(PanelRahmen::PufferGroesse);
+    // Request and reply: each reply goes out at once, not held back until
+    // the panel has acknowledged the previous one.
+    setSocketOption(QAbstractSocket::LowDelayOption, 1);
 
     auto timer = [this](int ms, void (ServerSocket::*slot)()) {
         auto* t = new QTimer(this);
@@ -61,6 +64,8 @@ void ServerSocket::Lesen()
         if (neu.isEmpty() || bytesAvailable() <= 0 || Platz() <= 0 || state() != ConnectedState)
             break;
     }
+    if (state() == ConnectedState)
+        flush();
 }
 
 void ServerSocket::NachgeholteLesen(SimpleServer* server)
