@@ -36,7 +36,11 @@ ServerSocket::ServerSocket(qintptr socket, SimpleServer* parent)
     ZyklusTimer1000 = timer(1000, &ServerSocket::writeZyklischeDaten1000);
 }
 
-ServerSocket::~ServerSocket() = default;
+ServerSocket::~ServerSocket()
+{
+    // The socket closes below; nobody is to hear of a client that is going.
+    disconnect();
+}
 
 void ServerSocket::readClient()
 {

@@ -47,17 +47,7 @@ struct Welt {
         s = panel.VerbindenMit(server.get());
     }
 
-    QList<QByteArray> fragen(quint8 typ)
-    {
-        const int vorher = int(panel.Antworten.size());
-        panel.Senden(SimZelm::Anfrage(typ, typ) + SimZelm::Anfrage(0x87, 0x87));
-        for (int i = 0; i < 400; ++i) {
-            if (panel.Antworten.size() > vorher && quint8(panel.Antworten.back()[0]) == 0x87)
-                break;
-            QTest::qWait(5);
-        }
-        return panel.Antworten.mid(vorher, panel.Antworten.size() - vorher - 1);
-    }
+    QList<QByteArray> fragen(quint8 typ) { return panel.Fragen(SimZelm::Anfrage(typ, typ)); }
 
     static QList<int> typen(const QList<QByteArray>& r)
     {

@@ -41,21 +41,7 @@ struct Welt {
         s = panel.VerbindenMit(server.get());
     }
 
-    // Sends the request, then a fence request of type 0x87, and returns the
-    // replies that came before the fence's.
-    QList<QByteArray> fragen(const QByteArray& anfrage)
-    {
-        const int vorher = int(panel.Antworten.size());
-        panel.Senden(anfrage + SimZelm::Anfrage(0x87, 0x87));
-        for (int i = 0; i < 400; ++i) {
-            if (panel.Antworten.size() > vorher && quint8(panel.Antworten.back()[0]) == 0x87)
-                break;
-            QTest::qWait(5);
-        }
-        if (panel.Antworten.size() <= vorher || quint8(panel.Antworten.back()[0]) != 0x87)
-            return {};
-        return panel.Antworten.mid(vorher, panel.Antworten.size() - vorher - 1);
-    }
+    QList<QByteArray> fragen(const QByteArray& anfrage) { return panel.Fragen(anfrage); }
 
     static void bildFuellen()
     {

@@ -50,6 +50,22 @@ bool SimZelm::WartenAuf(int anzahl, int ms)
     return Antworten.size() >= anzahl;
 }
 
+QList<QByteArray> SimZelm::Fragen(const QByteArray& bytes, int ms)
+{
+    const int vorher = int(Antworten.size());
+    auto beantwortet = [this, vorher]() {
+        return Antworten.size() > vorher && quint8(Antworten.back()[0]) == 0x87;
+    };
+    Senden(bytes + Anfrage(0x87, 0x87));
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!beantwortet() && uhr.elapsed() < ms)
+        QTest::qWait(5);
+    if (!beantwortet())
+        return {};
+    return Antworten.mid(vorher, Antworten.size() - vorher - 1);
+}
+
 QByteArray SimZelm::Anfrage(quint8 typ, quint8 zweites, const QByteArray& daten)
 {
     QByteArray r;

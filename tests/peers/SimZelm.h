@@ -27,6 +27,11 @@ public:
 
     void Senden(const QByteArray& bytes);
 
+    // Sends the bytes and a fence request of type 0x87 behind them, waits for
+    // the fence's reply and returns the replies before it (empty when the
+    // fence is not answered within `ms`).
+    QList<QByteArray> Fragen(const QByteArray& bytes, int ms = 5000);
+
     // Waits until at least `anzahl` replies have arrived.
     bool WartenAuf(int anzahl, int ms = 5000);
 
