@@ -6,7 +6,7 @@
 // last reply byte, the server thread's CPU time and the whole process's.
 #include "ServerSocket.h"
 #include "SimpleServer.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 #include <benchmark/benchmark.h>
 

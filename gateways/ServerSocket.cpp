@@ -4,7 +4,7 @@
 
 #include "panelserver/PanelRahmen.h"
 
-#include "Uhr.h"
+#include "seams/Uhr.h"
 
 #include <QPointer>
 #include <QTimer>

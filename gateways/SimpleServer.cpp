@@ -2,7 +2,7 @@
 
 #include "ServerSocket.h"
 
-#include "Verzeichnisse.h"
+#include "files/Verzeichnisse.h"
 
 #include <QFile>
 #include <QtDebug>

@@ -7,7 +7,7 @@
 #include "panelserver/ZelmAntwort.h"
 #include "panelserver/ZelmDateiSendung.h"
 
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 #include <QFile>
 

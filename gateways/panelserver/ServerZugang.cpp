@@ -1,6 +1,6 @@
 #include "panelserver/ServerZugang.h"
 
-#include "TextDatei.h"
+#include "files/TextDatei.h"
 
 const char* const ServerZugang::DateiName = "Manager_PanelServerZugang.dat";
 

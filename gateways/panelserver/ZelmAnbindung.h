@@ -1,7 +1,7 @@
 #ifndef ZELMANBINDUNG_H
 #define ZELMANBINDUNG_H
 
-#include "Meldetext.h"
+#include "state/Meldetext.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,11 +3,11 @@
 #include "panelserver/PanelVerbindung.h"
 #include "panelserver/ZelmAnbindung.h"
 
-#include "Befehl.h"
-#include "Schaltbefehl.h"
-#include "TextDatei.h"
-#include "VykDaten.h"
-#include "ZusatzEbenen.h"
+#include "state/Befehl.h"
+#include "state/Schaltbefehl.h"
+#include "files/TextDatei.h"
+#include "state/VykDaten.h"
+#include "state/ZusatzEbenen.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "panelserver/PanelVerbindung.h"
 #include "panelserver/ZelmAnbindung.h"
 
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 #include <cstring>
 

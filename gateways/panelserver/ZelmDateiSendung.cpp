@@ -3,8 +3,8 @@
 #include "panelserver/PanelVerbindung.h"
 #include "panelserver/ZelmAntwort.h"
 
-#include "DatProtokoll.h"
-#include "Verzeichnisse.h"
+#include "protocol/DatProtokoll.h"
+#include "files/Verzeichnisse.h"
 
 namespace {
 constexpr int RoutenSlot = 7;

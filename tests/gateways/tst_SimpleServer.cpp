@@ -1,10 +1,10 @@
-#include "Befehl.h"
+#include "state/Befehl.h"
 #include "ServerSocket.h"
 #include "SimZelm.h"
 #include "SimZelmRemote.h"
 #include "SimpleServer.h"
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 #include "panelserver/ServerZugang.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 #include "SimZelm.h"
 #include "SimpleServer.h"
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 #include "panelserver/ZelmDateiSendung.h"
 
 #include <QFile>

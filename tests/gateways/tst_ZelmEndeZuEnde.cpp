@@ -4,7 +4,7 @@
 #include "SimVykProgramm.h"
 #include "SimZelm.h"
 #include "SimpleServer.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 #include "VykWelt.h"
 #include "Vyk_Manager.h"
 

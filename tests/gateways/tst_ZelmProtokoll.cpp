@@ -1,10 +1,10 @@
-#include "Befehl.h"
+#include "state/Befehl.h"
 #include "Bytes.h"
 #include "ServerSocket.h"
 #include "SimZelm.h"
 #include "SimpleServer.h"
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 #include "panelserver/ZelmAntwort.h"
 
 #include <QtTest>

@@ -1,10 +1,10 @@
-#include "Meldetext.h"
+#include "state/Meldetext.h"
 #include "ServerSocket.h"
 #include "SimZelm.h"
 #include "SimZelmRemote.h"
 #include "SimpleServer.h"
 #include "Statusanzeigen.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 #include "VykWelt.h"
 #include "Vyk_Manager.h"
 

@@ -2,7 +2,7 @@
 #include "SimZelm.h"
 #include "SimZelmRemote.h"
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 #include "panelserver/PanelRahmen.h"
 #include "panelserver/PanelVerbindung.h"
 #include "panelserver/Protokollzeile.h"
