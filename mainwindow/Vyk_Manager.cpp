@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -194,6 +195,7 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     pServer = new SimpleServer(this, serverPort);
     connect(pServer, &SimpleServer::newConnect, this, &Vyk_Manager::newConnect);
     connect(pServer, &SimpleServer::closeConnection, this, &Vyk_Manager::closeConnection);
+    PanelServerAnbinden();
 
     TimerAnlegen(T_7342Anzeige, &Vyk_Manager::timerVyk7342ConnectedSlot, 200, true);
     KomZaehler = 0;
@@ -399,7 +401,7 @@ void Vyk_Manager::LinkVerbinden()
     connect(&Link, &VykLink::DateienErneuert, this, [this] {
         if (!pServer)
             return;
-        for (ServerSocket* client : pServer->Clients)
+        for (ServerSocket* client : pServer->Verbindungen)
             if (client)
                 client->DateienNeuSenden();
     });
@@ -407,8 +409,8 @@ void Vyk_Manager::LinkVerbinden()
         if (!pServer)
             return;
         // By index: a client may leave the list while it is served.
-        for (int i = 0; i < pServer->Clients.size(); ++i) {
-            ServerSocket* client = pServer->Clients.at(i);
+        for (int i = 0; i < pServer->Verbindungen.size(); ++i) {
+            ServerSocket* client = pServer->Verbindungen.at(i);
             if (!client)
                 continue;
             client->GeschwindigkeitMerken(fahrregler, b4, b5);
@@ -694,12 +696,59 @@ void Vyk_Manager::VykEmpfangspufferLeeren()
     Link.VykEmpfangspufferLeeren();
 }
 
-void Vyk_Manager::newConnect(ServerSocket*)
+void Vyk_Manager::newConnect(ServerSocket* client)
 {
+    VerbindungsLogEintragen(client && client->IstZelm() ? "Zelm hat Verbindung aufgebaut"
+                                                        : "ZelmRemote hat Verbindung aufgebaut");
 }
 
 void Vyk_Manager::closeConnection(ServerSocket*)
 {
+    VerbindungsLogEintragen("Verbindung beendet");
+}
+
+void Vyk_Manager::VerbindungsLogEintragen(std::string text)
+{
+    if (!pStatusanzeigen)
+        return;
+    QListWidget* liste = pStatusanzeigen->ui.listboxServerVerbindungen;
+    while (liste->count() > 1000)
+        delete liste->takeItem(liste->count() - 1);
+    liste->insertItem(0, QString::fromLatin1(text.c_str()));
+}
+
+void Vyk_Manager::PanelServerAnbinden()
+{
+    connect(pServer, &SimpleServer::verbindungAbgewiesen, this, [this](const QString& adresse) {
+        VerbindungsLogEintragen(QStringLiteral("Verbindung von %1 abgewiesen (Netz nicht erlaubt)")
+                                    .arg(adresse)
+                                    .toLatin1()
+                                    .toStdString());
+    });
+    ZelmAnbindung& a = pServer->Anbindung;
+    a.VerbindungOK = [this]() { return VykVerbindungOK != 0; };
+    a.AlleZelmBeenden = [this]() { return ZelmAlleBeenden != 0; };
+    a.FernGeneralNothalt = [this]() { FernGeneralNothalt(); };
+    a.KSRStadeSetzen = [this](int stade, int bedienzustand) {
+        KSRStade = stade;
+        KSRBedienzustand = bedienzustand;
+        TimerSlotKSRStade();
+    };
+    // Motion, exits, polarity and direction come with the turntable link;
+    // until then they read 0.
+    a.KSRStatus = [this]() {
+        QByteArray status(7, '\0');
+        status[6] = char(KSRBedienzustand);
+        return status;
+    };
+    a.Meldetexte = &Meldetexte;
+    a.ProtokollAn = [this]() {
+        return pStatusanzeigen && pStatusanzeigen->ui.checkBox_AppLogEinAus->isChecked();
+    };
+    a.ProtokollZeile = [this](const QString& zeile) {
+        if (pStatusanzeigen)
+            pStatusanzeigen->ui.listboxServerVerbindungen->insertItem(0, zeile);
+    };
 }
 
 void Vyk_Manager::lineEditSlot(const QString& text)
@@ -1300,7 +1349,7 @@ bool Vyk_Manager::ZelmClientVerbunden() const
 {
     if (!pServer)
         return false;
-    return std::any_of(pServer->Clients.cbegin(), pServer->Clients.cend(),
+    return std::any_of(pServer->Verbindungen.cbegin(), pServer->Verbindungen.cend(),
                        [](const ServerSocket* c) { return c != nullptr; });
 }
 

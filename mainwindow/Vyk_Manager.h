@@ -13,6 +13,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <string>
+
 class QProcess;
 class QTimer;
 class AnalogUhr;
@@ -177,6 +179,10 @@ public:
     // Last member on purpose: destroyed before the other members.
     Vyk_MQTT Mqtt;
 
+    // Connection log of the panel server in the status window: the newest
+    // line on top, at most 1001 lines right after an entry.
+    void VerbindungsLogEintragen(std::string text);
+
 public slots:
     void newConnect(ServerSocket* client);
     void lineEditSlot(const QString& text);
@@ -245,6 +251,8 @@ private slots:
 
 private:
     QTimer* TimerAnlegen(int nr, void (Vyk_Manager::*slot)(), int intervall, bool starten);
+    // What the panel server needs of the window.
+    void PanelServerAnbinden();
     // Takes timer row `nr` from the link, which starts and stops it itself.
     void LinkTimerEintragen(int nr, int linkNr);
     // What the link reports reaches the form and the other parts.

@@ -5,6 +5,7 @@
 #include "MelderTest.h"
 #include "ServerSocket.h"
 #include "SimpleServer.h"
+#include "SimZelm.h"
 #include "Statusanzeigen.h"
 #include "TestUmgebung.h"
 #include "state/VykDaten.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -73,8 +75,9 @@ struct Welt {
         f->VykVerbindungOK = 0;
         f->ui.textLabelGeneralVykOK->setText(QStringLiteral("Vyk NOK"));
         f->Meldetexte.clear();
-        qDeleteAll(f->pServer->Clients);
-        f->pServer->Clients.clear();
+        panels.clear();
+        qDeleteAll(f->pServer->Verbindungen);
+        f->pServer->Verbindungen.clear();
         f->ui.lineEditSlotEingabezeile->clear();
         f->ui.tabWidget2->setCurrentWidget(f->ui.tab_Fahrregler);
         if (zeigen) {
@@ -127,8 +130,10 @@ struct Welt {
 
     void clientAnmelden()
     {
-        f->pServer->Clients.append(new ServerSocket(new QTcpSocket(), f->pServer));
+        panels.push_back(std::make_unique<SimZelm>());
+        QVERIFY(panels.back()->VerbindenMit(f->pServer));
     }
+    std::vector<std::unique_ptr<SimZelm>> panels;
 
     void screenThrottle(int nr)
     {
@@ -338,8 +343,9 @@ private slots:
         QCOMPARE(w.f->ui.Anzahl_CTS->text(), QString("2147483647"));
 
         // The last client leaves.
-        qDeleteAll(w.f->pServer->Clients);
-        w.f->pServer->Clients.clear();
+        w.panels.clear();
+        qDeleteAll(w.f->pServer->Verbindungen);
+        w.f->pServer->Verbindungen.clear();
         w.f->FehlendesCTSZaehler = -3;
         w.rufe("TimerSlotVykDebug");
         QCOMPARE(grund(w.f->ui.textLabelF10), QColor(255, 0, 0));
@@ -1000,8 +1006,9 @@ private slots:
         VykDatenInstanz->SammelStatus = {};
         for (int i = 0; i < 5; ++i)
             VykDatenInstanz->DatTeilStatus[i] = i == 1 ? -1 : 0;
-        qDeleteAll(w.f->pServer->Clients);
-        w.f->pServer->Clients.clear();
+        w.panels.clear();
+        qDeleteAll(w.f->pServer->Verbindungen);
+        w.f->pServer->Verbindungen.clear();
         bild("verbindung_weg");
     }
 
