@@ -116,6 +116,7 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     pFahrregler = new Fahrregler(ui.tab_Fahrregler);
     PanelEinsetzen(pFahrregler);
     pMelderTest = new MelderTest(ui.tab_VykDaten);
+    pMelderTest->BedienrechtPruefen = [this](int recht) { return BedienrechtPruefen(recht); };
     PanelEinsetzen(pMelderTest);
     pKonfiguration = new Konfiguration(this, ui.tab_Konfiguration, ErsterStart);
     PanelEinsetzen(pKonfiguration);
