@@ -23,6 +23,7 @@
 #include "VykSendeseite.h"
 #include "VykStarter.h"
 #include "VykVerbindung.h"
+#include "Vyk_Manager_Intro.h"
 #include "ui_Konfiguration.h"
 #include "Vyk_7342.h"
 
@@ -75,6 +76,7 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     FehlendesCTSZaehler = 0;
     ErsterStart = 0;
     ErsterStart = ErststartPruefen();
+    Vyk_Manager_Intro::ErsterStartLaeuft = [this] { return ErsterStart != 0; };
 
     VykManagerInstanz = this;
 
@@ -265,6 +267,7 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
 
 Vyk_Manager::~Vyk_Manager()
 {
+    Vyk_Manager_Intro::ErsterStartLaeuft = nullptr;
     delete pZelmProzess;
     pZelmProzess = nullptr;
     // The panels and windows on the pages go with the form's widgets; the

@@ -5,6 +5,7 @@
 #include "ui_MelderTest.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -253,6 +254,10 @@ void MelderTest::FahrreglerZeigen()
 {
     QTableWidget* t = ui->tableFahrregler;
     const int spalten = t->columnCount();
+    // All 10,800 cells each second: the views hear of the change once, not
+    // once per cell.
+    QAbstractItemModel* modell = t->model();
+    QSignalBlocker sperre(modell);
     int zeile = 0;
     for (int nr = 1; nr <= AnzahlFahrreglerZeilen && zeile < t->rowCount(); ++nr) {
         const FahrreglerEintrag& f = VykDatenInstanz->Fahrregler[nr];
@@ -280,6 +285,10 @@ void MelderTest::FahrreglerZeigen()
         for (int c = 0; c < spalten; ++c)
             setzen(t, zeile, c, LeerZelle);
     }
+    sperre.unblock();
+    const int zeilen = t->rowCount();
+    emit modell->headerDataChanged(Qt::Vertical, 0, zeilen - 1);
+    emit modell->dataChanged(modell->index(0, 0), modell->index(zeilen - 1, spalten - 1));
 }
 
 void MelderTest::TasterZeigen()
