@@ -1,7 +1,7 @@
 // Cost of one refresh tick of the state display: the throttle page rewrites
 // all 400 rows of 27 cells, the other pages only their visible rows.
 #include "MelderTest.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 #include "ui_MelderTest.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "MelderTest.h"
 
-#include "Anzeigefarbe.h"
-#include "VykDaten.h"
+#include "seams/Hauptfenster.h"
+#include "state/VykDaten.h"
 #include "ui_MelderTest.h"
 
 #include <QHeaderView>
@@ -161,19 +161,19 @@ void MelderTest::ModusSetzen(bool timerAn, bool simulation)
 void MelderTest::ModusAnzeigen(bool simulation)
 {
     ModusSetzen(true, simulation);
-    if (SimulationWirksam()) {
-        ui->pushButtonVykDatenSimu->setText(QStringLiteral("Vyk-Daten-Simulation ist EIN"));
-        Anzeigefarbe::Text(ui->pushButtonVykDatenSimu, Qt::red);
-    } else {
-        ui->pushButtonVykDatenSimu->setText(QStringLiteral("Vyk-Daten-Statusanzeige ist EIN"));
-        Anzeigefarbe::Text(ui->pushButtonVykDatenSimu, Qt::darkGreen);
-    }
+    const bool simu = SimulationWirksam();
+    ui->pushButtonVykDatenSimu->setText(simu ? QStringLiteral("Vyk-Daten-Simulation ist EIN")
+                                             : QStringLiteral("Vyk-Daten-Statusanzeige ist EIN"));
+    QPalette farben = ui->pushButtonVykDatenSimu->palette();
+    farben.setColor(QPalette::ButtonText, simu ? Qt::red : Qt::darkGreen);
+    ui->pushButtonVykDatenSimu->setPalette(farben);
 }
 
 void MelderTest::VykDatenSimuUmschalten()
 {
     // The check tells the user when it refuses.
-    if (!BedienrechtPruefen || !BedienrechtPruefen(RechtSimulation))
+    Hauptfenster* fenster = Hauptfenster::Instanz;
+    if (!fenster || !fenster->BedienrechtPruefen(RechtSimulation))
         return;
     ModusAnzeigen(!SimulationAktiv);
 }

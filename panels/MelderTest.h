@@ -3,8 +3,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QTableWidget;
 class QTimer;
 namespace Ui {
@@ -53,9 +51,6 @@ public:
     // the main window after each login.
     bool SimulationErlaubt = false;
     QTimer* pTimerUpdate = nullptr;
-
-    // The main window's rights check; without it the mode never changes.
-    std::function<bool(int)> BedienrechtPruefen;
 
 public slots:
     void TimerSlotUpdate();

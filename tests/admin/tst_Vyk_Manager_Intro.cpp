@@ -1,4 +1,4 @@
-#include "Schriften.h"
+#include "platform/Schriften.h"
 #include "Vyk_Manager_Intro.h"
 #include "ui_Vyk_Manager_Intro.h"
 

@@ -1,9 +1,9 @@
 #include "AnlageDaten.h"
 #include "Konfiguration.h"
-#include "KonfigurationsWerte.h"
+#include "files/KonfigurationsWerte.h"
 #include "Statusanzeigen.h"
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 #include "Vyk_7342.h"
 #include "Vyk_Manager.h"
 
@@ -110,7 +110,9 @@ private slots:
         for (const Zeile& z : tabelle) {
             QTimer* t = f->Timer(z.nr);
             QVERIFY2(t, qPrintable(QString::number(z.nr)));
-            QCOMPARE(t->parent(), f);
+            // Owned by the window, or by its link for the timers the link
+            // starts and stops itself.
+            QVERIFY(t->parent() == f || t->parent() == &f->Link);
             QVERIFY(!t->isSingleShot());
             QCOMPARE(t->interval(), z.intervall);
             QVERIFY2(t->isActive() == z.aktiv, qPrintable(QString("timer %1").arg(z.nr)));

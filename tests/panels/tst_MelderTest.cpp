@@ -1,6 +1,7 @@
 #include "MelderTest.h"
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "seams/Hauptfenster.h"
+#include "state/VykDaten.h"
 #include "ui_MelderTest.h"
 
 #include <QLineEdit>
@@ -53,6 +54,21 @@ void Belegen(int nr, quint8 m17_1, const char* lok)
     f.Meldung19[21] = 77;
 }
 
+// The main window as far as the panel asks it: the rights check.
+struct Fenster : Hauptfenster {
+    QList<int> rechte; // numbers asked
+    bool rechtOk = true;
+    bool BedienrechtPruefen(int recht) override
+    {
+        rechte << recht;
+        return rechtOk;
+    }
+    void FokusGeneralNothalt() override {}
+    void MelderTestModusSetzen() override {}
+    void BetriebKnopfFreigeben(bool) override {}
+    void VykDatenGueltigSetzen() override {}
+};
+
 } // namespace
 
 class tst_MelderTest : public QObject
@@ -61,8 +77,7 @@ class tst_MelderTest : public QObject
 
     std::unique_ptr<TestUmgebung> u;
     std::unique_ptr<MelderTest> p;
-    QList<int> rechte;       // numbers asked of the rights check
-    bool rechtOk = true;
+    Fenster fenster;
 
     QTableWidget* tabelle(const char* name) const { return p->findChild<QTableWidget*>(QLatin1String(name)); }
 
@@ -85,15 +100,13 @@ private slots:
     {
         u = std::make_unique<TestUmgebung>();
         p = std::make_unique<MelderTest>();
-        rechte.clear();
-        rechtOk = true;
-        p->BedienrechtPruefen = [this](int r) {
-            rechte << r;
-            return rechtOk;
-        };
+        fenster.rechte.clear();
+        fenster.rechtOk = true;
+        Hauptfenster::Instanz = &fenster;
     }
     void cleanup()
     {
+        Hauptfenster::Instanz = nullptr;
         p.reset();
         u.reset();
     }
@@ -269,9 +282,9 @@ private slots:
         QFETCH(bool, simulation);
         p->SimulationErlaubt = erlaubt;
         p->ModusAnzeigen(false);
-        rechtOk = recht;
+        fenster.rechtOk = recht;
         p->ui->pushButtonVykDatenSimu->click();
-        QCOMPARE(rechte, QList<int>{10});
+        QCOMPARE(fenster.rechte, QList<int>{10});
         // A passed check sets the wish even where it is not permitted.
         QCOMPARE(p->SimulationAktiv, recht);
         QCOMPARE(p->pTimerUpdate->isActive(), !simulation);
@@ -295,9 +308,9 @@ private slots:
         }
     }
 
-    void withoutRightsCheckTheModeStays()
+    void withoutMainWindowTheModeStays()
     {
-        p->BedienrechtPruefen = nullptr;
+        Hauptfenster::Instanz = nullptr;
         p->SimulationErlaubt = true;
         p->ui->pushButtonVykDatenSimu->click();
         QVERIFY(!p->SimulationAktiv);
