@@ -12,17 +12,6 @@
 
 namespace {
 
-QApplication& Anwendung()
-{
-    static int argc = 1;
-    static char name[] = "bench_MelderTest";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // Every throttle in use; each call changes every number shown, so that every
 // cell of the table gets a new text.
 void FahrreglerAendern(VykDaten& d, int runde)
@@ -42,7 +31,6 @@ struct Panel {
     std::unique_ptr<MelderTest> p;
     Panel()
     {
-        Anwendung();
         VykDatenInstanz = &daten;
         p = std::make_unique<MelderTest>();
         p->resize(1012, 826);
@@ -65,6 +53,36 @@ void BM_FahrreglerSeiteAlleGeaendert(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FahrreglerSeiteAlleGeaendert)->Unit(benchmark::kMillisecond);
+
+// The same tick with the repaint it causes.
+void BM_FahrreglerSeiteAlleGeaendertMitZeichnen(benchmark::State& state)
+{
+    Panel panel;
+    panel.p->ui->tabWidgetVykDaten->setCurrentIndex(MelderTest::S_Fahrregler);
+    int runde = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FahrreglerAendern(panel.daten, ++runde);
+        state.ResumeTiming();
+        panel.p->TimerSlotUpdate();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_FahrreglerSeiteAlleGeaendertMitZeichnen)->Unit(benchmark::kMillisecond);
+
+void BM_FahrreglerSeiteUnveraendertMitZeichnen(benchmark::State& state)
+{
+    Panel panel;
+    panel.p->ui->tabWidgetVykDaten->setCurrentIndex(MelderTest::S_Fahrregler);
+    FahrreglerAendern(panel.daten, 1);
+    panel.p->TimerSlotUpdate();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        panel.p->TimerSlotUpdate();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_FahrreglerSeiteUnveraendertMitZeichnen)->Unit(benchmark::kMillisecond);
 
 void BM_FahrreglerSeiteUnveraendert(benchmark::State& state)
 {
@@ -93,3 +111,18 @@ void BM_BlockSeiteSichtbareZeilen(benchmark::State& state)
 BENCHMARK(BM_BlockSeiteSichtbareZeilen)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The widgets need the application object for the whole run, and it must be
+// gone before the program's static objects are.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -254,41 +254,67 @@ void MelderTest::FahrreglerZeigen()
 {
     QTableWidget* t = ui->tableFahrregler;
     const int spalten = t->columnCount();
-    // All 10,800 cells each second: the views hear of the change once, not
-    // once per cell.
+    // All 10,800 cells each second: the views hear once of the rows that
+    // changed, not once per cell, and not at all when nothing changed.
     QAbstractItemModel* modell = t->model();
     QSignalBlocker sperre(modell);
+    struct Bereich {
+        int von = AnzahlFahrreglerZeilen;
+        int bis = -1;
+        void dazu(int r)
+        {
+            von = qMin(von, r);
+            bis = qMax(bis, r);
+        }
+    } zellen, koepfe;
+    auto zelle = [&](int r, int c, const QString& text) {
+        QTableWidgetItem* i = t->item(r, c);
+        if (i->text() != text) {
+            i->setText(text);
+            zellen.dazu(r);
+        }
+    };
+    auto kopf = [&](int r, const QString& text) {
+        QTableWidgetItem* i = t->verticalHeaderItem(r);
+        if (i->text() != text) {
+            i->setText(text);
+            koepfe.dazu(r);
+        }
+    };
+
     int zeile = 0;
     for (int nr = 1; nr <= AnzahlFahrreglerZeilen && zeile < t->rowCount(); ++nr) {
         const FahrreglerEintrag& f = VykDatenInstanz->Fahrregler[nr];
         if (f.InBenutzung == 0)
             continue;
-        t->verticalHeaderItem(zeile)->setText(QString::asprintf("%3d", nr));
+        kopf(zeile, QString::asprintf("%3d", nr));
         const quint8* m17 = f.Meldung17;
         const quint8* m19 = f.Meldung19;
-        setzen(t, zeile, 0, f.Lokname());
-        setzen(t, zeile, 1, f.Zugname());
+        zelle(zeile, 0, f.Lokname());
+        zelle(zeile, 1, f.Zugname());
         for (int k = 1; k <= 4; ++k)
-            setzen(t, zeile, 1 + k, QString::number(m17[k]));
-        setzen(t, zeile, 6, QString::number(m17[5] + 256 * (m17[6] & 3)));
-        setzen(t, zeile, 7, QString::number(m17[7] + 256 * (m17[8] & 3)));
+            zelle(zeile, 1 + k, QString::number(m17[k]));
+        zelle(zeile, 6, QString::number(m17[5] + 256 * (m17[6] & 3)));
+        zelle(zeile, 7, QString::number(m17[7] + 256 * (m17[8] & 3)));
         for (int k = 1; k <= 11; ++k)
-            setzen(t, zeile, 7 + k, QString::number(m19[k]));
-        setzen(t, zeile, 19, QString::number(m19[12] + 256 * m19[13]));
-        setzen(t, zeile, 20, QString::number(m19[14] + 256 * m19[15]));
+            zelle(zeile, 7 + k, QString::number(m19[k]));
+        zelle(zeile, 19, QString::number(m19[12] + 256 * m19[13]));
+        zelle(zeile, 20, QString::number(m19[14] + 256 * m19[15]));
         for (int k = 16; k <= 21; ++k)
-            setzen(t, zeile, 5 + k, QString::number(m19[k]));
+            zelle(zeile, 5 + k, QString::number(m19[k]));
         ++zeile;
     }
     for (; zeile < t->rowCount(); ++zeile) {
-        t->verticalHeaderItem(zeile)->setText(LeerKopf);
+        kopf(zeile, LeerKopf);
         for (int c = 0; c < spalten; ++c)
-            setzen(t, zeile, c, LeerZelle);
+            zelle(zeile, c, LeerZelle);
     }
+
     sperre.unblock();
-    const int zeilen = t->rowCount();
-    emit modell->headerDataChanged(Qt::Vertical, 0, zeilen - 1);
-    emit modell->dataChanged(modell->index(0, 0), modell->index(zeilen - 1, spalten - 1));
+    if (koepfe.bis >= 0)
+        emit modell->headerDataChanged(Qt::Vertical, koepfe.von, koepfe.bis);
+    if (zellen.bis >= 0)
+        emit modell->dataChanged(modell->index(zellen.von, 0), modell->index(zellen.bis, spalten - 1));
 }
 
 void MelderTest::TasterZeigen()

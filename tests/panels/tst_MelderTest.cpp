@@ -266,6 +266,40 @@ private slots:
         QCOMPARE(Zeile(t, 0).value(0), QString("Lok7          "));
     }
 
+    // The throttle page tells its views of the rows that changed only.
+    void throttleViewsHearOfChanges()
+    {
+        Belegen(7, 3, "Lok7");
+        Belegen(9, 3, "Lok9");
+        QTableWidget* t = tabelle("tableFahrregler");
+        seite(4);
+        p->TimerSlotUpdate();
+        QSignalSpy daten(t->model(), &QAbstractItemModel::dataChanged);
+        QSignalSpy koepfe(t->model(), &QAbstractItemModel::headerDataChanged);
+        p->TimerSlotUpdate();
+        QCOMPARE(daten.count(), 0);
+        QCOMPARE(koepfe.count(), 0);
+
+        VykDatenInstanz->Fahrregler[9].Meldung17[2] = 5;
+        p->TimerSlotUpdate();
+        QCOMPARE(daten.count(), 1);
+        QCOMPARE(daten[0][0].value<QModelIndex>().row(), 1);
+        QCOMPARE(daten[0][1].value<QModelIndex>().row(), 1);
+        QCOMPARE(daten[0][1].value<QModelIndex>().column(), 26);
+        QCOMPARE(koepfe.count(), 0);
+        QCOMPARE(t->item(1, 3)->text(), QString("5"));
+
+        // Throttle 7 released: both rows and their headers change.
+        VykDatenInstanz->Fahrregler[7].InBenutzung = 0;
+        p->TimerSlotUpdate();
+        QCOMPARE(koepfe.count(), 1);
+        QCOMPARE(koepfe[0][1].toInt(), 0);
+        QCOMPARE(koepfe[0][2].toInt(), 1);
+        QCOMPARE(daten.count(), 2);
+        QCOMPARE(daten[1][0].value<QModelIndex>().row(), 0);
+        QCOMPARE(daten[1][1].value<QModelIndex>().row(), 1);
+    }
+
     void modeButtonNeedsRightTen_data()
     {
         QTest::addColumn<bool>("erlaubt");
