@@ -5,6 +5,7 @@
 #include "platform/NullModemPaar.h"
 #include "serial/SerialPort.h"
 #include "state/Befehl.h"
+#include "seams/Dialoge.h"
 #include "state/VykDaten.h"
 
 #include <QSignalSpy>
@@ -114,6 +115,41 @@ private slots:
         x.link.GeneralNothaltAnfordern();
         QCOMPARE(x.link.SteuerkommandoAngefordert, quint8(1));
         QCOMPARE(x.link.GeneralNothaltUmschalten, quint8(1));
+    }
+
+    // A modal box opened while a frame is dispatched runs its own event loop,
+    // which fires the receive timer again: that call reads and dispatches
+    // nothing, and the bytes wait for the next tick.
+    void receiveStepIsNotReentered()
+    {
+        Fixture x;
+        QVERIFY(x.link.VykSchnittstelleOeffnen());
+        const QByteArray led = SimVykProgramm::AdressRahmen(1, 0, QByteArray(1, char(0x01)));
+        bool innenGelesen = true;
+        int innenWartend = -1;
+        Dialoge::BeantworterSetzen([&](const Dialoge::Anfrage&) {
+            x.sim->Senden(led);
+            const int vorher = x.paar->Wartend(0);
+            x.link.timerAblauf();
+            innenWartend = x.paar->Wartend(0) - vorher;
+            innenGelesen = VykDatenInstanz->LedLesen(1);
+            return 0;
+        });
+        bool einmal = false;
+        connect(&x.link, &VykLink::StatusGemeldet, this, [&] {
+            if (!einmal) {
+                einmal = true;
+                Dialoge::Zeigen(nullptr, Dialoge::Information, QStringLiteral("t"), QStringLiteral("t"));
+            }
+        });
+        x.sim->Lebenszeichen();
+        x.link.timerAblauf();
+        Dialoge::BeantworterSetzen(nullptr);
+        QVERIFY(einmal);
+        QCOMPARE(innenWartend, 0);
+        QVERIFY(!innenGelesen);
+        x.link.timerAblauf();
+        QVERIFY(VykDatenInstanz->LedLesen(1));
     }
 
     void messageTextsAndSpeedsAreHandedOn()

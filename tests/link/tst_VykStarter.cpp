@@ -1,7 +1,9 @@
 #include "state/Befehl.h"
 #include "Konfiguration.h"
 #include "files/KonfigurationsWerte.h"
+#include "platform/NullModemPaar.h"
 #include "seams/Prozesse.h"
+#include "serial/SerialPort.h"
 #include "TestUmgebung.h"
 #include "seams/Uhr.h"
 #include "state/VykDaten.h"
@@ -379,6 +381,43 @@ private slots:
         QCOMPARE(f->EinrichtungLaeuft, quint8(0));
         QCOMPARE(f->Timer(Vyk_Manager::T_Systemstart)->interval(), 100);
         QVERIFY(f->Timer(Vyk_Manager::T_Systemstart)->isActive());
+    }
+
+    // The port opens at the post-show start's own step: the save inside the
+    // set-up (which asks to reopen it) is refused while the set-up runs, and
+    // the indicator reads not-OK until the port is open.
+    void postShowStartOpensThePortOnlyAtItsStep()
+    {
+        Welt w;
+        auto paar = NullModemPaar::Erzeugen();
+        SerialPort::VirtuellenPortEintragen(4, paar, 0);
+        Vyk_Manager* f = w.bauen();
+        TestUmgebung::DateiSchreiben(System + "Vyk_Manager.init", "");
+        QVERIFY(f->VykPortOffen);
+        VykPort->Close();
+        f->VykPortOffen = 0;
+
+        struct Meldung { bool offen; quint8 einrichtung; };
+        QList<Meldung> meldungen;
+        connect(&f->Link, &VykLink::PortZustand, f,
+                [&](bool offen, int) { meldungen.append({offen, f->EinrichtungLaeuft}); });
+        QStringList anzeigeImAssistenten;
+        w.u.DialogAntwort = [&](QDialog* d) {
+            if (d->windowTitle() == "Vyk-Manager Einrichtung")
+                anzeigeImAssistenten << f->ui.textLabelCOMOK->text();
+            return int(QDialog::Accepted);
+        };
+
+        f->SystemstartNachShow(true);
+
+        QCOMPARE(anzeigeImAssistenten, QStringList{"COM4 NOK"});
+        QVERIFY(!meldungen.isEmpty());
+        for (const Meldung& m : meldungen)
+            QVERIFY(!m.offen || m.einrichtung == 0);
+        QVERIFY(meldungen.last().offen);
+        QVERIFY(VykPort->IstOffen());
+        QCOMPARE(f->ui.textLabelCOMOK->text(), QString("COM4 OK"));
+        SerialPort::VirtuellePortsEntfernen();
     }
 
     void firstRunCheck_data()

@@ -1,5 +1,6 @@
 #include "AnlageDaten.h"
 #include "Konfiguration.h"
+#include "MelderTest.h"
 #include "files/KonfigurationsWerte.h"
 #include "Statusanzeigen.h"
 #include "TestUmgebung.h"
@@ -244,8 +245,13 @@ private slots:
         w.einstellungen(false);
         Vyk_Manager* f = w.bauen();
         QSignalSpy spion(f->ui.tabWidget2, &QTabWidget::currentChanged);
+        const int vorher = f->pMelderTest->ModusSetzenAufrufe;
+        // The debug page has no state display to switch.
         f->ui.tabWidget2->setCurrentWidget(f->ui.tab_Debug);
         QCOMPARE(spion.count(), 1);
+        QCOMPARE(f->pMelderTest->ModusSetzenAufrufe, vorher);
+        f->ui.tabWidget2->setCurrentWidget(f->ui.tab_VykDaten);
+        QCOMPARE(f->pMelderTest->ModusSetzenAufrufe, vorher + 1);
     }
 };
 
