@@ -40,8 +40,10 @@ struct Panel {
     ~Panel() { VykDatenInstanz = nullptr; }
 };
 
+// Argument 1: with the repaint the tick causes.
 void BM_FahrreglerSeiteAlleGeaendert(benchmark::State& state)
 {
+    const bool zeichnen = state.range(0) != 0;
     Panel panel;
     panel.p->ui->tabWidgetVykDaten->setCurrentIndex(MelderTest::S_Fahrregler);
     int runde = 0;
@@ -50,28 +52,15 @@ void BM_FahrreglerSeiteAlleGeaendert(benchmark::State& state)
         FahrreglerAendern(panel.daten, ++runde);
         state.ResumeTiming();
         panel.p->TimerSlotUpdate();
+        if (zeichnen)
+            QApplication::processEvents();
     }
 }
-BENCHMARK(BM_FahrreglerSeiteAlleGeaendert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FahrreglerSeiteAlleGeaendert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The same tick with the repaint it causes.
-void BM_FahrreglerSeiteAlleGeaendertMitZeichnen(benchmark::State& state)
+void BM_FahrreglerSeiteUnveraendert(benchmark::State& state)
 {
-    Panel panel;
-    panel.p->ui->tabWidgetVykDaten->setCurrentIndex(MelderTest::S_Fahrregler);
-    int runde = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        FahrreglerAendern(panel.daten, ++runde);
-        state.ResumeTiming();
-        panel.p->TimerSlotUpdate();
-        QApplication::processEvents();
-    }
-}
-BENCHMARK(BM_FahrreglerSeiteAlleGeaendertMitZeichnen)->Unit(benchmark::kMillisecond);
-
-void BM_FahrreglerSeiteUnveraendertMitZeichnen(benchmark::State& state)
-{
+    const bool zeichnen = state.range(0) != 0;
     Panel panel;
     panel.p->ui->tabWidgetVykDaten->setCurrentIndex(MelderTest::S_Fahrregler);
     FahrreglerAendern(panel.daten, 1);
@@ -79,21 +68,11 @@ void BM_FahrreglerSeiteUnveraendertMitZeichnen(benchmark::State& state)
     QApplication::processEvents();
     for (auto _ : state) {
         panel.p->TimerSlotUpdate();
-        QApplication::processEvents();
+        if (zeichnen)
+            QApplication::processEvents();
     }
 }
-BENCHMARK(BM_FahrreglerSeiteUnveraendertMitZeichnen)->Unit(benchmark::kMillisecond);
-
-void BM_FahrreglerSeiteUnveraendert(benchmark::State& state)
-{
-    Panel panel;
-    panel.p->ui->tabWidgetVykDaten->setCurrentIndex(MelderTest::S_Fahrregler);
-    FahrreglerAendern(panel.daten, 1);
-    panel.p->TimerSlotUpdate();
-    for (auto _ : state)
-        panel.p->TimerSlotUpdate();
-}
-BENCHMARK(BM_FahrreglerSeiteUnveraendert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FahrreglerSeiteUnveraendert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The largest table of the visible-row pages.
 void BM_BlockSeiteSichtbareZeilen(benchmark::State& state)
