@@ -25,6 +25,7 @@
 #include "VykEmpfangsseite.h"
 #include "VykSendeseite.h"
 #include "VykVerbindung.h"
+#include "Vyk_Manager_Intro.h"
 #include "ui_Konfiguration.h"
 #include "Vyk_7342.h"
 #include "ipmodule/Vyk7342Trace.h"
@@ -121,6 +122,7 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     FehlendesCTSZaehler = 0;
     ErsterStart = 0;
     ErsterStart = ErststartPruefen();
+    Vyk_Manager_Intro::ErsterStartLaeuft = [this] { return ErsterStart != 0; };
 
     VykManagerInstanz = this;
 
@@ -337,6 +339,7 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
 
 Vyk_Manager::~Vyk_Manager()
 {
+    Vyk_Manager_Intro::ErsterStartLaeuft = nullptr;
     pZelmProzess = nullptr;
     // The panels and windows on the pages go with the form's widgets; the
     // link (and the control program's port with it) goes with its member.

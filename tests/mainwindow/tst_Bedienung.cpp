@@ -919,12 +919,15 @@ private slots:
         QFETCH(bool, neu);
         Welt& w = *welt;
         w.f->ui.tabWidget2->setCurrentWidget(w.f->ui.tab_BefehleAnweisungen);
-        w.f->pMelderTest->SimulationAktiv = 1;
-        const int vorher = w.f->pMelderTest->ModusSetzenAufrufe;
+        // Simulation asked for but not permitted: applying the mode again
+        // starts the state display's refresh anew.
+        w.f->pMelderTest->SimulationErlaubt = false;
+        w.f->pMelderTest->SimulationAktiv = true;
+        w.f->pMelderTest->pTimerUpdate->stop();
         w.f->ui.tabWidget2->setCurrentWidget(::seite(w.f, seite));
-        QCOMPARE(w.f->pMelderTest->ModusSetzenAufrufe, vorher + (neu ? 1 : 0));
+        QCOMPARE(w.f->pMelderTest->pTimerUpdate->isActive(), neu);
         // The current mode is applied again, not changed.
-        QCOMPARE(w.f->pMelderTest->SimulationAktiv, quint8(1));
+        QCOMPARE(w.f->pMelderTest->SimulationAktiv, true);
     }
 
     void controlKeyBoxes_data()

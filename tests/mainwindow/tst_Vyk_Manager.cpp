@@ -301,13 +301,15 @@ private slots:
         w.einstellungen(false);
         Vyk_Manager* f = w.bauen();
         QSignalSpy spion(f->ui.tabWidget2, &QTabWidget::currentChanged);
-        const int vorher = f->pMelderTest->ModusSetzenAufrufe;
+        // Applying the state display's mode (status display) starts its
+        // refresh timer.
+        f->pMelderTest->pTimerUpdate->stop();
         // The debug page has no state display to switch.
         f->ui.tabWidget2->setCurrentWidget(f->ui.tab_Debug);
         QCOMPARE(spion.count(), 1);
-        QCOMPARE(f->pMelderTest->ModusSetzenAufrufe, vorher);
+        QVERIFY(!f->pMelderTest->pTimerUpdate->isActive());
         f->ui.tabWidget2->setCurrentWidget(f->ui.tab_VykDaten);
-        QCOMPARE(f->pMelderTest->ModusSetzenAufrufe, vorher + 1);
+        QVERIFY(f->pMelderTest->pTimerUpdate->isActive());
     }
 };
 
