@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QShortcut>
@@ -123,8 +124,27 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     Statusanzeigen* status = new Statusanzeigen(this, ui.tab_Statusanzeigen, ErsterStart);
     pStatusanzeigen = status;
     PanelEinsetzen(pStatusanzeigen);
-    pAnlageDaten = new AnlageDaten(ui.tab_AnlageDaten);
+    // The editor's files fall back to the configured DAT name; the editor
+    // keeps the last one it got, the configuration window goes first at exit.
+    pAnlageDaten = new AnlageDaten(ui.tab_AnlageDaten, [k = QPointer<Konfiguration>(pKonfiguration)](QByteArray& name) {
+        if (!k)
+            return false;
+        name = QByteArray(k->DatDatei);
+        return true;
+    });
     PanelEinsetzen(pAnlageDaten);
+    connect(pAnlageDaten, &AnlageDaten::BeschreibungenGespeichert, this, [this] {
+        if (!pServer)
+            return;
+        for (ServerSocket* c : pServer->Clients)
+            if (c)
+                c->DateienNeuSenden();
+    });
+    // The bridge stand-in takes no start or stop yet; its own start and stop
+    // are connected here when it does.
+    connect(pAnlageDaten, &AnlageDaten::MqttVerbindungStoppen, this, [] {});
+    connect(pAnlageDaten, &AnlageDaten::MqttVerbindungStarten, this,
+            [](const QString&, const QString&, const QString&, const QString&) {});
 
     Anzeigefarbe::Hintergrund(ui.groupBoxUhr_2, Qt::white);
     pUhr = new AnalogUhr(ui.groupBoxUhr_2, nullptr);
@@ -264,6 +284,10 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
 
 Vyk_Manager::~Vyk_Manager()
 {
+    // The configuration window goes before the editor, whose last writes
+    // still need the configured DAT name.
+    if (pAnlageDaten)
+        pAnlageDaten->KonfigurationLoesen();
     delete pZelmProzess;
     pZelmProzess = nullptr;
     // The panels and windows on the pages go with the form's widgets; the

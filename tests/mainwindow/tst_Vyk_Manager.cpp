@@ -69,6 +69,8 @@ private slots:
     {
         Welt w;
         w.einstellungen(false);
+        TestUmgebung::DateiSchreiben("../Vyk_Daten/zelmdemo_Fahrauftrag.txt", "4;Bereitstellung;\r\n");
+        TestUmgebung::DateiSchreiben("../Vyk_Daten/zelmdemo_Route.txt", "9;Nordschleife;\r\n");
         Vyk_Manager* f = w.bauen();
         QCOMPARE(f->minimumSize(), QSize(1009, 749));
         QCOMPARE(f->maximumSize(), QSize(1009, 749));
@@ -85,7 +87,9 @@ private slots:
         QCOMPARE(f->KSRStade, 0);
         QCOMPARE(f->KSRBedienzustand, 6);
         QCOMPARE(VykManagerInstanz, f);
-        QCOMPARE(f->pAnlageDaten->Aufrufe, (QStringList{"Fahrauftrag", "Route", "KSR"}));
+        // The editor has read the descriptions of the configured layout.
+        QCOMPARE(f->pAnlageDaten->ui.tableFahrauftragBeschreibungen->item(3, 1)->text(), QString("Bereitstellung"));
+        QCOMPARE(f->pAnlageDaten->ui.tableRouteBeschreibungen->item(8, 0)->text(), QString("Nordschleife"));
         QCOMPARE(f->windowTitle(), QString("Vyk-Manager : zelmdemo.dat | zelmdemo.zelm"));
         for (QWidget* seite : {f->ui.tab_VykAnlageDaten, f->ui.tab_Vyk7346, f->ui.tab_Debug})
             QVERIFY(seite->isEnabled());
