@@ -44,6 +44,10 @@ AnlageDaten::AnlageDaten(QWidget* parent, std::function<bool(QByteArray&)> konfi
     Namen.Quelle = std::move(konfigDatDatei);
     MQTTDaten.Namen = &Namen;
 
+    // The form names the dialog font of the system it was drawn on; the
+    // nearest families here stand in for it.
+    QFont::insertSubstitution(QStringLiteral("MS Shell Dlg 2"), QStringLiteral("Arial"));
+    QFont::insertSubstitution(QStringLiteral("Courier"), QStringLiteral("Courier New"));
     ui.setupUi(this);
 
     // Descriptions: row r is number r + 1.
@@ -52,6 +56,7 @@ AnlageDaten::AnlageDaten(QWidget* parent, std::function<bool(QByteArray&)> konfi
     fa->setHorizontalHeaderLabels({QStringLiteral("Kurz"), QStringLiteral("Lang-Beschreibung")});
     fa->setColumnWidth(0, 60);
     fa->setColumnWidth(1, 840);
+    fa->verticalHeader()->setDefaultSectionSize(20);
     fa->setItemDelegateForColumn(0, new BeschreibungsDelegate(false, fa));
     fa->setItemDelegateForColumn(1, new BeschreibungsDelegate(true, fa));
     connect(ui.pushButtonFahrauftragBeschreibungenSpeichern, &QPushButton::clicked, this,
@@ -61,6 +66,7 @@ AnlageDaten::AnlageDaten(QWidget* parent, std::function<bool(QByteArray&)> konfi
     ro->setRowCount(BeschreibungsDatei::AnzahlNummern);
     ro->setHorizontalHeaderLabels({QStringLiteral("Lang-Beschreibung")});
     ro->setColumnWidth(0, 900);
+    ro->verticalHeader()->setDefaultSectionSize(20);
     ro->setItemDelegateForColumn(0, new BeschreibungsDelegate(true, ro));
     connect(ui.pushButtonRouteBeschreibungenSpeichern, &QPushButton::clicked, this,
             &AnlageDaten::on_pushButtonRouteBeschreibungen_clicked);
