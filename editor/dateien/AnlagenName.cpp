@@ -40,6 +40,12 @@ QString AnlagenName::Name() const
     return Bilden(angekuendigt, mKonfiguriert);
 }
 
+QString AnlagenName::NameVon(const AnlagenName* namen)
+{
+    static const AnlagenName ohneKonfiguration;
+    return (namen ? namen : &ohneKonfiguration)->Name();
+}
+
 QString AnlagenName::PfadFuer(const QString& name, const QString& endung)
 {
     return Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[7]) + QLatin1Char('/') + name + endung;

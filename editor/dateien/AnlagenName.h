@@ -22,6 +22,9 @@ public:
     std::function<bool(QByteArray&)> Quelle;
 
     QString Name() const;
+    // The name through `namen`, or from the announced DAT name alone when
+    // there is no source.
+    static QString NameVon(const AnlagenName* namen);
     // Data directory (created when missing), "/", name, ending.
     QString Pfad(const QString& endung) const;
     static QString PfadFuer(const QString& name, const QString& endung);

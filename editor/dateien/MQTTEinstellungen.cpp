@@ -81,12 +81,6 @@ int MQTTEinstellungen::TimerIntervallMs() const
     return qBound(UpdateZeitMin, UpdateZeit, UpdateZeitMax) * 1000;
 }
 
-QString MQTTEinstellungen::AktuellerName() const
-{
-    static const AnlagenName ohneKonfiguration;
-    return (Namen ? Namen : &ohneKonfiguration)->Name();
-}
-
 QByteArray MQTTEinstellungen::Inhalt() const
 {
     QList<QByteArray> z;
@@ -135,7 +129,7 @@ void MQTTEinstellungen::InhaltAnwenden(const QByteArray& inhalt)
 
 void MQTTEinstellungen::Lesen()
 {
-    const QString name = AktuellerName();
+    const QString name = AnlagenName::NameVon(Namen);
     mGelesenUnter = name;
     mGelesen = true;
     QByteArray inhalt;
@@ -146,7 +140,7 @@ void MQTTEinstellungen::Lesen()
 
 void MQTTEinstellungen::Speichern()
 {
-    const QString name = mGelesen ? mGelesenUnter : AktuellerName();
+    const QString name = mGelesen ? mGelesenUnter : AnlagenName::NameVon(Namen);
     // Nothing is reported when it cannot be written.
     TextDatei::Schreiben(AnlagenName::PfadFuer(name, Endung), Inhalt(),
                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -154,7 +148,7 @@ void MQTTEinstellungen::Speichern()
 
 bool MQTTEinstellungen::AnlagenWechsel()
 {
-    if (!mGelesen || AktuellerName() == mGelesenUnter)
+    if (!mGelesen || AnlagenName::NameVon(Namen) == mGelesenUnter)
         return false;
     Speichern();
     Zuruecksetzen();

@@ -55,8 +55,6 @@ struct MQTTEinstellungen
     void InhaltAnwenden(const QByteArray& inhalt);
 
 private:
-    QString AktuellerName() const;
-
     QString mGelesenUnter;
     bool mGelesen = false;
 };

@@ -22,8 +22,7 @@ bool ZelmMobilTastenDienste::AnlagenWechsel()
     ZelmMobilTastenTabelle& erste = Tabellen[1];
     if (!erste.IstGelesen())
         return false;
-    static const AnlagenName ohneKonfiguration;
-    const QString name = (erste.Namen ? erste.Namen : &ohneKonfiguration)->Name();
+    const QString name = AnlagenName::NameVon(erste.Namen);
     if (name == erste.GelesenUnter())
         return false;
     for (int n = 1; n < AnzahlTabellen; ++n) {

@@ -5,6 +5,8 @@
 
 #include "TextDatei.h"
 
+#include <cstdio>
+
 namespace {
 const char StatischeBeschreibung[] = "Statische Taste";
 }
@@ -34,15 +36,9 @@ QString ZelmMobilTastenTabelle::Endung() const
     return QStringLiteral("_ZelmRemote%1.txt").arg(Nummer);
 }
 
-QString ZelmMobilTastenTabelle::AktuellerName() const
-{
-    static const AnlagenName ohneKonfiguration;
-    return (Namen ? Namen : &ohneKonfiguration)->Name();
-}
-
 void ZelmMobilTastenTabelle::Lesen()
 {
-    const QString name = AktuellerName();
+    const QString name = AnlagenName::NameVon(Namen);
     mGelesenUnter = name;
     mGelesen = true;
     QByteArray inhalt;
@@ -55,23 +51,29 @@ void ZelmMobilTastenTabelle::Speichern()
 {
     if (Nummer < 1 || Nummer > 4)
         return;
-    const QString name = mGelesen ? mGelesenUnter : AktuellerName();
+    const QString name = mGelesen ? mGelesenUnter : AnlagenName::NameVon(Namen);
     // A failed write is not reported; the table in memory stays as it is.
     TextDatei::Schreiben(AnlagenName::PfadFuer(name, Endung()), Inhalt());
 }
 
 QByteArray ZelmMobilTastenTabelle::Zeile(const ZelmMobilTaste& t, int index)
 {
-    QByteArray z = QByteArray::number(index + 1) + ';';
-    z += t.Beschreibung + ';';
-    z += t.TextZeile1 + ';';
-    z += t.TextZeile2 + ';';
-    z += QByteArray::number(t.TBTyp) + ';';
-    z += t.TBSyntax + ';';
+    QByteArray z;
+    z.reserve(160 + t.Beschreibung.size() + t.TextZeile1.size() + t.TextZeile2.size() + t.TBSyntax.size());
+    auto zahl = [&z](int wert) {
+        char puffer[16];
+        z.append(puffer, std::snprintf(puffer, sizeof puffer, "%d;", wert));
+    };
+    zahl(index + 1);
+    z.append(t.Beschreibung).append(';');
+    z.append(t.TextZeile1).append(';');
+    z.append(t.TextZeile2).append(';');
+    zahl(t.TBTyp);
+    z.append(t.TBSyntax).append(';');
     for (const auto& logik : t.StatusLogik)
         for (int wert : logik)
-            z += QByteArray::number(wert) + ';';
-    z += ';';
+            zahl(wert);
+    z.append(';');
     return z;
 }
 

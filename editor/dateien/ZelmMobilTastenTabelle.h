@@ -57,8 +57,6 @@ public:
     QString Endung() const;
 
 private:
-    QString AktuellerName() const;
-
     QString mGelesenUnter;
     bool mGelesen = false;
 };

@@ -15,6 +15,14 @@ namespace {
 
 const QString Daten = QStringLiteral("../Vyk_Daten/");
 
+void FahrauftragLaden(int nummer, const char* kurzname)
+{
+    FahrauftragsEintrag f;
+    f.Nummer = nummer;
+    std::strcpy(f.Kurzname, kurzname);
+    VykDatenInstanz->DatDatei.Abschnitte.Fahrauftraege.push_back(f);
+}
+
 QStringList DatenDateien()
 {
     return QDir(Daten).entryList(QDir::Files, QDir::Name);
@@ -366,10 +374,7 @@ private slots:
     void shortNamesComeFromTheLayoutDataWithoutAFile()
     {
         Welt w;
-        FahrauftragsEintrag f;
-        f.Nummer = 6;
-        std::strcpy(f.Kurzname, "BW-A");
-        VykDatenInstanz->DatDatei.Abschnitte.Fahrauftraege.push_back(f);
+        FahrauftragLaden(6, "BW-A");
         AnlageDaten* e = w.bauen();
         e->FahrauftragBeschreibungenLesen();
         QCOMPARE(e->ui.tableFahrauftragBeschreibungen->item(5, 0)->text(), QString("BW-A"));
@@ -388,10 +393,7 @@ private slots:
                                      QByteArray(10, '\n') + "11;Einfahrt;Gleis 1;frei;0;12;0;1;12;0;2;1;\r\n"
                                                             "12;Ausfahrt;Gleis 2;;1;f.12#fa3;0;6;501;2;3;13;\r\n");
         TestUmgebung::DateiSchreiben(Daten + "anlage_Fahrauftrag.txt", "1;Bereitstellung Gleis 3;\r\n");
-        FahrauftragsEintrag f;
-        f.Nummer = 1;
-        std::strcpy(f.Kurzname, "BW-G3");
-        VykDatenInstanz->DatDatei.Abschnitte.Fahrauftraege.push_back(f);
+        FahrauftragLaden(1, "BW-G3");
         AnlageDaten* e = w.bauen();
         e->FahrauftragBeschreibungenLesen();
         e->on_tableZelmMobilTastenListe_clicked(11, 0, Qt::LeftButton, QPoint());
