@@ -1,7 +1,7 @@
 #include "ErsatzadminEinstellungen.h"
 
-#include "TextDatei.h"
-#include "Verzeichnisse.h"
+#include "files/TextDatei.h"
+#include "files/Verzeichnisse.h"
 
 #include <QFile>
 

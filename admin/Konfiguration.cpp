@@ -1,18 +1,18 @@
 #include "Konfiguration.h"
 
-#include "Dialoge.h"
-#include "SerialPort.h"
-#include "TextDatei.h"
-#include "Verzeichnisse.h"
-#include "VykDaten.h"
-#include "Vyk_Manager.h"
+#include "seams/Dialoge.h"
+#include "serial/SerialPort.h"
+#include "files/TextDatei.h"
+#include "files/Verzeichnisse.h"
+#include "state/VykDaten.h"
+#include "seams/Hauptfenster.h"
 #include "ui_Konfiguration.h"
 
 #include <QPushButton>
 
 #include <cstring>
 
-Konfiguration::Konfiguration(Vyk_Manager* manager, QWidget* parent, bool ersterStart)
+Konfiguration::Konfiguration(QWidget* parent, bool ersterStart)
     : QWidget(parent)
     , ui(new Ui::Konfiguration)
     , ErsterStart(ersterStart ? 1 : 0)
@@ -26,8 +26,6 @@ Konfiguration::Konfiguration(Vyk_Manager* manager, QWidget* parent, bool ersterS
     ui->spinBoxVirtuellerPortVykManager->hide();
     ui->comboBoxPort1->hide();
     ui->comboBoxPort2->hide();
-
-    VykManagerInstanz = manager;
 
     // Loaded before any connection, so showing the file's values triggers
     // nothing.
@@ -90,8 +88,8 @@ void Konfiguration::FelderAnzeigen()
         // Nothing will be transferred: the layout files on disk are the ones.
         if (VykDatenInstanz)
             VykDatenInstanz->DateienBereit = 1;
-        if (VykManagerInstanz)
-            VykManagerInstanz->VykDatenGueltig = 1;
+        if (Hauptfenster::Instanz)
+            Hauptfenster::Instanz->VykDatenGueltigSetzen();
     }
     ui->checkBoxAutostartVykProgramm->setChecked(AutostartVykProgramm != 0);
     ui->checkBoxAutostartVykZelm->setChecked(AutostartZelm != 0);
@@ -104,8 +102,8 @@ void Konfiguration::FelderAnzeigen()
         ui->checkBoxAutostartVykProgramm->setEnabled(false);
         ui->checkBoxAutostartVykProgramm->setChecked(false);
         ui->checkBoxVykHardwareWindowsXP->setChecked(false);
-        if (VykManagerInstanz && VykManagerInstanz->ui.pushButtonSlotBetriebBeenden)
-            VykManagerInstanz->ui.pushButtonSlotBetriebBeenden->setEnabled(false);
+        if (Hauptfenster::Instanz)
+            Hauptfenster::Instanz->BetriebKnopfFreigeben(false);
         AutostartVykProgramm = 0;
     }
     if (!ui->checkBoxVYK_DatenEmpfangen->isChecked())
@@ -121,19 +119,18 @@ void Konfiguration::SlotVirtuellerComPortEinrichten()
 {
     const bool einRechner = ui->checkBoxVirtuellerComPortEinrichten->isChecked();
     ui->groupBoxVirtuellerPort->setEnabled(einRechner);
-    QPushButton* start = VykManagerInstanz ? VykManagerInstanz->ui.pushButtonSlotBetriebBeenden
-                                           : nullptr;
+    Hauptfenster* start = Hauptfenster::Instanz;
     if (einRechner) {
         ui->checkBoxAutostartVykProgramm->setEnabled(true);
         if (start)
-            start->setEnabled(true);
+            start->BetriebKnopfFreigeben(true);
     } else {
         // The control program runs elsewhere: this computer cannot start it.
         ui->checkBoxAutostartVykProgramm->setEnabled(false);
         ui->checkBoxAutostartVykProgramm->setChecked(false);
         ui->checkBoxVykHardwareWindowsXP->setChecked(false);
         if (start)
-            start->setEnabled(false);
+            start->BetriebKnopfFreigeben(false);
         AutostartVykProgramm = 0;
     }
 }
@@ -205,8 +202,7 @@ void Konfiguration::FelderAusWidgetsLesen()
 
 void Konfiguration::KonfigurationSpeichern()
 {
-    // Without a main window there is nobody to ask for the right: refuse.
-    if (!VykManagerInstanz || !VykManagerInstanz->BedienrechtPruefen(Bedienrecht))
+    if (!RechtPruefen())
         return;
 
     FelderAusWidgetsLesen();
@@ -225,22 +221,18 @@ void Konfiguration::KonfigurationSpeichern()
             Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[DatSlot]));
     }
 
-    if (VykManagerInstanz) {
-        VykManagerInstanz->FahrauftragBeschreibungenNeuLesen();
-        VykManagerInstanz->RouteBeschreibungenNeuLesen();
-        VykManagerInstanz->KSRKonfigurationNeuLesen();
-    }
+    emit DateienNeuLesen();
     FokusAufNothalt();
 }
 
 void Konfiguration::OpenCOMButton()
 {
-    if (!VykManagerInstanz || !VykManagerInstanz->BedienrechtPruefen(Bedienrecht))
+    if (!RechtPruefen())
         return;
 
     if (VykPort)
         VykPort->Close();
-    VykManagerInstanz->ComAnzeigeSetzen(false);
+    emit ComAnzeige(false);
 
     const int n = ui->spinBoxKonfigCOM->value();
     // Reported, but the settings still go into use: the indicator then shows
@@ -257,16 +249,15 @@ void Konfiguration::OpenCOMButton()
     ParityIndex = ui->spinBoxKonfigParityBit->value();
 
     // The main window may have gone while the box was open.
-    if (!VykManagerInstanz)
+    if (!Hauptfenster::Instanz)
         return;
-    const bool offen = VykManagerInstanz->VykSchnittstelleOeffnen();
-    VykManagerInstanz->ComAnzeigeSetzen(offen);
+    emit PortNeuOeffnen();
     FokusAufNothalt();
 }
 
 void Konfiguration::KonfigurationVykProgrammSpeichern()
 {
-    if (!VykManagerInstanz || !VykManagerInstanz->BedienrechtPruefen(Bedienrecht))
+    if (!RechtPruefen())
         return;
     VirtuellePortsLesen();
     TextDatei::Schreiben(VykProgrammDateiPfad(), VykProgrammZeile());
@@ -275,12 +266,17 @@ void Konfiguration::KonfigurationVykProgrammSpeichern()
 
 void Konfiguration::Vyk_Manager_ErsterStartDurchlauf()
 {
-    if (VykManagerInstanz)
-        VykManagerInstanz->SystemstartNachShow(false);
+    emit EinrichtungStarten();
 }
 
 void Konfiguration::FokusAufNothalt()
 {
-    if (VykManagerInstanz && VykManagerInstanz->ui.pushButtonSlotSlotGeneralNothalt)
-        VykManagerInstanz->ui.pushButtonSlotSlotGeneralNothalt->setFocus(Qt::OtherFocusReason);
+    if (Hauptfenster::Instanz)
+        Hauptfenster::Instanz->FokusGeneralNothalt();
+}
+
+// Without a main window there is nobody to ask for the right: refuse.
+bool Konfiguration::RechtPruefen()
+{
+    return Hauptfenster::Instanz && Hauptfenster::Instanz->BedienrechtPruefen(Bedienrecht);
 }

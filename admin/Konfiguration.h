@@ -1,12 +1,11 @@
 #ifndef KONFIGURATION_H
 #define KONFIGURATION_H
 
-#include "KonfigurationsWerte.h"
+#include "files/KonfigurationsWerte.h"
 
 #include <QString>
 #include <QWidget>
 
-class Vyk_Manager;
 namespace Ui {
 class Konfiguration;
 }
@@ -21,13 +20,11 @@ class Konfiguration : public QWidget, public KonfigurationsWerte
 public:
     static constexpr const char* KonfigurationsDateiName = "Manager_Konfiguration.dat";
     static constexpr const char* VykProgrammDateiName = "Manager_VykProgramm.dat";
-    static constexpr int SystemSlot = 2;    // directory table slot of the settings files
-    static constexpr int DatSlot = 4;       // directory table slot of the layout data files
     static constexpr int Bedienrecht = 5;   // right to change the manager's configuration
 
-    // Builds the page on `parent` (the main window's configuration tab), makes
-    // `manager` the program's main window and loads the settings file.
-    Konfiguration(Vyk_Manager* manager, QWidget* parent, bool ersterStart);
+    // Builds the page on `parent` (the main window's configuration tab) and
+    // loads the settings file.
+    Konfiguration(QWidget* parent, bool ersterStart);
     ~Konfiguration() override;
 
     // Reads "Manager_Konfiguration.dat" into the fields and shows them. A
@@ -64,12 +61,21 @@ public slots:
     void SetSpinBoxVirtuellerPortVykManager();
     void Vyk_Manager_ErsterStartDurchlauf();
 
+signals:
+    // The control-program port's indicator (closed before a reopen).
+    void ComAnzeige(bool offen);
+    // The control-program port is to be opened again with these settings.
+    void PortNeuOeffnen();
+    // The editor's files of the (new) layout are to be read again.
+    void DateienNeuLesen();
+    // The set-up wizard is to run (without the intro, starting nothing).
+    void EinrichtungStarten();
+
 private:
     void FelderAnzeigen();
     void FelderAusWidgetsLesen();
     void FokusAufNothalt();
-
-    Vyk_Manager* mManager;
+    static bool RechtPruefen();
 };
 
 #endif

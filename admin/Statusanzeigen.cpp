@@ -2,13 +2,13 @@
 
 #include "BenutzerDatensatz.h"
 #include "BenutzerrechteVergabe.h"
-#include "Dialoge.h"
+#include "seams/Dialoge.h"
 #include "ErsatzadminEinstellungen.h"
-#include "KurzSprintf.h"
-#include "TextDatei.h"
-#include "Verzeichnisse.h"
+#include "files/KurzSprintf.h"
+#include "files/TextDatei.h"
+#include "files/Verzeichnisse.h"
 #include "VykBenutzeranmeldung.h"
-#include "Vyk_Manager.h"
+#include "seams/Hauptfenster.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -53,7 +53,7 @@ bool FaengtMitZahlAn(const QByteArray& feld)
 }
 }
 
-Statusanzeigen::Statusanzeigen(Vyk_Manager* manager, QWidget* parent, bool)
+Statusanzeigen::Statusanzeigen(QWidget* konfigurationsSeite, QWidget* parent, bool)
     : QWidget(parent)
     , Anmeldedialog(new VykBenutzeranmeldung(nullptr))
 {
@@ -63,7 +63,7 @@ Statusanzeigen::Statusanzeigen(Vyk_Manager* manager, QWidget* parent, bool)
         r = 1;
 
     ui.setupUi(this);
-    VykManagerInstanz = manager;
+    mKonfigurationsSeite = konfigurationsSeite;
 
     ManagerBenutzerrechteLesen();
     ZelmBenutzerrechteLesen();
@@ -98,8 +98,8 @@ QString Statusanzeigen::SystemPfad(const QString& name)
 
 void Statusanzeigen::FokusZurueck()
 {
-    if (VykManagerInstanz && VykManagerInstanz->ui.pushButtonSlotSlotGeneralNothalt)
-        VykManagerInstanz->ui.pushButtonSlotSlotGeneralNothalt->setFocus(Qt::OtherFocusReason);
+    if (Hauptfenster::Instanz)
+        Hauptfenster::Instanz->FokusGeneralNothalt();
 }
 
 // ---------------------------------------------------------------- rights
@@ -388,9 +388,9 @@ void Statusanzeigen::VerwaltungFreigeben(bool benutzerVerwalten, bool konfigurat
     ui.groupBoxBenutzerVerwalten->setEnabled(benutzerVerwalten);
     // The two settings groups of the configuration page, found by their names
     // so that this window needs nothing else of the configuration window.
-    if (VykManagerInstanz && VykManagerInstanz->ui.tab_Konfiguration) {
+    if (mKonfigurationsSeite) {
         for (const char* name : {"Virtueller_COM_USB_2", "groupBox8"})
-            if (QWidget* w = VykManagerInstanz->ui.tab_Konfiguration->findChild<QWidget*>(QLatin1String(name)))
+            if (QWidget* w = mKonfigurationsSeite->findChild<QWidget*>(QLatin1String(name)))
                 w->setEnabled(konfiguration);
     }
 }
@@ -445,8 +445,8 @@ bool Statusanzeigen::BenutzerAnmelden(bool meldungZeigen)
         BenutzerlisteAktualisieren();
     }
 
-    if (VykManagerInstanz)
-        VykManagerInstanz->MelderTestModusSetzen();
+    if (Hauptfenster::Instanz)
+        Hauptfenster::Instanz->MelderTestModusSetzen();
     const bool administrator = AktuellerBenutzer.Anmeldestufe == BenutzerEintrag::StufeAdministrator;
     VerwaltungFreigeben(administrator, administrator);
     if (meldungZeigen) {

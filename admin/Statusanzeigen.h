@@ -7,7 +7,6 @@
 #include <QList>
 #include <QWidget>
 
-class Vyk_Manager;
 class VykBenutzeranmeldung;
 
 // The status page: user accounts, login and operator rights, the list of
@@ -36,7 +35,9 @@ public:
         NurAdministrator = 10
     };
 
-    Statusanzeigen(Vyk_Manager* manager, QWidget* parent, bool ersterStart);
+    // `konfigurationsSeite`: the page whose two settings groups follow the
+    // logged-in user's rights (may be null).
+    Statusanzeigen(QWidget* konfigurationsSeite, QWidget* parent, bool ersterStart);
     ~Statusanzeigen() override;
 
     Ui::Statusanzeigen ui;
@@ -85,6 +86,9 @@ private:
     // The users file held no record, so the list holds only the built-in
     // account the reader added.
     bool mNurEingebaut = true;
+
+private:
+    QWidget* mKonfigurationsSeite = nullptr;
 };
 
 #endif

@@ -1,6 +1,6 @@
 // Cost of the frame search on the receive buffer.
-#include "Rahmensuche.h"
-#include "VykRahmen.h"
+#include "protocol/Rahmensuche.h"
+#include "protocol/VykRahmen.h"
 #include "VykVerbindung.h"
 
 #include <benchmark/benchmark.h>

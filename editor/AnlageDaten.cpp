@@ -4,8 +4,8 @@
 #include "dateien/BeschreibungsDatei.h"
 #include "dateien/TastenFarben.h"
 
-#include "TextDatei.h"
-#include "VykDaten.h"
+#include "files/TextDatei.h"
+#include "state/VykDaten.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -44,10 +44,6 @@ AnlageDaten::AnlageDaten(QWidget* parent, std::function<bool(QByteArray&)> konfi
     Namen.Quelle = std::move(konfigDatDatei);
     MQTTDaten.Namen = &Namen;
 
-    // The form names the dialog font of the system it was drawn on; the
-    // nearest families here stand in for it.
-    QFont::insertSubstitution(QStringLiteral("MS Shell Dlg 2"), QStringLiteral("Arial"));
-    QFont::insertSubstitution(QStringLiteral("Courier"), QStringLiteral("Courier New"));
     ui.setupUi(this);
 
     // Descriptions: row r is number r + 1.

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the layout data file reader, as a file that came
 // over the serial line might look, and to the description-line parser.
-#include "TextDatei.h"
-#include "VykDatDatei.h"
+#include "files/TextDatei.h"
+#include "datfile/VykDatDatei.h"
 
 #include <cstddef>
 #include <cstdint>

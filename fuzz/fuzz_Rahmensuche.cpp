@@ -1,8 +1,8 @@
 // The frame search over arbitrary received bytes: it must never read outside
 // them, and must find exactly what the rules applied byte by byte find. Then
 // the receive buffer is drained the way the receive step does it.
-#include "Rahmensuche.h"
-#include "VykRahmen.h"
+#include "protocol/Rahmensuche.h"
+#include "protocol/VykRahmen.h"
 #include "VykVerbindung.h"
 
 #include <cstdint>

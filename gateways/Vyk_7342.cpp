@@ -1,6 +1,6 @@
 #include "Vyk_7342.h"
 
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 Vyk_7342* Vyk7342Instanz = nullptr;
 

@@ -4,28 +4,29 @@
 #include "AnalogUhr.h"
 #include "AnlageDaten.h"
 #include "Anweisungen.h"
-#include "Dialoge.h"
+#include "seams/Dialoge.h"
 #include "Fahrregler.h"
 #include "KommunikationsLog.h"
 #include "Konfiguration.h"
 #include "MelderTest.h"
-#include "SerialPort.h"
+#include "serial/SerialPort.h"
 #include "ServerSocket.h"
 #include "SimpleServer.h"
 #include "BenutzerEintrag.h"
 #include "Statusanzeigen.h"
-#include "TextDatei.h"
-#include "Verzeichnisse.h"
+#include "files/TextDatei.h"
+#include "files/Verzeichnisse.h"
 #include "VykAnzeigen.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
+#include "Systemstart.h"
 #include "VykDatEmpfang.h"
 #include "VykEmpfangsseite.h"
 #include "VykSendeseite.h"
-#include "VykStarter.h"
 #include "VykVerbindung.h"
 #include "ui_Konfiguration.h"
 #include "Vyk_7342.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -34,6 +35,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QShortcut>
 #include <QTimer>
 
@@ -47,22 +50,45 @@ SerialPort* KSRPort = nullptr;
 
 Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     : QWidget(parent),
-      Verbindung(new VykVerbindung()),
-      Senden(new VykSendeseite(*this)),
-      Empfang(new VykEmpfangsseite(*this)),
-      DatEmpfang(new VykDatEmpfang(*this)),
-      Starter(new VykStarter(*this)),
-      VykVerbindungOK(Verbindung->VykVerbindungOK),
-      VykDatenGueltig(Verbindung->VykDatenGueltig),
-      AbfrageAnfordern(Verbindung->AbfrageAnfordern),
-      VykPortOffen(Verbindung->VykPortOffen),
-      SendenErlaubt(Verbindung->SendenErlaubt),
-      SendeTakt(Verbindung->SendeTakt),
-      KomTimeOut(Verbindung->KomTimeOut),
-      KomZaehler(Verbindung->KomZaehler),
-      VerbindungsStatus(Verbindung->VerbindungsStatus),
+      Verbindung(Link.Verbindung),
+      Senden(Link.Senden),
+      Empfang(Link.Empfang),
+      DatEmpfang(Link.DatEmpfang),
+      Starter(new Systemstart(*this)),
+      VykVerbindungOK(Link.VykVerbindungOK),
+      VykDatenGueltig(Link.VykDatenGueltig),
+      AbfrageAnfordern(Link.AbfrageAnfordern),
+      VykPortOffen(Link.VykPortOffen),
+      SendenErlaubt(Link.SendenErlaubt),
+      SendeTakt(Link.SendeTakt),
+      KomTimeOut(Link.KomTimeOut),
+      KomZaehler(Link.KomZaehler),
+      VerbindungsStatus(Link.VerbindungsStatus),
+      DatEmpfangsDaten(Link.DatEmpfangsDaten),
+      DatAbbruchIntervall(Link.DatAbbruchIntervall),
+      DatWarteIntervall(Link.DatWarteIntervall),
+      DatDateiPfad(Link.DatDateiPfad),
+      DatDateiPfadNeu(Link.DatDateiPfadNeu),
+      DatDateiPfadAlt(Link.DatDateiPfadAlt),
+      DatTeil1Pfad(Link.DatTeil1Pfad),
+      DatTeil2Pfad(Link.DatTeil2Pfad),
+      DatTeil3Pfad(Link.DatTeil3Pfad),
+      DatPaketID(Link.DatPaketID),
+      DatLetztePaketID(Link.DatLetztePaketID),
+      DatPaketTeil(Link.DatPaketTeil),
+      DatQuittiert(Link.DatQuittiert),
+      DatQuittungSenden(Link.DatQuittungSenden),
+      DatUebertragungLaeuft(Link.DatUebertragungLaeuft),
+      SteuerkommandoAnfordern(Link.SteuerkommandoAngefordert),
+      GeneralNothaltUmschalten(Link.GeneralNothaltUmschalten),
+      FehlendesCTSZaehler(Link.FehlendesCTSZaehler),
+      EinrichtungLaeuft(Link.EinrichtungLaeuft),
       Mqtt(parent)
 {
+    // The pages built below already ask the window (rights, focus) from
+    // their constructors.
+    Hauptfenster::Instanz = this;
+
     // IP-module link first: later steps and the login may already ask it.
     Vyk7342Instanz = nullptr;
     Vyk7342Instanz = new Vyk_7342(this);
@@ -82,7 +108,8 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     ui.setupUi(this);
 
     EinrichtungLaeuft = 0;
-    pZelmProzess = new QProcess();
+    pZelmProzess = Link.ZelmProzess;
+    Link.DialogElternSetzen(this);
 
     // The function-key row decides the window size; the window never resizes.
     const QRect ft = ui.groupBoxFTasten->geometry();
@@ -118,10 +145,11 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     PanelEinsetzen(pFahrregler);
     pMelderTest = new MelderTest(ui.tab_VykDaten);
     PanelEinsetzen(pMelderTest);
-    pKonfiguration = new Konfiguration(this, ui.tab_Konfiguration, ErsterStart);
+    pKonfiguration = new Konfiguration(ui.tab_Konfiguration, ErsterStart);
     PanelEinsetzen(pKonfiguration);
+    Link.EinstellungenSetzen(pKonfiguration);
     // Returns only after a successful login.
-    Statusanzeigen* status = new Statusanzeigen(this, ui.tab_Statusanzeigen, ErsterStart);
+    Statusanzeigen* status = new Statusanzeigen(ui.tab_Konfiguration, ui.tab_Statusanzeigen, ErsterStart);
     pStatusanzeigen = status;
     PanelEinsetzen(pStatusanzeigen);
     // The editor's files fall back to the configured DAT name; the editor
@@ -162,13 +190,16 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     KomZaehler = 0;
     KomTimeOutTimer = TimerAnlegen(T_KomTimeOut, &Vyk_Manager::TimerSlotVykKomTimeOUT, 100, true);
     SendenErlaubt = 1;
-    QuittungsTimer = TimerAnlegen(T_Quittung, &Vyk_Manager::TimerVyk_EmpfangsbufferLeer, 5000, false);
+    LinkTimerEintragen(T_Quittung, VykLink::T_Quittung);
+    QuittungsTimer = Link.QuittungsTimer;
     QuittungsTimer->stop();
 
     VykPortOffen = 0;
 
     if (ErsterStart == 0)
         ComPortsPruefen();
+
+    LinkVerbinden();
 
     const bool offen = VykSchnittstelleOeffnen();
     ComAnzeigeSetzen(offen);
@@ -209,9 +240,10 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
 
     TimerAnlegen(T_Senden, &Vyk_Manager::timerSlotWriteSlot, SendeTakt, true);
     TimerAnlegen(T_Empfang, &Vyk_Manager::timerAblauf, 50, true);
-    TimerAnlegen(T_Ablauf39, &Vyk_Manager::timerAblauf39, 500, false);
+    LinkTimerEintragen(T_Ablauf39, VykLink::T_Ablauf39);
+    connect(mTimer[T_Ablauf39], &QTimer::timeout, this, &Vyk_Manager::timerAblauf39);
     DatWarteIntervall = 500;
-    TimerAnlegen(T_Ablauf39Abbruch, &Vyk_Manager::timerAblauf39Abbruch, 5000, false);
+    LinkTimerEintragen(T_Ablauf39Abbruch, VykLink::T_Ablauf39Abbruch);
     DatAbbruchIntervall = 5000;
     TimerAnlegen(T_Debug, &Vyk_Manager::TimerSlotVykDebug, 1000, true);
     TimerAnlegen(T_SetInfo, &Vyk_Manager::SetInfoVyk, 200, true);
@@ -224,12 +256,12 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     TimerAnlegen(T_KSRTimeOut, &Vyk_Manager::TimerSlotKSRTimeOut, 1000, false);
     KSRAntwortTimeOut = 1000;
     KSRDrehTimeOut = 2000;
-    TimerAnlegen(T_Uebertragungsfehler, &Vyk_Manager::timertimerUebertragungsfehlerSlot, 5000, false);
-    TimerAnlegen(T_Warte0, &Vyk_Manager::timertimerUebertragungsfehlerSlotWarte0, 15000, false);
-    TimerAnlegen(T_Warte1, &Vyk_Manager::timertimerUebertragungsfehlerSlotWarte1, 15000, false);
-    TimerAnlegen(T_Warte1b, &Vyk_Manager::timertimerUebertragungsfehlerSlotWarte1b, 15000, false);
-    TimerAnlegen(T_Warte2, &Vyk_Manager::timertimerUebertragungsfehlerSlotWarte2, 0, false);
-    TimerAnlegen(T_Warte3, &Vyk_Manager::timertimerUebertragungsfehlerSlotWarte3, 0, false);
+    LinkTimerEintragen(T_Uebertragungsfehler, VykLink::T_Uebertragungsfehler);
+    LinkTimerEintragen(T_Warte0, VykLink::T_Warte0);
+    LinkTimerEintragen(T_Warte1, VykLink::T_Warte1);
+    LinkTimerEintragen(T_Warte1b, VykLink::T_Warte1b);
+    LinkTimerEintragen(T_Warte2, VykLink::T_Warte2);
+    LinkTimerEintragen(T_Warte3, VykLink::T_Warte3);
 
     connect(ui.pushButtonZeitSynchronisation, &QPushButton::clicked, this,
             &Vyk_Manager::slotVykZeitSynchronisation);
@@ -258,8 +290,8 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
 
     LinkAnzeigeOhneVerbindung();
 
-    TimerAnlegen(T_EmpfangsDatenVerarbeiten, &Vyk_Manager::TimerSlotVykEmpfangsDatenVerarbeiten, 6000, false);
-    TimerAnlegen(T_EmpfangsBeendet, &Vyk_Manager::TimerSlotVykEmpfangsBeendet, 2000, false);
+    LinkTimerEintragen(T_EmpfangsDatenVerarbeiten, VykLink::T_EmpfangsDatenVerarbeiten);
+    LinkTimerEintragen(T_EmpfangsBeendet, VykLink::T_EmpfangsBeendet);
     TimerAnlegen(T_Fragezeichen, &Vyk_Manager::timerSlotFragezeichenMeldung, 500, true);
 
     FragezeichenAnfrage = 0;
@@ -288,19 +320,14 @@ Vyk_Manager::~Vyk_Manager()
     // still need the configured DAT name.
     if (pAnlageDaten)
         pAnlageDaten->KonfigurationLoesen();
-    delete pZelmProzess;
     pZelmProzess = nullptr;
     // The panels and windows on the pages go with the form's widgets; the
-    // link state is ours.
+    // link (and the control program's port with it) goes with its member.
     KommunikationsLog::TraceAusgabe = nullptr;
-    // The control program's port closes with the link that owns it.
-    delete VykPort;
-    VykPort = nullptr;
     delete Starter;
-    delete DatEmpfang;
-    delete Empfang;
-    delete Senden;
-    delete Verbindung;
+    // The pages may still ask while they are destroyed; nobody answers now.
+    if (Hauptfenster::Instanz == this)
+        Hauptfenster::Instanz = nullptr;
     if (VykManagerInstanz == this)
         VykManagerInstanz = nullptr;
 }
@@ -326,6 +353,141 @@ QTimer* Vyk_Manager::TimerAnlegen(int nr, void (Vyk_Manager::*slot)(), int inter
         t->start();
     mTimer[nr] = t;
     return t;
+}
+
+void Vyk_Manager::LinkTimerEintragen(int nr, int linkNr)
+{
+    mTimer[nr] = Link.Timer(linkNr);
+}
+
+void Vyk_Manager::LinkVerbinden()
+{
+    connect(&Link, &VykLink::PortZustand, this, [this](bool offen, int port) {
+        ui.textLabelCOMOK->setText(QString::asprintf(offen ? "COM%d OK" : "COM%d NOK", port));
+        Anzeigefarbe::Hintergrund(ui.textLabelCOMOK, offen ? Qt::green : Qt::red);
+    });
+    connect(&Link, &VykLink::VerbindungGeaendert, this, &Vyk_Manager::LinkVerbindungAnzeigen);
+    // A box that changes runs its handler, which sends the control command
+    // again with the reported bits.
+    connect(&Link, &VykLink::StatusGemeldet, this, [this](quint8 status) {
+        ui.checkBox_StrgF->setChecked(status & 0x04);
+        ui.checkBox_StrgW->setChecked(status & 0x08);
+        ui.checkBox_StrgV->setChecked(status & 0x20);
+    });
+    connect(&Link, &VykLink::PufferFuellstand, pKonfiguration->ui->spinBoxPufferfuellstand, &QSpinBox::setValue);
+    connect(&Link, &VykLink::DatTeileStatus, this, &Vyk_Manager::DatTeileStatusAnzeigen);
+    connect(&Link, &VykLink::DatFehlerZeile, this, &Vyk_Manager::DatFehlerZeileAnzeigen);
+    connect(&Link, &VykLink::DatDateiUebernommen, this, &Vyk_Manager::DatDateiUebernehmen);
+    connect(&Link, &VykLink::DateienErneuert, this, [this] {
+        if (!pServer)
+            return;
+        for (ServerSocket* client : pServer->Clients)
+            if (client)
+                client->DateienNeuSenden();
+    });
+    connect(&Link, &VykLink::GeschwindigkeitGemeldet, this, [this](int fahrregler, quint8 b4, quint8 b5) {
+        if (!pServer)
+            return;
+        // By index: a client may leave the list while it is served.
+        for (int i = 0; i < pServer->Clients.size(); ++i) {
+            ServerSocket* client = pServer->Clients.at(i);
+            if (!client)
+                continue;
+            client->GeschwindigkeitMerken(fahrregler, b4, b5);
+            client->FahrreglerWerteSetzen(fahrregler, b4, b5);
+        }
+    });
+    connect(&Link, &VykLink::MeldetextEmpfangen, this, [this](const Meldetext& m) { Meldetexte.append(m); });
+    connect(&Link, &VykLink::MqttVeroeffentlichen, this,
+            [this](const QString& thema, const QString& nachricht) { Mqtt.Publish(thema, nachricht, false); });
+    connect(&Link, &VykLink::ZelmGestartet, this, [this] {
+        ui.pushButtonSlotF10->setText(QStringLiteral("Vyk-\nZelm\nStoppen"));
+        Anzeigefarbe::Hintergrund(ui.textLabelF10, Qt::green);
+        Anzeigefarbe::Text(ui.textLabelF10, Qt::black);
+    });
+
+    // The switches the link reads live in widgets.
+    Link.TraceSetzen(ui.checkBoxAnzeigeEnpfangen->isChecked());
+    connect(ui.checkBoxAnzeigeEnpfangen, &QCheckBox::toggled, &Link, &VykLink::TraceSetzen);
+    Link.DatEmpfangSetzen(pKonfiguration->ui->checkBoxVYK_DatenEmpfangen->isChecked());
+    connect(pKonfiguration->ui->checkBoxVYK_DatenEmpfangen, &QCheckBox::toggled, &Link, &VykLink::DatEmpfangSetzen);
+
+    // The configuration page puts its settings into use.
+    connect(pKonfiguration, &Konfiguration::ComAnzeige, &Link, &VykLink::ComAnzeigeSetzen);
+    connect(pKonfiguration, &Konfiguration::PortNeuOeffnen, this, [this] {
+        const bool offen = Link.VykSchnittstelleOeffnen();
+        Link.ComAnzeigeSetzen(offen);
+    });
+    connect(pKonfiguration, &Konfiguration::DateienNeuLesen, this, [this] {
+        FahrauftragBeschreibungenNeuLesen();
+        RouteBeschreibungenNeuLesen();
+        KSRKonfigurationNeuLesen();
+    });
+    connect(pKonfiguration, &Konfiguration::EinrichtungStarten, this, [this] { SystemstartNachShow(false); });
+}
+
+void Vyk_Manager::LinkVerbindungAnzeigen(bool ok)
+{
+    if (ok) {
+        ui.textLabelGeneralVykOK->setText(QStringLiteral("Vyk OK"));
+        Anzeigefarbe::Hintergrund(ui.textLabelGeneralVykOK, Qt::green);
+        Anzeigefarbe::Hintergrund(ui.textLabelF9, Qt::green);
+        Anzeigefarbe::Text(ui.textLabelF9, Qt::black);
+        BetriebKnopfTextSetzen(QString::fromUtf8("Vyk-Prog.\nläuft !\nBetrieb\nbeenden ?"));
+        return;
+    }
+    ui.textLabelGeneralVykOK->setText(QStringLiteral("Vyk NOK"));
+    Anzeigefarbe::Hintergrund(ui.textLabelGeneralVykOK, Qt::red);
+    Anzeigefarbe::Hintergrund(ui.textLabelF9, Qt::red);
+    Anzeigefarbe::Text(ui.textLabelF9, Qt::white);
+    BetriebKnopfTextSetzen(QStringLiteral("Vyk-\nProgramm\nStarten"));
+    ui.textLabelWarteStatusVyk->setText(QStringLiteral("Warte auf Status von Vyk"));
+    ui.textLabelWarteStatusVyk->setVisible(true);
+    ui.textLabelDAT1_OK->setVisible(true);
+    ui.textLabelDAT2_OK->setVisible(true);
+    ui.textLabelDAT3_OK->setVisible(true);
+    ui.textLabelBDA_OK->setVisible(true);
+    ui.textLabelBTR_OK->setVisible(true);
+    ui.pushButtonDiagnoseDateifehler->setVisible(false);
+}
+
+void Vyk_Manager::DatTeileStatusAnzeigen(bool fertig)
+{
+    if (fertig) {
+        ui.textLabelWarteStatusVyk->setVisible(false);
+        ui.textLabelDAT1_OK->setVisible(false);
+        ui.textLabelDAT2_OK->setVisible(false);
+        ui.textLabelDAT3_OK->setVisible(false);
+        ui.textLabelBDA_OK->setVisible(false);
+        ui.textLabelBTR_OK->setVisible(false);
+    } else {
+        ui.textLabelWarteStatusVyk->setText(QStringLiteral("Fehler bei Dateiübertragung"));
+        ui.pushButtonDiagnoseDateifehler->setVisible(true);
+    }
+}
+
+void Vyk_Manager::DatFehlerZeileAnzeigen(const QString& text)
+{
+    // The newest rows stay; a peer asked again and again must not grow the
+    // table without end.
+    if (mDatFehlerZeilen >= DatFehlerZeilenHoechstens) {
+        ui.tableDAT->removeRow(0);
+        --mDatFehlerZeilen;
+    }
+    const int r = mDatFehlerZeilen++;
+    ui.tableDAT->insertRow(r + 1);
+    ui.tableDAT->setItem(r, 0, new QTableWidgetItem(text));
+}
+
+void Vyk_Manager::DatDateiUebernehmen(const QByteArray& datName)
+{
+    if (!pKonfiguration)
+        return;
+    pKonfiguration->ui->lineEditVykDatDatei->setText(QString::fromLatin1(datName));
+    pKonfiguration->KonfigurationSpeichern();
+    pKonfiguration->KonfigurationLaden();
+    FensterTitelSetzen(QString::fromLatin1(pKonfiguration->DatDatei),
+                       QString::fromLatin1(pKonfiguration->ZelmGleisplanDatei));
 }
 
 void Vyk_Manager::PanelEinsetzen(QWidget* panel)
@@ -441,6 +603,16 @@ bool Vyk_Manager::BedienrechtPruefen(int recht)
     return pStatusanzeigen->PruefeBerechtigung(recht);
 }
 
+void Vyk_Manager::BetriebKnopfFreigeben(bool frei)
+{
+    ui.pushButtonSlotBetriebBeenden->setEnabled(frei);
+}
+
+void Vyk_Manager::VykDatenGueltigSetzen()
+{
+    VykDatenGueltig = 1;
+}
+
 void Vyk_Manager::MelderTestModusSetzen()
 {
     if (pMelderTest)
@@ -478,22 +650,22 @@ void Vyk_Manager::SystemstartNachShow(bool erstesMal)
 
 bool Vyk_Manager::VykSchnittstelleOeffnen()
 {
-    return Senden->VykSchnittstelleOeffnen();
+    return Link.VykSchnittstelleOeffnen();
 }
 
 void Vyk_Manager::ComAnzeigeSetzen(bool offen)
 {
-    Senden->ComAnzeigeSetzen(offen);
+    Link.ComAnzeigeSetzen(offen);
 }
 
 void Vyk_Manager::VykKommunikationAnzeigen(bool ok)
 {
-    Senden->VykKommunikationAnzeigen(ok);
+    Link.VykKommunikationAnzeigen(ok);
 }
 
 void Vyk_Manager::VykEmpfangspufferLeeren()
 {
-    Verbindung->VykEmpfangspufferLeeren();
+    Link.VykEmpfangspufferLeeren();
 }
 
 void Vyk_Manager::newConnect(ServerSocket*)
@@ -537,12 +709,12 @@ void Vyk_Manager::TimerVyk_EmpfangsbufferLeer()
 
 void Vyk_Manager::timerSlotWriteSlot()
 {
-    Senden->timerSlotWriteSlot();
+    Link.timerSlotWriteSlot();
 }
 
 void Vyk_Manager::timerAblauf()
 {
-    Empfang->timerAblauf();
+    Link.timerAblauf();
 }
 
 void Vyk_Manager::timerAblauf39()
@@ -701,7 +873,7 @@ void Vyk_Manager::timertimerUebertragungsfehlerSlotWarte3()
 
 void Vyk_Manager::timerVykZeitSlot()
 {
-    Starter->timerVykZeitSlot();
+    Link.timerVykZeitSlot();
 }
 
 void Vyk_Manager::TimerSlotSystemstart()
@@ -812,9 +984,7 @@ void Vyk_Manager::SlotGeneralNothalt()
 {
     if (!EigenesRechtPruefen())
         return;
-    // Only flags: two requests before the next send give one toggle.
-    SteuerkommandoAnfordern = 1;
-    GeneralNothaltUmschalten = 1;
+    Link.GeneralNothaltAnfordern();
     FokusGeneralNothalt();
 }
 
@@ -928,17 +1098,17 @@ void Vyk_Manager::on_checkBox_stateChanged(int)
 
 bool Vyk_Manager::VykBereitPruefen()
 {
-    return Senden->VykBereitPruefen();
+    return Link.VykBereitPruefen();
 }
 
 void Vyk_Manager::KomZaehlerRuecksetzen(bool b)
 {
-    Senden->KomZaehlerRuecksetzen(b);
+    Link.KomZaehlerRuecksetzen(b);
 }
 
 void Vyk_Manager::RahmenSenden(bool erzwungen)
 {
-    Senden->RahmenSenden(erzwungen);
+    Link.RahmenSenden(erzwungen);
 }
 
 void Vyk_Manager::MeldetexteZeilenTextEinlesen(const unsigned char* rahmen)
@@ -948,26 +1118,25 @@ void Vyk_Manager::MeldetexteZeilenTextEinlesen(const unsigned char* rahmen)
 
 int Vyk_Manager::LetzteFahrreglerlisteSpeichern()
 {
-    return Starter->LetzteFahrreglerlisteSpeichern();
+    return Link.LetzteFahrreglerlisteSpeichern();
 }
 
 void Vyk_Manager::VykProgrammStarten()
 {
-    Starter->VykProgrammStarten();
+    Link.VykProgrammStarten();
 }
 
 // Operator side: keyboard, general stop, quitting.
 
 void Vyk_Manager::FernGeneralNothalt()
 {
-    SteuerkommandoAnfordern = 1;
-    GeneralNothaltUmschalten = 1;
+    Link.GeneralNothaltAnfordern();
     FokusGeneralNothalt();
 }
 
 bool Vyk_Manager::VykProgrammLaeuft() const
 {
-    return ui.textLabelGeneralVykOK->text() == QLatin1String("Vyk OK");
+    return Link.VykProgrammLaeuft();
 }
 
 void Vyk_Manager::AlleZelmBeenden()
@@ -1120,7 +1289,7 @@ void Vyk_Manager::InfoAnfrage()
 void Vyk_Manager::SteuerbitUmschalten(quint8 bit)
 {
     VykDatenInstanz->Steuerstatus ^= bit;
-    SteuerkommandoAnfordern = 1;
+    Link.SteuerkommandoAnfordern();
 }
 
 void Vyk_Manager::SteuerbitSetzen(quint8 bit, bool an)
@@ -1129,7 +1298,7 @@ void Vyk_Manager::SteuerbitSetzen(quint8 bit, bool an)
         VykDatenInstanz->Steuerstatus |= bit;
     else
         VykDatenInstanz->Steuerstatus &= static_cast<quint8>(~bit);
-    SteuerkommandoAnfordern = 1;
+    Link.SteuerkommandoAnfordern();
 }
 
 void Vyk_Manager::TasteAnSeite(QKeyEvent* e)

@@ -1,8 +1,10 @@
 #ifndef VYK_MANAGER_H
 #define VYK_MANAGER_H
 
-#include "Meldetext.h"
+#include "VykLink.h"
 #include "Vyk_MQTT.h"
+#include "seams/Hauptfenster.h"
+#include "state/Meldetext.h"
 #include "ui_Vyk_Manager.h"
 
 #include <QByteArray>
@@ -21,16 +23,13 @@ class MelderTest;
 class ServerSocket;
 class SimpleServer;
 class Statusanzeigen;
-class VykDatEmpfang;
-class VykEmpfangsseite;
-class VykSendeseite;
-class VykStarter;
-class VykVerbindung;
+class Systemstart;
 
 // The main window and root object of the running system: it owns the form,
 // the panels and windows, the panel server, the MQTT bridge, the link to the
-// control program and every periodic timer. Reached through VykManagerInstanz.
-class Vyk_Manager : public QWidget
+// control program and every periodic timer, and wires them together. Reached
+// through VykManagerInstanz, and by the layers below as their Hauptfenster.
+class Vyk_Manager : public QWidget, public Hauptfenster
 {
     Q_OBJECT
 public:
@@ -59,8 +58,11 @@ public:
     void Vyk7342VerbindungBeenden();
 
     // Rights and panels.
-    bool BedienrechtPruefen(int recht);
-    void MelderTestModusSetzen();
+    bool BedienrechtPruefen(int recht) override;
+    void MelderTestModusSetzen() override;
+    void FokusGeneralNothalt() override;
+    void BetriebKnopfFreigeben(bool frei) override;
+    void VykDatenGueltigSetzen() override;
     void FahrauftragBeschreibungenNeuLesen();
     void RouteBeschreibungenNeuLesen();
     void KSRKonfigurationNeuLesen();
@@ -96,13 +98,15 @@ public:
     QProcess* pZelmProzess = nullptr;
     AnalogUhr* pUhr = nullptr;
 
-    // The link to the control program: buffers, flags and counters.
+    // The link to the control program; the window drives its ticks and
+    // shows what it reports.
+    VykLink Link;
     VykVerbindung* Verbindung;
-    // The link's operations, each side in a class of its own.
     VykSendeseite* Senden;
     VykEmpfangsseite* Empfang;
     VykDatEmpfang* DatEmpfang;
-    VykStarter* Starter;
+    // The window's side of starting the system.
+    Systemstart* Starter;
     // The link's fields under the names the rest of the system uses.
     quint8& VykVerbindungOK;
     quint8& VykDatenGueltig;
@@ -119,26 +123,26 @@ public:
     QTimer* ZeitSynchronisationsTimer = nullptr;
 
     // Data-file transfer bookkeeping.
-    QByteArray DatEmpfangsDaten;
-    int DatAbbruchIntervall = 5000;
-    int DatWarteIntervall = 500;
-    QString DatDateiPfad, DatDateiPfadNeu, DatDateiPfadAlt, DatTeil1Pfad, DatTeil2Pfad, DatTeil3Pfad;
-    int DatPaketID = -1;
-    int DatLetztePaketID = -1;
-    int DatPaketTeil = -1;
-    quint8 DatQuittiert = 0;
-    quint8 DatQuittungSenden = 0;
-    quint8 DatUebertragungLaeuft = 0;
+    QByteArray& DatEmpfangsDaten;
+    int& DatAbbruchIntervall;
+    int& DatWarteIntervall;
+    QString &DatDateiPfad, &DatDateiPfadNeu, &DatDateiPfadAlt, &DatTeil1Pfad, &DatTeil2Pfad, &DatTeil3Pfad;
+    int& DatPaketID;
+    int& DatLetztePaketID;
+    int& DatPaketTeil;
+    quint8& DatQuittiert;
+    quint8& DatQuittungSenden;
+    quint8& DatUebertragungLaeuft;
 
-    quint8 SteuerkommandoAnfordern = 0;
-    quint8 GeneralNothaltUmschalten = 0;
-    int FehlendesCTSZaehler = 0;
+    quint8& SteuerkommandoAnfordern;
+    quint8& GeneralNothaltUmschalten;
+    int& FehlendesCTSZaehler;
     quint8 FragezeichenAnfrage = 0;
     quint8 ZelmAlleBeenden = 0;
     QList<Meldetext> Meldetexte;
 
     quint8 ErsterStart = 0;
-    quint8 EinrichtungLaeuft = 0;
+    quint8& EinrichtungLaeuft;
     // Set when the COM check at construction found a missing port.
     bool ComFehler = false;
 
@@ -233,6 +237,14 @@ private slots:
 
 private:
     QTimer* TimerAnlegen(int nr, void (Vyk_Manager::*slot)(), int intervall, bool starten);
+    // Takes timer row `nr` from the link, which starts and stops it itself.
+    void LinkTimerEintragen(int nr, int linkNr);
+    // What the link reports reaches the form and the other parts.
+    void LinkVerbinden();
+    void LinkVerbindungAnzeigen(bool ok);
+    void DatTeileStatusAnzeigen(bool fertig);
+    void DatFehlerZeileAnzeigen(const QString& text);
+    void DatDateiUebernehmen(const QByteArray& datName);
     // Shows a panel built on its page at the page's top left corner.
     void PanelEinsetzen(QWidget* panel);
     void ComPortsPruefen();
@@ -266,7 +278,10 @@ private:
     void SteuerbitUmschalten(quint8 bit);
     void SteuerbitSetzen(quint8 bit, bool an);
     void TasteAnSeite(QKeyEvent* e);
-    void FokusGeneralNothalt();
+
+    // Rows written into the transfer table during this run.
+    int mDatFehlerZeilen = 0;
+    static constexpr int DatFehlerZeilenHoechstens = 200;
 };
 
 extern Vyk_Manager* VykManagerInstanz;

@@ -1,6 +1,6 @@
 #include "AnalogUhr.h"
 
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 #include <QPainter>
 #include <QTimer>

@@ -1,6 +1,5 @@
 #include "Fahrregler.h"
 
-#include "Vyk_Manager.h"
 
 #include <QKeyEvent>
 

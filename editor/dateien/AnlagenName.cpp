@@ -1,7 +1,7 @@
 #include "dateien/AnlagenName.h"
 
-#include "Verzeichnisse.h"
-#include "VykDaten.h"
+#include "files/Verzeichnisse.h"
+#include "state/VykDaten.h"
 
 bool AnlagenName::IstDateiStamm(const QByteArray& name)
 {

@@ -2,7 +2,7 @@
 
 #include "dateien/ZeilenLeser.h"
 
-#include "TextDatei.h"
+#include "files/TextDatei.h"
 
 const QString BeschreibungsDatei::EndungFahrauftrag = QStringLiteral("_Fahrauftrag.txt");
 const QString BeschreibungsDatei::EndungRoute = QStringLiteral("_Route.txt");

@@ -3,7 +3,7 @@
 #include "dateien/AnlagenName.h"
 #include "dateien/ZeilenLeser.h"
 
-#include "TextDatei.h"
+#include "files/TextDatei.h"
 
 #include <cctype>
 

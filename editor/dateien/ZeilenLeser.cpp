@@ -1,6 +1,6 @@
 #include "dateien/ZeilenLeser.h"
 
-#include "TextDatei.h"
+#include "files/TextDatei.h"
 
 QList<QByteArray> ZeilenLeser::Zeilen(const QByteArray& inhalt)
 {

@@ -2,7 +2,7 @@
 
 #include "dateien/AnlagenName.h"
 
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 ZelmMobilTastenDienste::ZelmMobilTastenDienste() = default;
 

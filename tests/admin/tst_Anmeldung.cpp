@@ -3,10 +3,12 @@
 #include "BenutzerWelt.h"
 #include "BenutzerrechteVergabe.h"
 #include "ErsatzadminEinstellungen.h"
+#include "MelderTest.h"
 #include "Statusanzeigen.h"
 #include "VykBenutzeranmeldung.h"
 #include "Vyk_Manager.h"
 
+#include <QDialog>
 #include <QGroupBox>
 #include <QtTest>
 
@@ -80,6 +82,8 @@ private slots:
         QVERIFY(!s->ui.groupBoxBenutzerVerwalten->isEnabled());
         QVERIFY(!w.konfigGruppe("groupBox8")->isEnabled());
         QVERIFY(!w.konfigGruppe("Virtueller_COM_USB_2")->isEnabled());
+        // Only an administrator's login allows the state display to simulate.
+        QCOMPARE(w.manager->pMelderTest->SimulationErlaubt, quint8(0));
         QVERIFY(s->Anmeldedialog->ui.lineEditAnmeldenPasswort->text().isEmpty());
         w.u.Boxen.clear();
         QVERIFY(!s->PruefeBerechtigung(10));
@@ -135,6 +139,48 @@ private slots:
         QCOMPARE(gezeigt, 2);
         QVERIFY(!verwaltungFrei);
         QVERIFY(konfigFrei);
+    }
+
+    void administratorLoginAllowsSimulation()
+    {
+        BenutzerWelt w;
+        w.zweiKonten();
+        w.manager->pMelderTest->SimulationErlaubt = 0;
+        w.anmeldungen({{"Alfa", "alfa1", true}});
+        w.bauen();
+        QCOMPARE(AktuellerBenutzer.Anmeldestufe, 3);
+        QCOMPARE(w.manager->pMelderTest->SimulationErlaubt, quint8(1));
+    }
+
+    // With two accounts the main window's constructor waits in the login:
+    // no window timer exists yet and the status window is not yet known.
+    void loginRunsInsideTheWindowsConstructor()
+    {
+        BenutzerWelt w;
+        w.zweiKonten();
+        w.anmeldungen({{"Bert", "bert1", false}});
+        const auto antwort = w.u.DialogAntwort;
+        int gesehen = 0;
+        QList<int> timer;
+        bool statusBekannt = true;
+        w.u.DialogAntwort = [&](QDialog* d) {
+            ++gesehen;
+            Vyk_Manager* im = VykManagerInstanz;
+            if (!im || im == w.manager)
+                return int(QDialog::Rejected);
+            for (int n = 1; n < Vyk_Manager::T_Anzahl; ++n)
+                if (im->Timer(n))
+                    timer << n;
+            statusBekannt = im->pStatusanzeigen != nullptr;
+            return antwort(d);
+        };
+        Vyk_Manager zweites(0, nullptr, nullptr, 0);
+        QCOMPARE(gesehen, 1);
+        QCOMPARE(timer, QList<int>());
+        QVERIFY(!statusBekannt);
+        QCOMPARE(AktuellerBenutzer.Name, QStringLiteral("Bert"));
+        QVERIFY(zweites.pStatusanzeigen);
+        QVERIFY(zweites.Timer(Vyk_Manager::T_Empfang));
     }
 
     void anmeldenRepeatsTheAutomaticLoginUntilAnAccountExists()

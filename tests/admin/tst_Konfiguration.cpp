@@ -1,7 +1,7 @@
 #include "Konfiguration.h"
 #include "TestUmgebung.h"
-#include "Verzeichnisse.h"
-#include "VykDaten.h"
+#include "files/Verzeichnisse.h"
+#include "state/VykDaten.h"
 #include "Vyk_Manager.h"
 
 #include <QCheckBox>

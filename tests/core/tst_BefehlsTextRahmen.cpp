@@ -1,4 +1,4 @@
-#include "BefehlsTextRahmen.h"
+#include "protocol/BefehlsTextRahmen.h"
 
 #include <QtTest>
 

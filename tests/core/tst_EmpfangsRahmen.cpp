@@ -1,8 +1,8 @@
 #include "Bytes.h"
-#include "EmpfangsRahmen.h"
+#include "protocol/EmpfangsRahmen.h"
 #include "SimVykProgramm.h"
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "FahrreglerEintrag.h"
+#include "state/FahrreglerEintrag.h"
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 #include <QtTest>
 

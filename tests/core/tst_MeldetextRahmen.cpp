@@ -1,6 +1,6 @@
 #include "Bytes.h"
-#include "MeldetextRahmen.h"
-#include "MeldetextZeichenTabelle.h"
+#include "protocol/MeldetextRahmen.h"
+#include "protocol/MeldetextZeichenTabelle.h"
 #include "SimVykProgramm.h"
 
 #include <QtTest>

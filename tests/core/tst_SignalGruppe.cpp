@@ -1,4 +1,4 @@
-#include "SignalGruppe.h"
+#include "protocol/SignalGruppe.h"
 
 #include <QtTest>
 

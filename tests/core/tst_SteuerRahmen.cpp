@@ -1,4 +1,4 @@
-#include "SteuerRahmen.h"
+#include "protocol/SteuerRahmen.h"
 
 #include <QtTest>
 

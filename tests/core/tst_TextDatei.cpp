@@ -1,5 +1,5 @@
 #include "TestUmgebung.h"
-#include "TextDatei.h"
+#include "files/TextDatei.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 #include "TestUmgebung.h"
-#include "Verzeichnisse.h"
+#include "files/Verzeichnisse.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "DatBuilder.h"
 #include "TestUmgebung.h"
-#include "Verzeichnisse.h"
-#include "VykDaten.h"
+#include "files/Verzeichnisse.h"
+#include "state/VykDaten.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 #include <QtTest>
 
@@ -143,12 +143,12 @@ private slots:
         // Further blocks without a count are not marked.
         dat.Fahrstrassen[22].Bloecke[0] = 229;
         d->Fahrstrasse[20] = 1;
-        dat.FahrstrasseMarkieren(d, 21);
+        d->FahrstrasseMarkieren(21);
         QCOMPARE(markiert(d, 8), (QList<int>{210, 211, 212, 219, 220}));
         QVERIFY(markiert(d, 7).isEmpty());
         // Not switched: its own flag.
         d->Fahrstrasse[20] = 0;
-        dat.FahrstrasseMarkieren(d, 21);
+        d->FahrstrasseMarkieren(21);
         QCOMPARE(markiert(d, 7), (QList<int>{210, 211, 212, 219, 220}));
         QVERIFY(markiert(d, 8).isEmpty());
     }
@@ -176,7 +176,7 @@ private slots:
             d->Fahrstrasse[r] = 1;
         }
         dat.Fahrstrassen[rfRoute].RF = 1;
-        dat.FahrstrasseMarkieren(d, 7);
+        d->FahrstrasseMarkieren(7);
         QCOMPARE(markiert(d, rangier ? 8 : 7), QList<int>{70});
         QVERIFY(markiert(d, rangier ? 7 : 8).isEmpty());
     }
@@ -198,7 +198,7 @@ private slots:
         route(dat, 1025, 0, 0, 5, 6);
         route(dat, 0, 0, 0, 5, 6);
         dat.Fahrstrassen[30].Block1 = 7;
-        dat.FahrstrasseMarkieren(d, fahrstrasse);
+        d->FahrstrasseMarkieren(fahrstrasse);
         QVERIFY(markiert(d, 7).isEmpty());
         QVERIFY(markiert(d, 8).isEmpty());
     }

@@ -1,5 +1,5 @@
-#include "DatProtokoll.h"
-#include "VykRahmen.h"
+#include "protocol/DatProtokoll.h"
+#include "protocol/VykRahmen.h"
 
 #include <QtTest>
 

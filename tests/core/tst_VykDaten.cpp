@@ -1,6 +1,6 @@
-#include "KurzSprintf.h"
+#include "files/KurzSprintf.h"
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 #include <QtTest>
 

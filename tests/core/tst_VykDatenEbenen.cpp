@@ -1,5 +1,5 @@
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 #include <QtTest>
 

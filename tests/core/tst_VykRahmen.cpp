@@ -1,7 +1,7 @@
 #include "Bytes.h"
-#include "Rahmensuche.h"
+#include "protocol/Rahmensuche.h"
 #include "RahmensucheReferenz.h"
-#include "VykRahmen.h"
+#include "protocol/VykRahmen.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -1,10 +1,10 @@
-#include "DatDateiByte.h"
-#include "Fahrreglerliste.h"
+#include "datfile/DatDateiByte.h"
+#include "files/Fahrreglerliste.h"
 #include "TestUmgebung.h"
-#include "VykDaten.h"
-#include "VykStartBatch.h"
-#include "ZeitSynchronisation.h"
-#include "ZelmStartDatei.h"
+#include "state/VykDaten.h"
+#include "files/VykStartBatch.h"
+#include "files/ZeitSynchronisation.h"
+#include "files/ZelmStartDatei.h"
 
 #include <QFile>
 #include <QTime>

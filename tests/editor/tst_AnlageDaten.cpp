@@ -1,7 +1,8 @@
 #include "AnlageDaten.h"
 
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "platform/Schriften.h"
+#include "state/VykDaten.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -65,6 +66,9 @@ class TestAnlageDaten : public QObject
 {
     Q_OBJECT
 private slots:
+    // The program's fonts, so the pictures show what the user sees.
+    void initTestCase() { Schriften::Einrichten(); }
+
     void constructionShowsDefaultsAndWritesNoFile()
     {
         Welt w;

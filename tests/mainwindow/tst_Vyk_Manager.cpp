@@ -1,9 +1,10 @@
 #include "AnlageDaten.h"
 #include "Konfiguration.h"
-#include "KonfigurationsWerte.h"
+#include "MelderTest.h"
+#include "files/KonfigurationsWerte.h"
 #include "Statusanzeigen.h"
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 #include "Vyk_7342.h"
 #include "Vyk_Manager.h"
 
@@ -114,7 +115,9 @@ private slots:
         for (const Zeile& z : tabelle) {
             QTimer* t = f->Timer(z.nr);
             QVERIFY2(t, qPrintable(QString::number(z.nr)));
-            QCOMPARE(t->parent(), f);
+            // Owned by the window, or by its link for the timers the link
+            // starts and stops itself.
+            QVERIFY(t->parent() == f || t->parent() == &f->Link);
             QVERIFY(!t->isSingleShot());
             QCOMPARE(t->interval(), z.intervall);
             QVERIFY2(t->isActive() == z.aktiv, qPrintable(QString("timer %1").arg(z.nr)));
@@ -246,8 +249,13 @@ private slots:
         w.einstellungen(false);
         Vyk_Manager* f = w.bauen();
         QSignalSpy spion(f->ui.tabWidget2, &QTabWidget::currentChanged);
+        const int vorher = f->pMelderTest->ModusSetzenAufrufe;
+        // The debug page has no state display to switch.
         f->ui.tabWidget2->setCurrentWidget(f->ui.tab_Debug);
         QCOMPARE(spion.count(), 1);
+        QCOMPARE(f->pMelderTest->ModusSetzenAufrufe, vorher);
+        f->ui.tabWidget2->setCurrentWidget(f->ui.tab_VykDaten);
+        QCOMPARE(f->pMelderTest->ModusSetzenAufrufe, vorher + 1);
     }
 };
 

@@ -1,9 +1,9 @@
 #include "SimVykProgramm.h"
 
-#include "GeraetePort.h"
-#include "NullModemPaar.h"
-#include "PortBackend.h"
-#include "VykRahmen.h"
+#include "platform/GeraetePort.h"
+#include "platform/NullModemPaar.h"
+#include "platform/PortBackend.h"
+#include "protocol/VykRahmen.h"
 
 SimVykProgramm::SimVykProgramm(std::unique_ptr<PortBackend> port, QObject* parent)
     : QObject(parent), mPort(std::move(port))

@@ -1,6 +1,7 @@
 #include "BenutzerWelt.h"
 
 #include "BenutzerDatensatz.h"
+#include "Konfiguration.h"
 #include "Statusanzeigen.h"
 #include "VykBenutzeranmeldung.h"
 #include "Vyk_Manager.h"
@@ -84,7 +85,7 @@ void BenutzerWelt::anmeldungen(QList<Versuch> versuche)
 
 Statusanzeigen* BenutzerWelt::bauen()
 {
-    return new Statusanzeigen(manager, manager->ui.tab_Statusanzeigen, false);
+    return new Statusanzeigen(manager->ui.tab_Konfiguration, manager->ui.tab_Statusanzeigen, false);
 }
 
 void BenutzerWelt::zweiKonten()

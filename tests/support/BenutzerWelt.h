@@ -2,7 +2,7 @@
 #define BENUTZERWELT_H
 
 #include "BenutzerEintrag.h"
-#include "Dialoge.h"
+#include "seams/Dialoge.h"
 #include "TestUmgebung.h"
 
 #include <QByteArray>

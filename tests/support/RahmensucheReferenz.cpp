@@ -1,6 +1,6 @@
 #include "RahmensucheReferenz.h"
 
-#include "VykRahmen.h"
+#include "protocol/VykRahmen.h"
 
 int RahmensucheReferenz(const quint8* puffer, int anzahl, int& laenge)
 {

@@ -1,15 +1,15 @@
 #ifndef SENDELEITUNG_H
 #define SENDELEITUNG_H
 
-#include "Befehl.h"
+#include "state/Befehl.h"
 #include "Konfiguration.h"
-#include "KonfigurationsWerte.h"
-#include "NullModemPaar.h"
-#include "SerialPort.h"
-#include "SignalGruppe.h"
+#include "files/KonfigurationsWerte.h"
+#include "platform/NullModemPaar.h"
+#include "serial/SerialPort.h"
+#include "protocol/SignalGruppe.h"
 #include "TestUmgebung.h"
-#include "Uhr.h"
-#include "VykDaten.h"
+#include "seams/Uhr.h"
+#include "state/VykDaten.h"
 #include "VykSendeseite.h"
 #include "VykVerbindung.h"
 #include "Vyk_Manager.h"

@@ -1,8 +1,8 @@
 #include "TestUmgebung.h"
 
-#include "Uhr.h"
-#include "Verzeichnisse.h"
-#include "VykDaten.h"
+#include "seams/Uhr.h"
+#include "files/Verzeichnisse.h"
+#include "state/VykDaten.h"
 
 #include <QDialog>
 #include <QFile>

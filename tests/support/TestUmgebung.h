@@ -1,7 +1,7 @@
 #ifndef TESTUMGEBUNG_H
 #define TESTUMGEBUNG_H
 
-#include "Dialoge.h"
+#include "seams/Dialoge.h"
 
 #include <QByteArray>
 #include <QDir>

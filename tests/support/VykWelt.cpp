@@ -1,8 +1,8 @@
 #include "VykWelt.h"
 
-#include "KonfigurationsWerte.h"
-#include "NullModemPaar.h"
-#include "SerialPort.h"
+#include "files/KonfigurationsWerte.h"
+#include "platform/NullModemPaar.h"
+#include "serial/SerialPort.h"
 #include "Vyk_Manager.h"
 
 #include <QTimer>

@@ -2,7 +2,7 @@
 #include "dateien/MQTTEinstellungen.h"
 
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "dateien/ZelmMobilTastenDienste.h"
 
 #include "TestUmgebung.h"
-#include "VykDaten.h"
+#include "state/VykDaten.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 #include "dateien/ZelmMobilTastenTabelle.h"
 
 #include "TestUmgebung.h"
-#include "TextDatei.h"
-#include "VykDaten.h"
+#include "files/TextDatei.h"
+#include "state/VykDaten.h"
 
 #include <QtTest>
 

@@ -1,8 +1,0 @@
-#include "Befehl.h"
-
-#include <utility>
-
-Befehl::Befehl(QString text, qint64 nummer)
-    : Text(std::move(text)), Nummer(nummer)
-{
-}

@@ -1,6 +1,0 @@
-#include "FahrstrassenEintrag.h"
-
-void FahrstrassenEintrag::Loeschen()
-{
-    *this = FahrstrassenEintrag();
-}

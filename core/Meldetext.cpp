@@ -1,6 +1,0 @@
-#include "Meldetext.h"
-
-Meldetext::Meldetext()
-    : Nummer(0), Angezeigt(0), Gesendet(0)
-{
-}

@@ -1,8 +1,0 @@
-#include "MeldetextZeile.h"
-
-#include <utility>
-
-MeldetextZeile::MeldetextZeile(int farbe, std::string text)
-    : Farbe(farbe), Text(std::move(text))
-{
-}

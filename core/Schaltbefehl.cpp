@@ -1,6 +1,0 @@
-#include "Schaltbefehl.h"
-
-Schaltbefehl::Schaltbefehl()
-    : Nummer(0), Wert(0), Art(0), Zeitstempel(0)
-{
-}

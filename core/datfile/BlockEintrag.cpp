@@ -1,0 +1,1 @@
+#include "datfile/BlockEintrag.h"

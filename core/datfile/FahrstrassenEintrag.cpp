@@ -1,0 +1,6 @@
+#include "datfile/FahrstrassenEintrag.h"
+
+void FahrstrassenEintrag::Loeschen()
+{
+    *this = FahrstrassenEintrag();
+}

@@ -1,0 +1,3 @@
+#include "platform/PortBackend.h"
+
+PortBackend::~PortBackend() = default;

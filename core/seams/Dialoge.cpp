@@ -1,0 +1,74 @@
+#include "seams/Dialoge.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+Dialoge::Beantworter beantworter;
+Dialoge::DialogBeantworter dialogBeantworter;
+
+int echteBox(const Dialoge::Anfrage& a)
+{
+    QMessageBox box(a.eltern);
+    switch (a.art) {
+    case Dialoge::Information: box.setIcon(QMessageBox::Information); break;
+    case Dialoge::Warnung: box.setIcon(QMessageBox::Warning); break;
+    case Dialoge::Kritisch: box.setIcon(QMessageBox::Critical); break;
+    case Dialoge::Frage: box.setIcon(QMessageBox::Question); break;
+    }
+    box.setWindowTitle(a.titel);
+    box.setText(a.text);
+    QList<QPushButton*> knoepfe;
+    const QStringList texte = a.knoepfe.isEmpty() ? QStringList{QStringLiteral("OK")} : a.knoepfe;
+    for (const QString& t : texte)
+        knoepfe.append(box.addButton(t, QMessageBox::AcceptRole));
+    if (a.standard >= 0 && a.standard < knoepfe.size())
+        box.setDefaultButton(knoepfe.at(a.standard));
+    if (a.abbruch >= 0 && a.abbruch < knoepfe.size())
+        box.setEscapeButton(knoepfe.at(a.abbruch));
+    box.exec();
+    const int i = knoepfe.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    if (i < 0)
+        return a.abbruch >= 0 ? a.abbruch : a.standard;
+    return i;
+}
+}
+
+int Dialoge::Zeigen(const Anfrage& anfrage)
+{
+    if (beantworter)
+        return beantworter(anfrage);
+    return echteBox(anfrage);
+}
+
+int Dialoge::Zeigen(QWidget* eltern, Art art, const QString& titel, const QString& text,
+                    const QStringList& knoepfe, int standard, int abbruch)
+{
+    Anfrage a;
+    a.art = art;
+    a.titel = titel;
+    a.text = text;
+    a.knoepfe = knoepfe;
+    a.standard = standard;
+    a.abbruch = abbruch;
+    a.eltern = eltern;
+    return Zeigen(a);
+}
+
+int Dialoge::Ausfuehren(QDialog* dialog)
+{
+    if (dialogBeantworter)
+        return dialogBeantworter(dialog);
+    return dialog->exec();
+}
+
+void Dialoge::BeantworterSetzen(Beantworter b)
+{
+    beantworter = std::move(b);
+}
+
+void Dialoge::DialogBeantworterSetzen(DialogBeantworter b)
+{
+    dialogBeantworter = std::move(b);
+}

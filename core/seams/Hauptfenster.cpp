@@ -1,0 +1,3 @@
+#include "seams/Hauptfenster.h"
+
+Hauptfenster* Hauptfenster::Instanz = nullptr;

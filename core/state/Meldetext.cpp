@@ -1,0 +1,6 @@
+#include "state/Meldetext.h"
+
+Meldetext::Meldetext()
+    : Nummer(0), Angezeigt(0), Gesendet(0)
+{
+}

@@ -1,0 +1,115 @@
+#include "Systemstart.h"
+
+#include "Konfiguration.h"
+#include "VykLink.h"
+#include "Vyk_Manager.h"
+#include "Vyk_Manager_Install.h"
+#include "Vyk_Manager_Intro.h"
+#include "files/TextDatei.h"
+#include "files/Verzeichnisse.h"
+#include "files/ZeitSynchronisation.h"
+#include "seams/Dialoge.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include <memory>
+
+Systemstart::Systemstart(Vyk_Manager& fenster)
+    : F(fenster)
+{
+}
+
+void Systemstart::fokusAufNothalt()
+{
+    F.ui.pushButtonSlotSlotGeneralNothalt->setFocus(Qt::OtherFocusReason);
+}
+
+void Systemstart::SystemstartNachShow(bool ausMain)
+{
+    F.ErsterStart = 0;
+    F.ComAnzeigeSetzen(false);
+    F.ErststartPruefen();
+    const QString marke = Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[2])
+                          + QStringLiteral("/Vyk_Manager.init");
+
+    if (!ausMain || QFile::exists(marke)) {
+        F.EinrichtungLaeuft = 1;
+        std::unique_ptr<Vyk_Manager_Install> assistent(new Vyk_Manager_Install(nullptr));
+        F.ErsterStart = 1;
+        // Gone before anything runs: a run that ends during the set-up does
+        // not come back into it.
+        QFile::remove(marke);
+        if (ausMain) {
+            Vyk_Manager_Intro intro(nullptr, true, true, true);
+            Dialoge::Ausfuehren(&intro);
+        }
+        F.ui.tabWidget2->setCurrentWidget(F.ui.tab_Konfiguration);
+        fokusAufNothalt();
+        Dialoge::Ausfuehren(assistent.get());
+        if (ausMain) {
+            F.ui.tabWidget2->setCurrentWidget(F.ui.tab_Fahrregler);
+            fokusAufNothalt();
+        }
+        // Still marked as setting up, so saving does not reopen the port.
+        F.pKonfiguration->KonfigurationSpeichern();
+        F.FensterTitelSetzen(QString::fromLatin1(F.pKonfiguration->DatDatei),
+                             QString::fromLatin1(F.pKonfiguration->ZelmGleisplanDatei));
+        F.EinrichtungLaeuft = 0;
+        F.VykPortOffen = 0;
+        assistent.reset();
+    }
+
+    const bool ok = F.VykSchnittstelleOeffnen();
+    F.ComAnzeigeSetzen(ok);
+    F.ErsterStart = 0;
+    if (QTimer* t = F.Timer(Vyk_Manager::T_Systemstart))
+        t->start(100);
+}
+
+void Systemstart::TimerSlotSystemstart()
+{
+    ++mSystemstartZaehler;
+    if (mSystemstartZaehler == 10 && F.pKonfiguration->AutostartVykProgramm == 1)
+        F.Link.VykProgrammStarten();
+    if (mSystemstartZaehler == 20 && F.pKonfiguration->AutostartZelm == 1)
+        F.Link.ZelmLokalStarten();
+    if (mSystemstartZaehler > 20) {
+        if (QTimer* t = F.Timer(Vyk_Manager::T_Systemstart))
+            t->stop();
+    }
+}
+
+void Systemstart::SlotF10()
+{
+    F.Link.ZelmLokalStarten();
+    fokusAufNothalt();
+}
+
+void Systemstart::SlotF10Beenden()
+{
+    F.AlleZelmBeenden();
+    fokusAufNothalt();
+}
+
+void Systemstart::SlotBetriebStarten()
+{
+    F.Link.VykProgrammStarten();
+}
+
+void Systemstart::slotVykZeitSynchronisation()
+{
+    const int sekunden = F.ui.spinBoxZeitSynchronisation->value();
+    // Not writable: this run still synchronises, the next start reads the old file.
+    TextDatei::Schreiben(Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[2]) + QLatin1Char('/')
+                             + QLatin1String(ZeitSynchronisation::DateiName),
+                         ZeitSynchronisation::Inhalt(sekunden));
+    QTimer* t = F.ZeitSynchronisationsTimer;
+    if (!t)
+        return;
+    t->stop();
+    if (sekunden > 0) {
+        F.Link.timerVykZeitSlot();
+        t->start(sekunden * 1000);
+    }
+}

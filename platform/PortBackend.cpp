@@ -1,3 +1,0 @@
-#include "PortBackend.h"
-
-PortBackend::~PortBackend() = default;
