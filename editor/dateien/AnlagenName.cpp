@@ -48,7 +48,12 @@ QString AnlagenName::NameVon(const AnlagenName* namen)
 
 QString AnlagenName::PfadFuer(const QString& name, const QString& endung)
 {
-    return Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[7]) + QLatin1Char('/') + name + endung;
+    const QString verzeichnis = VerzeichnisTabelle.Verzeichnis[7];
+    // Without its directory a side file has no place: the empty path opens
+    // nothing, where "/" + name would reach the file system's root.
+    if (verzeichnis.isEmpty())
+        return QString();
+    return Verzeichnisse::VerzeichnisAnlegen(verzeichnis) + QLatin1Char('/') + name + endung;
 }
 
 QString AnlagenName::Pfad(const QString& endung) const

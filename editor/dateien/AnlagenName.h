@@ -25,7 +25,8 @@ public:
     // The name through `namen`, or from the announced DAT name alone when
     // there is no source.
     static QString NameVon(const AnlagenName* namen);
-    // Data directory (created when missing), "/", name, ending.
+    // Data directory (created when missing), "/", name, ending; empty while
+    // the directory table is not filled.
     QString Pfad(const QString& endung) const;
     static QString PfadFuer(const QString& name, const QString& endung);
 

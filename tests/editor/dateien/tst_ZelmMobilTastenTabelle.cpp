@@ -243,6 +243,18 @@ private slots:
         QTEST(AnlagenName::Bilden(angekuendigt, konfiguriert), "name");
     }
 
+    void noDirectoryTableNoFile()
+    {
+        TestUmgebung u; // directory table left empty
+        std::strcpy(VykDatenInstanz->DatDateiName, "anlage");
+        QCOMPARE(AnlagenName::PfadFuer("anlage", "_Route.txt"), QString());
+        {
+            ZelmMobilTastenTabelle t;
+            t.Nummer = 2;
+        }
+        QVERIFY(!QFile::exists("/anlage_ZelmRemote2.txt"));
+    }
+
     void keptConfiguredNameOutlivesItsSource()
     {
         TestUmgebung u;
