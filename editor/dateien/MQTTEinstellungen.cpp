@@ -76,9 +76,9 @@ const char* MQTTEinstellungen::GruppenName(int gruppe)
     return (gruppe >= 0 && gruppe < AnzahlGruppen) ? Gruppen[gruppe] : "";
 }
 
-int MQTTEinstellungen::TimerIntervallMs() const
+int MQTTEinstellungen::UpdateZeitSekunden() const
 {
-    return qBound(UpdateZeitMin, UpdateZeit, UpdateZeitMax) * 1000;
+    return qBound(UpdateZeitMin, UpdateZeit, UpdateZeitMax);
 }
 
 QByteArray MQTTEinstellungen::Inhalt() const

@@ -44,9 +44,10 @@ struct MQTTEinstellungen
     // and reads the new layout's. True when it switched.
     bool AnlagenWechsel();
 
-    // The cycle interval in ms for the bridge timer; a value from the file
-    // outside 1..100 s is taken as the nearer bound.
-    int TimerIntervallMs() const;
+    // The cycle time the bridge is started with, seconds: a value from the
+    // file outside 1..100 is taken as the nearer bound (0 would publish
+    // without pause).
+    int UpdateZeitSekunden() const;
 
     // Names of the 19 publish groups in file order ("Blockmelder" ..).
     static const char* GruppenName(int gruppe);

@@ -147,11 +147,13 @@ private slots:
         QCOMPARE(r.Benutzer, QString("u"));
         QCOMPARE(r.Passwort, QString("\u00e9t\u00e9"));
         QVERIFY(r.PublishFlags[9][1]);
-        QCOMPARE(r.TimerIntervallMs(), 1000);
+        QCOMPARE(r.UpdateZeitSekunden(), 1);
         r.UpdateZeit = 250;
-        QCOMPARE(r.TimerIntervallMs(), 100000);
+        QCOMPARE(r.UpdateZeitSekunden(), 100);
+        r.UpdateZeit = -3;
+        QCOMPARE(r.UpdateZeitSekunden(), 1);
         r.UpdateZeit = 7;
-        QCOMPARE(r.TimerIntervallMs(), 7000);
+        QCOMPARE(r.UpdateZeitSekunden(), 7);
     }
 
     void fileIsOwnerOnlyAfterARewrite()
