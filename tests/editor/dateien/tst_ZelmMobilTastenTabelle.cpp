@@ -28,6 +28,16 @@ QByteArray Zeile(int nr, const QList<QByteArray>& felder)
     return z + ';';
 }
 
+// An installation whose control program announced the layout "anlage".
+struct Anlage {
+    TestUmgebung u;
+    Anlage()
+    {
+        u.VerzeichnisseSetzen();
+        std::strcpy(VykDatenInstanz->DatDateiName, "anlage");
+    }
+};
+
 } // namespace
 
 class TestZelmMobilTastenTabelle : public QObject
@@ -62,9 +72,7 @@ private slots:
 
     void fileHas255CrLfLinesAndLatin1()
     {
-        TestUmgebung u;
-        u.VerzeichnisseSetzen();
-        std::strcpy(VykDatenInstanz->DatDateiName, "anlage");
+        const Anlage u;
         {
             ZelmMobilTastenTabelle t;
             t.Nummer = 2;
@@ -79,9 +87,7 @@ private slots:
 
     void tableZeroWritesNothing()
     {
-        TestUmgebung u;
-        u.VerzeichnisseSetzen();
-        std::strcpy(VykDatenInstanz->DatDateiName, "anlage");
+        const Anlage u;
         { ZelmMobilTastenTabelle t; }
         QVERIFY(QDir("../Vyk_Daten").entryList(QDir::Files).isEmpty());
     }
@@ -177,9 +183,7 @@ private slots:
 
     void roundTrip()
     {
-        TestUmgebung u;
-        u.VerzeichnisseSetzen();
-        std::strcpy(VykDatenInstanz->DatDateiName, "anlage");
+        const Anlage u;
         {
             ZelmMobilTastenTabelle t;
             t.Nummer = 3;
