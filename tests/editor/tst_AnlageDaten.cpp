@@ -56,6 +56,8 @@ struct Welt {
     {
         e->ui.tabWidget->setCurrentWidget(seite);
         e->resize(991, 581);
+        // Spin boxes write their text when first shown.
+        e->show();
         QVERIFY(e->grab(QRect(0, 0, 991, 581)).save("/tmp/editor_" + name + ".png"));
     }
 };
