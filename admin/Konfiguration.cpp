@@ -6,8 +6,14 @@
 #include "files/Verzeichnisse.h"
 #include "state/VykDaten.h"
 #include "seams/Hauptfenster.h"
+#include "isa/IoBericht.h"
 #include "ui_Konfiguration.h"
 
+#include "seams/Prozesse.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 
 #include <cstring>
@@ -19,6 +25,7 @@ Konfiguration::Konfiguration(QWidget* parent, bool ersterStart)
 {
     ui->setupUi(this);
     std::memset(ComVorhanden, 0, sizeof ComVorhanden);
+    IsaPortBereich::TabellenSetzen();
 
     ui->spinBoxKonfigCOM->setMaximum(32);
     ui->spinBoxVirtuellerPortVykManager->setMaximum(32);
@@ -38,6 +45,11 @@ Konfiguration::Konfiguration(QWidget* parent, bool ersterStart)
             &Konfiguration::SetSpinBoxVirtuellerPortVykManager);
     connect(ui->pushButtonInstall, &QPushButton::clicked, this,
             &Konfiguration::Vyk_Manager_ErsterStartDurchlauf);
+    connect(ui->checkBoxVykHardwareWindowsXP, &QCheckBox::stateChanged, this,
+            &Konfiguration::SlotVykHardwareWindowsXP);
+
+    IsaHardwarePruefen();
+    IsaAnzeigeAktualisieren();
 }
 
 Konfiguration::~Konfiguration()
@@ -279,4 +291,130 @@ void Konfiguration::FokusAufNothalt()
 bool Konfiguration::RechtPruefen()
 {
     return Hauptfenster::Instanz && Hauptfenster::Instanz->BedienrechtPruefen(Bedienrecht);
+}
+
+QString Konfiguration::IsaBerichtVerzeichnis()
+{
+    // The tools directory is made when missing, the report's folder is not:
+    // without it there is no system information tool to run.
+    return Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[ToolsSlot])
+        + QStringLiteral("/msinfo32");
+}
+
+void Konfiguration::IsaHardwarePruefen()
+{
+    const QString verzeichnis = IsaBerichtVerzeichnis();
+    if (!WindowsXPErkannt) {
+        IsaPortBereich::AlleBelegt();
+        return;
+    }
+
+    const QString batch = verzeichnis + QLatin1Char('/') + QLatin1String(IoBericht::BatchName);
+    // Not written without the folder; the start below then fails.
+    TextDatei::Schreiben(batch, IoBericht::BatchInhalt());
+
+    bool gelesen = false;
+    QProcess prozess;
+    prozess.setWorkingDirectory(QFileInfo(verzeichnis).absoluteFilePath());
+    prozess.setProgram(QFileInfo(batch).absoluteFilePath());
+    if (!QFile::exists(batch) || !Prozesse::Ausfuehren(prozess)) {
+        Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Fehler beim Aufruf von io.exe"),
+                        QStringLiteral("Die Datei \n\n..\\Vyk_Tools\\msinfo32\\msinfo32.exe\n\n"
+                                       "konnte nicht gestartet werden"));
+    } else {
+        QFile::remove(batch);
+        QByteArray bericht;
+        gelesen = TextDatei::Lesen(verzeichnis + QLatin1Char('/') + QLatin1String(IoBericht::BerichtName), bericht)
+                  && IoBericht::Auswerten(bericht, IoAdressBelegung);
+    }
+    // A report that could not be made or read leaves no range free.
+    if (!gelesen)
+        std::memset(IoAdressBelegung, 1, sizeof IoAdressBelegung);
+    IsaPortBereich::FreiBestimmen(IoAdressBelegung);
+}
+
+void Konfiguration::IsaAnzeigeAktualisieren()
+{
+    // The labels are disabled; their colour is set for every state, so it
+    // shows on a disabled label too.
+    auto farbe = [](QLabel* l, const QColor& f) {
+        l->setEnabled(false);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, f);
+        l->setPalette(p);
+    };
+    farbe(ui->textLabelNOK, Qt::red);
+    farbe(ui->textLabelOK, Qt::darkGreen);
+    farbe(ui->textLabelPort1_10, Qt::black);
+    farbe(ui->textLabelPort1_11, Qt::black);
+    farbe(ui->label_3, Qt::black);
+
+    if (!WindowsXPErkannt) {
+        farbe(ui->textLabelISAStatus, Qt::red);
+        ui->textLabelISAStatus->setText(
+            QString::fromUtf8("Funktion nicht möglich, da Windows XP nicht installiert ist !"));
+    } else if (ui->checkBoxVykHardwareWindowsXP->isChecked()) {
+        farbe(ui->textLabelISAStatus, Qt::red);
+        ui->textLabelISAStatus->setText(
+            QString::fromUtf8("Prüfen Sie ob in diesem Computer wirklich ein ISA-Slot vorhanden ist !"));
+        ui->comboBoxPort1->show();
+        ui->comboBoxPort2->show();
+    } else {
+        ui->textLabelISAStatus->clear();
+        ui->comboBoxPort1->hide();
+        ui->comboBoxPort2->hide();
+    }
+
+    QLabel* const port1[] = {ui->textLabelPort1_1, ui->textLabelPort1_2, ui->textLabelPort1_3,
+                             ui->textLabelPort1_4, ui->textLabelPort1_5};
+    QLabel* const port2[] = {ui->textLabelPort2_1, ui->textLabelPort2_2, ui->textLabelPort2_3,
+                             ui->textLabelPort2_4, ui->textLabelPort2_5};
+    for (int i = 1; i <= IsaPortBereich::Anzahl; ++i) {
+        farbe(port1[i - 1], IsaPortBereiche1[i].Frei ? Qt::darkGreen : Qt::red);
+        farbe(port2[i - 1], IsaPortBereiche2[i].Frei ? Qt::darkGreen : Qt::red);
+    }
+}
+
+void Konfiguration::SlotVykHardwareWindowsXP()
+{
+    ui->groupBoxPortAdressen->setEnabled(ui->checkBoxVykHardwareWindowsXP->isChecked());
+    IsaAnzeigeAktualisieren();
+}
+
+void Konfiguration::UserPortStarten(bool mitRechtePruefung)
+{
+    if (mitRechtePruefung && !RechtPruefen())
+        return;
+    VirtuellePortsLesen();
+
+    QStringList argumente;
+    if (VykHardwareWindowsXP) {
+        if (!IsaPortsFrei()) {
+            Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("ACHTUNG Fehler ISA Ports"),
+                            QString::fromUtf8("Es muß mindestens ein Port 1 und ein Port 2 in grün angezeigt "
+                                              "werden.\n\nSiehe Einstellungen unter F8-Konfiguration"));
+            return;
+        }
+        // Item 0 opens all five ranges; an index no item has (a combo box
+        // without a current item) is taken as item 0 too.
+        auto maske = [](int index) {
+            return (index >= 1 && index <= IsaPortBereich::Anzahl) ? 1 << index : 0x3E;
+        };
+        IsaPortMaske1 = maske(IsaPortIndex1);
+        IsaPortMaske2 = maske(IsaPortIndex2);
+        argumente = QStringList{QStringLiteral("vyk37userport"), QString::number(IsaPortMaske1, 16),
+                                QString::number(IsaPortMaske2, 16)};
+    } else {
+        argumente = QStringList{QStringLiteral("vyk37userportStopDriver")};
+    }
+
+    // Runs on its own; nothing waits for it.
+    QProcess prozess;
+    prozess.setProgram(QLatin1String(UserPortProgramm));
+    prozess.setArguments(argumente);
+    if (!Prozesse::Starten(prozess)) {
+        Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Fehler beim Aufruf von userport"),
+                        QStringLiteral("Die Datei \n\n..\\Vyk_Tools\\userport\\VykUserPort.exe\n\n"
+                                       "konnte nicht gestartet werden"));
+    }
 }

@@ -2,6 +2,8 @@
 #define KONFIGURATION_H
 
 #include "files/KonfigurationsWerte.h"
+#include "isa/IsaPortBereich.h"
+#include "platform/Betriebssystem.h"
 
 #include <QString>
 #include <QWidget>
@@ -43,12 +45,32 @@ public:
     static QString KonfigurationsDateiPfad();
     static QString VykProgrammDateiPfad();
 
+    // ISA interface card. The userport tool opens the card's I/O ranges.
+    static constexpr int ToolsSlot = 12;   // directory table slot of the tools
+    static constexpr const char* UserPortProgramm = "../Vyk_Tools/userport/VykUserPort.exe";
+    // The folder of the system report's files: tools directory + "/msinfo32".
+    static QString IsaBerichtVerzeichnis();
+    // Has the system report made and read, then sets the free flags of both
+    // range tables. Without Windows XP no report is made and no range is free.
+    void IsaHardwarePruefen();
+    // Colours the range labels and shows the card's status text.
+    void IsaAnzeigeAktualisieren();
+    // Starts the userport tool: with the masks of the chosen ranges while the
+    // card is used, else to stop its driver. `mitRechtePruefung`: ask for the
+    // right to change the configuration first.
+    void UserPortStarten(bool mitRechtePruefung);
+
     // The page's widgets by their form names; include "ui_Konfiguration.h"
     // to reach them. Kept out of this header so it compiles anywhere.
     Ui::Konfiguration* ui;
 
     quint8 ComVorhanden[33];
     quint8 ErsterStart;
+
+    quint8 WindowsXPErkannt = Betriebssystem::WindowsXP() ? 1 : 0;
+    // 1 for every I/O address a report named in use. Marks are only added:
+    // after a failed report every address stays in use until the next start.
+    quint8 IoAdressBelegung[IsaPortBereich::AnzahlAdressen] = {};
 
 public slots:
     void SlotVirtuellerComPortEinrichten();
@@ -60,6 +82,7 @@ public slots:
     void KonfigurationVykProgrammSpeichern();
     void SetSpinBoxVirtuellerPortVykManager();
     void Vyk_Manager_ErsterStartDurchlauf();
+    void SlotVykHardwareWindowsXP();
 
 signals:
     // The control-program port's indicator (closed before a reopen).

@@ -1,30 +1,51 @@
 #ifndef SERVERSOCKET_H
 #define SERVERSOCKET_H
 
-#include <QObject>
+#include "panelserver/PanelVerbindung.h"
 
-class QTcpSocket;
+#include <QTcpSocket>
 
-// One panel or app client of the panel server. For now it only keeps the
-// connection and the operations the link calls; the protocols follow.
-class ServerSocket : public QObject
+class QTimer;
+class SimpleServer;
+
+// One client connection of the panel server, a screen panel or an app: moves
+// the bytes between the socket and the protocol side (PanelVerbindung) and
+// runs the client's timers.
+class ServerSocket : public QTcpSocket, public PanelVerbindung
 {
     Q_OBJECT
 public:
-    ServerSocket(QTcpSocket* socket, QObject* parent);
+    // `socket` is the descriptor of the accepted connection.
+    ServerSocket(qintptr socket, SimpleServer* parent);
+    ~ServerSocket() override;
 
-    void GeschwindigkeitMerken(int fahrregler, int wert1, int wert2);
-    void FahrreglerWerteSetzen(int fahrregler, int wert1, int wert2);
-    void DateienNeuSenden();
+    QTimer* ZyklusTimer500 = nullptr;
+    QTimer* ZyklusTimer1000 = nullptr;
+    QTimer* ZelmMobilTimer = nullptr;
 
-    QTcpSocket* Socket() const { return mSocket; }
-    int DateienNeuSendenAufrufe = 0;
+    // The read slot's re-entry flag is shared by all connections; tests
+    // start with it clear.
+    static bool LesenLaeuft() { return sLesenLaeuft; }
+    static void LesenZuruecksetzen() { sLesenLaeuft = false; }
 
-signals:
-    void geschlossen(ServerSocket* client);
+public slots:
+    void readClient();
+    void writeZyklischeDaten();
+    void writeZyklischeDaten1000();
+    void writeZyklischeDatenZelmMobil();
+
+protected:
+    void Schreiben(const QByteArray& bytes) override;
+    void Gemeldet() override;
 
 private:
-    QTcpSocket* mSocket;
+    void Lesen();
+    static void NachgeholteLesen(SimpleServer* server);
+
+    SimpleServer* mServer;
+    // A read was refused while another connection's read was running.
+    bool mNachholen = false;
+    static bool sLesenLaeuft;
 };
 
 #endif

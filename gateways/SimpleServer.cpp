@@ -2,29 +2,85 @@
 
 #include "ServerSocket.h"
 
-#include <QTcpSocket>
+#include "files/Verzeichnisse.h"
+
+#include <QFile>
 #include <QtDebug>
+
+namespace {
+constexpr int SystemSlot = 2;
+}
 
 SimpleServer::SimpleServer(QObject* parent, int port)
     : QTcpServer(parent)
 {
+    ZugangLesen();
     setMaxPendingConnections(1);
-    if (!listen(QHostAddress::Any, static_cast<quint16>(port)))
-        qWarning("Failed to bind to port %d", port);
+    if (!listen(Zugang.ListenAdresse, static_cast<quint16>(port)))
+        qWarning("Failed to bind to port 4242");
+}
+
+SimpleServer::~SimpleServer()
+{
+    const QVector<ServerSocket*> rest = Verbindungen;
+    Verbindungen.clear();
+    for (ServerSocket* s : rest) {
+        if (!s)
+            continue;
+        // No close signal for a server that is going away.
+        s->disconnect(this);
+        delete s;
+    }
+}
+
+void SimpleServer::ZugangLesen()
+{
+    const QString verzeichnis = VerzeichnisTabelle.Verzeichnis[SystemSlot];
+    if (verzeichnis.isEmpty())
+        return;
+    const QString pfad = Verzeichnisse::VerzeichnisAnlegen(verzeichnis) + QLatin1Char('/')
+                         + QLatin1String(ServerZugang::DateiName);
+    if (!QFile::exists(pfad)) {
+        // The defaults in a file of their own, for the user to widen.
+        Zugang.Schreiben(pfad);
+        return;
+    }
+    Zugang.Lesen(pfad);
 }
 
 void SimpleServer::incomingConnection(qintptr handle)
 {
-    auto* socket = new QTcpSocket();
-    if (!socket->setSocketDescriptor(handle)) {
-        delete socket;
+    auto* s = new ServerSocket(handle, this);
+    if (s->state() != QAbstractSocket::ConnectedState) {
+        delete s;
         return;
     }
-    auto* client = new ServerSocket(socket, this);
-    Clients.append(client);
-    connect(client, &ServerSocket::geschlossen, this, [this](ServerSocket* c) {
-        Clients.removeAll(c);
-        emit closeConnection(c);
-        c->deleteLater();
-    });
+    if (!Zugang.Erlaubt(s->peerAddress())) {
+        const QString adresse = ServerZugang::Normal(s->peerAddress()).toString();
+        s->abort();
+        delete s;
+        emit verbindungAbgewiesen(adresse);
+        return;
+    }
+    Verbindungen.append(s);
+    connect(s, &QTcpSocket::disconnected, this, &SimpleServer::connectionClosed);
+}
+
+void SimpleServer::connectionClosed()
+{
+    SocketEntfernen(qobject_cast<ServerSocket*>(sender()));
+}
+
+void SimpleServer::SocketEntfernen(ServerSocket* s)
+{
+    const int i = s ? int(Verbindungen.indexOf(s)) : -1;
+    if (i < 0)
+        return;
+    Verbindungen.remove(i);
+    s->disconnect(this);
+    s->close();
+    // Deleted once control is back in the event loop: the socket may be
+    // inside one of its own signals now.
+    s->deleteLater();
+    emit closeConnection(nullptr);
 }

@@ -1,27 +1,51 @@
 #ifndef SIMPLESERVER_H
 #define SIMPLESERVER_H
 
+#include "panelserver/ServerZugang.h"
+#include "panelserver/ZelmAnbindung.h"
+
 #include <QTcpServer>
 #include <QVector>
 
 class ServerSocket;
 
-// The TCP server of the screen panels and apps.
+// The TCP server of the screen panels and apps. Peers outside the allowed
+// networks (ServerZugang) are closed at once.
 class SimpleServer : public QTcpServer
 {
     Q_OBJECT
 public:
+    // port: 4242 in the program; tests pass 0 for any free port. The listen
+    // address and the allowed networks come from the system directory's
+    // access file, written with the defaults when it is missing.
     SimpleServer(QObject* parent, int port);
+    ~SimpleServer() override;
 
-    // One entry per accepted client, in connection order; entries may be null.
-    QVector<ServerSocket*> Clients;
+    // One entry per connected client, in connection order.
+    QVector<ServerSocket*> Verbindungen;
+    // Filled by the main window.
+    ZelmAnbindung Anbindung;
+    ServerZugang Zugang;
+
+    // Closes and forgets a client; nothing happens for one not in the list.
+    void SocketEntfernen(ServerSocket* s);
 
 signals:
+    // A client's first valid frame has shown its kind.
     void newConnect(ServerSocket* client);
+    // A client has gone; the argument is always null.
     void closeConnection(ServerSocket* client);
+    // A peer outside the allowed networks was turned away.
+    void verbindungAbgewiesen(const QString& adresse);
+
+public slots:
+    void connectionClosed();
 
 protected:
     void incomingConnection(qintptr handle) override;
+
+private:
+    void ZugangLesen();
 };
 
 #endif

@@ -1,23 +1,73 @@
 #ifndef VYK_7342_H
 #define VYK_7342_H
 
+#include <QColor>
+#include <QHostAddress>
 #include <QObject>
+#include <QString>
 
-// The TCP link to the IP module. For now it only knows whether it is
-// connected; the module protocol follows.
+#include <vector>
+
+class QTcpSocket;
+class QTimer;
+
+// The TCP link to the IP module. While connected it sends LED bank 0 of the
+// status image every 200 ms, but only after the module has answered the
+// previous frame; the module's reports set blocks, buttons and occupancy
+// detectors in the status image. A module that stays silent for 2 s after a
+// frame is disconnected. Reached through Vyk7342Instanz.
 class Vyk_7342 : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int PufferGroesse = 200000;
+
     explicit Vyk_7342(QObject* parent = nullptr);
     ~Vyk_7342() override;
 
-    // 1 disconnects; 0 toggles.
-    void VerbindungSchalten(int art);
-    bool istVerbunden() const { return mVerbunden; }
+    // Reads the settings file of the System directory; true when it gave
+    // all three values.
+    bool KonfigurationLesen();
+    bool istVerbunden() const { return Verbunden != 0; }
+    bool Verbinden();
+    bool Trennen();
+    // With trennen false it connects a link that is down; otherwise it
+    // disconnects. The result is that of the step taken.
+    bool VerbindungSchalten(bool trennen);
+    bool TelegrammSuchen();
+
+    QTcpSocket* Socket = nullptr;
+    QString Host;
+    QString Netzmaske;
+    quint16 Port = 0;
+    QHostAddress Adresse;
+    quint8 Sendet = 0;
+    quint8 Verbunden = 0;
+    int SendeIntervall = 200;
+    int AntwortZeit = 2000;
+    // How long connecting and disconnecting may block.
+    int VerbindungsWartezeit = 1000;
+    QTimer* SendeTimer = nullptr;
+    QTimer* AntwortTimer = nullptr;
+    int EmpfangsAnzahl = 0;
+    std::vector<quint8> EmpfangsPuffer;
+    std::vector<quint8> SendePuffer;
+
+signals:
+    // A frame for the trace: direction 1 sent, 2 received.
+    void Rahmenanzeige(int richtung, const QByteArray& rahmen, const QColor& farbe);
+    // A connection message for the operator.
+    void Meldung(const QString& text);
+
+public slots:
+    void socketConnected();
+    void socketConnectionClosed();
+    void socketReadyRead();
+    void timerEventVyk_7342();
+    void timerEventVyk_7342TimeOUT();
 
 private:
-    bool mVerbunden = false;
+    void PufferLeeren();
 };
 
 extern Vyk_7342* Vyk7342Instanz;

@@ -1,16 +1,227 @@
 #include "Vyk_MQTT.h"
 
-Vyk_MQTT::Vyk_MQTT(QObject* parent)
-    : QObject(parent)
+#include "mqtt/MqttDokumente.h"
+#include "mqtt/MqttZugang.h"
+
+#include "seams/Uhr.h"
+#include "state/VykDaten.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtDebug>
+
+namespace {
+const char* const ProgrammVersion = "3.3";
+const int ProgrammBuild = 8613;
+
+QString SystemTopic(const char* name)
 {
+    return QLatin1String(MqttDokumente::Wurzel) + QLatin1String(MqttDokumente::System) + QLatin1String(name);
+}
 }
 
-bool Vyk_MQTT::Publish(const QString& topic, const QString& nachricht, bool)
+Vyk_MQTT::Vyk_MQTT(QObject* parent)
+    : QObject(parent),
+      // The bridge owns its timer, whatever its own parent.
+      ZyklusTimer(new QTimer(this))
 {
-    Veroeffentlicht.append(qMakePair(topic, nachricht));
+    connect(ZyklusTimer, &QTimer::timeout, this, &Vyk_MQTT::timerFunctionMQTT);
+}
+
+Vyk_MQTT::~Vyk_MQTT()
+{
+    SystemPublisher.close();
+    for (auto& p : Publisher)
+        p.close();
+    Subscriber[0].close();
+    Subscriber[1].close();
+    OptionsDateienEntfernen();
+}
+
+QString Vyk_MQTT::OptionsVerzeichnis() const
+{
+    return mOptionen ? mOptionen->path() : QString();
+}
+
+bool Vyk_MQTT::OptionsDateienSchreiben()
+{
+    OptionsDateienEntfernen();
+    const MqttZugang zugang{Broker, Port, Benutzer, Passwort};
+    if (!zugang.MitKonto())
+        return true;
+    bool gueltig = false;
+    const QByteArray inhalt = zugang.OptionsDateiInhalt(&gueltig);
+    if (!gueltig) {
+        qWarning("MQTT: Benutzername oder Passwort mit Zeilenumbruch, Verbindung nicht gestartet");
+        return false;
+    }
+    // mkdtemp: a new directory only its owner can enter.
+    auto verzeichnis = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/vyk-mqtt-XXXXXX");
+    if (!verzeichnis->isValid()) {
+        qWarning("MQTT: kein Verzeichnis fuer die Zugangsdaten, Verbindung nicht gestartet");
+        return false;
+    }
+    for (const char* name : {"mosquitto_pub", "mosquitto_sub"}) {
+        QFile f(verzeichnis->filePath(QLatin1String(name)));
+        if (!f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            || f.write(inhalt) != inhalt.size() || !f.flush()) {
+            qWarning("MQTT: Zugangsdaten nicht geschrieben, Verbindung nicht gestartet");
+            return false;
+        }
+    }
+    mOptionen = std::move(verzeichnis);
     return true;
+}
+
+void Vyk_MQTT::OptionsDateienEntfernen()
+{
+    mOptionen.reset();
+}
+
+bool Vyk_MQTT::VerbindungStarten(const QString& broker, const QString& port, const QString& benutzer,
+                                 const QString& passwort, int updateZeit, const PublishFlagTabelle& flags)
+{
+    Broker = broker;
+    Port = port;
+    Benutzer = benutzer;
+    Passwort = passwort;
+    ZyklusTimer->stop();
+    StatusGruppen.clear();
+    NaechsteGruppe = 0;
+    if (!OptionsDateienSchreiben())
+        return false;
+    const QString optionen = OptionsVerzeichnis();
+
+    for (auto& p : Publisher)
+        p.SetVerbindung(Broker, Port, Benutzer, Passwort, optionen);
+    ZyklusTimer->start(updateZeit * 1000);
+    SystemPublisher.SetVerbindung(Broker, Port, Benutzer, Passwort, optionen);
+    for (auto& s : Subscriber)
+        s.SetVerbindung(this, Broker, Port, Benutzer, Passwort, optionen);
+
+    Subscriber[0].Subscribe(QLatin1String(MqttDokumente::Abonnement));
+
+    SystemPublisher.Publish(SystemTopic("ManagerVersion"), QStringLiteral("v") + ProgrammVersion, 1);
+    SystemPublisher.Publish(SystemTopic("ManagerBuild"), QString::number(ProgrammBuild), 1);
+    SystemPublisher.Publish(SystemTopic("NameDatDatei"), DatDateiName ? DatDateiName() : QString(), 1);
+    SystemPublisher.Publish(SystemTopic("NameZelmGleisplanDatei"),
+                            GleisplanDateiName ? GleisplanDateiName() : QString(), 1);
+
+    // NaechsteGruppe was set before the list was filled, so it stands at its
+    // end: the first tick sends no group.
+    StatusGruppen = MQTTStatusGruppe::Tabelle(*VykDatenInstanz, flags);
+    NaechsteGruppe = StatusGruppen.size();
+    return true;
+}
+
+void Vyk_MQTT::VerbindungStoppen()
+{
+    ZyklusTimer->stop();
+    SystemPublisher.close();
+    Subscriber[0].close();
+    Subscriber[1].close();
+    for (auto& p : Publisher)
+        p.close();
+    OptionsDateienEntfernen();
+}
+
+bool Vyk_MQTT::Publish(const QString& topic, const QString& nachricht, int warten)
+{
+    for (int i = 0; i < AnzahlPublisher - 1; ++i) {
+        if (Publisher[i].state() == QProcess::NotRunning)
+            return Publisher[i].Publish(topic, nachricht, warten);
+    }
+    return Publisher[AnzahlPublisher - 1].Publish(topic, nachricht, warten);
+}
+
+void Vyk_MQTT::AnfrageEinreihen(MQTTAnfrage anfrage)
+{
+    for (MQTTAnfrage& a : Anfragen) {
+        if (a.Art == anfrage.Art && a.Nummer == anfrage.Nummer) {
+            a.Wiederholen = anfrage.Wiederholen;
+            return;
+        }
+    }
+    Anfragen.append(anfrage);
+}
+
+template <typename Liste>
+void Vyk_MQTT::AlleVeroeffentlichen(const Liste& nachrichten)
+{
+    for (const auto& n : nachrichten)
+        Publish(n.Topic, n.Text, 0);
+}
+
+void Vyk_MQTT::PublishLEDInfo(int nummer, const QString& name)
+{
+    AlleVeroeffentlichen(MqttDokumente::LEDInfo(*VykDatenInstanz, nummer, name, Uhr::Jetzt().time()));
+}
+
+void Vyk_MQTT::PublishTasterInfo(int nummer, const QString& name)
+{
+    AlleVeroeffentlichen(MqttDokumente::TasterInfo(*VykDatenInstanz, nummer, name, Uhr::Jetzt().time()));
+}
+
+void Vyk_MQTT::PublishFahrstrasseInfo(int nummer, const QString& name)
+{
+    AlleVeroeffentlichen(MqttDokumente::FahrstrasseInfo(*VykDatenInstanz, nummer, name, Uhr::Jetzt().time()));
+}
+
+void Vyk_MQTT::PublishWeicheInfo(int nummer, const QString& name)
+{
+    AlleVeroeffentlichen(MqttDokumente::WeicheInfo(*VykDatenInstanz, nummer, name, Uhr::Jetzt().time()));
+}
+
+void Vyk_MQTT::PublishBlockInfo(int nummer, const QString& name, int detail)
+{
+    AlleVeroeffentlichen(MqttDokumente::BlockInfo(*VykDatenInstanz, nummer, name, detail, Uhr::Jetzt().time()));
+}
+
+void Vyk_MQTT::PublishFahrreglerInfo(int fahrregler, const QString& name, int block, int detail)
+{
+    AlleVeroeffentlichen(
+        MqttDokumente::FahrreglerInfo(*VykDatenInstanz, fahrregler, name, block, detail, Uhr::Jetzt().time()));
 }
 
 void Vyk_MQTT::timerFunctionMQTT()
 {
+    if (!VeroeffentlichenErlaubt || !VeroeffentlichenErlaubt())
+        return;
+    VykDaten& d = *VykDatenInstanz;
+
+    Publisher[0].Publish(MqttDokumente::StatusTopic(QStringLiteral("Status")),
+                         MqttDokumente::StatusDokument(d, Uhr::Jetzt().time()), 0);
+
+    const int m = Anfragen.size();
+    for (int i = 0; i < m && i < AnfragenJeTakt; ++i) {
+        const MQTTAnfrage a = Anfragen.first();
+        switch (a.Art) {
+        case MQTTAnfrage::BlockInfo: PublishBlockInfo(a.Nummer, a.Name, a.Detail); break;
+        case MQTTAnfrage::FahrreglerInfo: PublishFahrreglerInfo(a.Nummer, a.Name, 0, a.Detail); break;
+        case MQTTAnfrage::LEDInfo: PublishLEDInfo(a.Nummer, a.Name); break;
+        case MQTTAnfrage::TasterInfo: PublishTasterInfo(a.Nummer, a.Name); break;
+        case MQTTAnfrage::WeicheAnalogInfo:
+        case MQTTAnfrage::WeicheDigitalInfo: PublishWeicheInfo(a.Nummer, a.Name); break;
+        case MQTTAnfrage::FahrstrasseInfo: PublishFahrstrasseInfo(a.Nummer, a.Name); break;
+        default: break;
+        }
+        if (a.Wiederholen == 1)
+            WiederholteAnfragen.append(a);
+        Anfragen.removeFirst();
+    }
+    Anfragen += WiederholteAnfragen;
+    WiederholteAnfragen.clear();
+
+    for (int n = 0; NaechsteGruppe < StatusGruppen.size() && n < GruppenJeTakt; ++n) {
+        const MQTTStatusGruppe& g = StatusGruppen[NaechsteGruppe];
+        Publish(g.Topic,
+                MqttDokumente::JsonStatusGruppe(g.Name, g.Ebene, g.Erste, g.Letzte, g.Bytes, g.Halbbyte,
+                                                Uhr::Jetzt().time()),
+                0);
+        ++NaechsteGruppe;
+    }
+    if (NaechsteGruppe >= StatusGruppen.size())
+        NaechsteGruppe = 0;
 }

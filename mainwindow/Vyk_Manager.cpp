@@ -7,6 +7,8 @@
 #include "seams/Dialoge.h"
 #include "Fahrregler.h"
 #include "KommunikationsLog.h"
+#include "turntable/KSRStadeMaschine.h"
+#include "turntable/KSRVerbindung.h"
 #include "Konfiguration.h"
 #include "MelderTest.h"
 #include "serial/SerialPort.h"
@@ -23,8 +25,10 @@
 #include "VykEmpfangsseite.h"
 #include "VykSendeseite.h"
 #include "VykVerbindung.h"
+#include "Vyk_Manager_Intro.h"
 #include "ui_Konfiguration.h"
 #include "Vyk_7342.h"
+#include "ipmodule/Vyk7342Trace.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -32,6 +36,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -45,7 +50,6 @@
 #include <iterator>
 
 Vyk_Manager* VykManagerInstanz = nullptr;
-SerialPort* KSRPort = nullptr;
 
 
 Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
@@ -64,6 +68,23 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
       KomTimeOut(Link.KomTimeOut),
       KomZaehler(Link.KomZaehler),
       VerbindungsStatus(Link.VerbindungsStatus),
+      KSRLink(new KSRVerbindung()),
+      KSRMaschine(new KSRStadeMaschine(*KSRLink)),
+      KSRStade(KSRMaschine->KSRStade),
+      KSRStadeNamen(KSRMaschine->KSRStadeNamen),
+      KSRBedienzustand(KSRMaschine->KSRBedienzustand),
+      KSRSchnittstelleOk(KSRLink->KSRSchnittstelleOk),
+      KSRVerbindungGetrennt(KSRLink->KSRVerbindungGetrennt),
+      KSRVerbunden(KSRLink->KSRVerbunden),
+      KSRBewegung(KSRLink->KSRBewegung),
+      KSRAktuellerAbgang(KSRLink->KSRAktuellerAbgang),
+      KSRZielAbgang(KSRLink->KSRZielAbgang),
+      KSRDrehrichtung(KSRLink->KSRDrehrichtung),
+      KSRZielGleis(KSRMaschine->KSRZielGleis),
+      KSRPolaritaet(KSRMaschine->KSRPolaritaet),
+      KSRVersionText(KSRLink->KSRVersionText),
+      KSRAntwortZeit(KSRMaschine->KSRAntwortZeit),
+      KSRDrehZeit(KSRMaschine->KSRDrehZeit),
       DatEmpfangsDaten(Link.DatEmpfangsDaten),
       DatAbbruchIntervall(Link.DatAbbruchIntervall),
       DatWarteIntervall(Link.DatWarteIntervall),
@@ -102,8 +123,21 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     FehlendesCTSZaehler = 0;
     ErsterStart = 0;
     ErsterStart = ErststartPruefen();
+    Vyk_Manager_Intro::ErsterStartLaeuft = [this] { return ErsterStart != 0; };
 
     VykManagerInstanz = this;
+
+    // The MQTT cycle publishes only while the link is up, its data are valid
+    // and no data-file transfer runs; the system topics name the chosen files.
+    Mqtt.VeroeffentlichenErlaubt = [this] {
+        return VykVerbindungOK == 1 && VykDatenGueltig == 1 && DatUebertragungLaeuft != 1;
+    };
+    Mqtt.DatDateiName = [this] {
+        return pKonfiguration ? QString::fromLatin1(pKonfiguration->DatDatei) : QString();
+    };
+    Mqtt.GleisplanDateiName = [this] {
+        return pKonfiguration ? QString::fromLatin1(pKonfiguration->ZelmGleisplanDatei) : QString();
+    };
 
     ui.setupUi(this);
 
@@ -119,10 +153,9 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     setGeometry(4, 25, fest.width(), fest.height());
 
     // Turntable link starts in its set-up state.
-    KSRHardwareAktiv = 1;
+    KSRSchnittstelleOk = 1;
     KSRBedienzustand = 6;
     VykPort = nullptr;
-    KSRPort = nullptr;
     KSRVerbunden = 0;
     KSRVerbindungGetrennt = 0;
     KSRStadeInit();
@@ -131,10 +164,8 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
 
     VykVerbindungOK = 0;
     VykDatenGueltig = 0;
-    KSREmpfangsAnzahl = 0;
-    KSREmpfangsPuffer = QByteArray(1000000, '\0');
-    KSRSendeLaenge = KSRSendePosition = 0;
-    KSRSendePuffer = QByteArray(1000000, '\0');
+    KSRLink->EinrichtungLaeuft = [this] { return EinrichtungLaeuft != 0; };
+    KSRMaschine->DateiVerwenden = [this] { return pKonfiguration ? pKonfiguration->KSRDateiVerwenden : 0; };
     pFahrregler = nullptr;
 
     // Panels. The state display must exist before the status window, whose
@@ -143,6 +174,7 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     PanelEinsetzen(pAnweisungen);
     pFahrregler = new Fahrregler(ui.tab_Fahrregler);
     PanelEinsetzen(pFahrregler);
+    FahrreglerAnbinden();
     pMelderTest = new MelderTest(ui.tab_VykDaten);
     PanelEinsetzen(pMelderTest);
     pKonfiguration = new Konfiguration(ui.tab_Konfiguration, ErsterStart);
@@ -164,15 +196,18 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     connect(pAnlageDaten, &AnlageDaten::BeschreibungenGespeichert, this, [this] {
         if (!pServer)
             return;
-        for (ServerSocket* c : pServer->Clients)
+        for (ServerSocket* c : pServer->Verbindungen)
             if (c)
                 c->DateienNeuSenden();
     });
-    // The bridge stand-in takes no start or stop yet; its own start and stop
-    // are connected here when it does.
-    connect(pAnlageDaten, &AnlageDaten::MqttVerbindungStoppen, this, [] {});
+    // The MQTT page's start button is the bridge's only start; the cycle
+    // time and the publish flags come from the settings at that moment.
+    connect(pAnlageDaten, &AnlageDaten::MqttVerbindungStoppen, this, [this] { Mqtt.VerbindungStoppen(); });
     connect(pAnlageDaten, &AnlageDaten::MqttVerbindungStarten, this,
-            [](const QString&, const QString&, const QString&, const QString&) {});
+            [this](const QString& broker, const QString& port, const QString& benutzer, const QString& passwort) {
+                const MQTTEinstellungen& m = pAnlageDaten->MQTTDaten;
+                Mqtt.VerbindungStarten(broker, port, benutzer, passwort, m.UpdateZeitSekunden(), m.PublishFlags);
+            });
 
     Anzeigefarbe::Hintergrund(ui.groupBoxUhr_2, Qt::white);
     pUhr = new AnalogUhr(ui.groupBoxUhr_2, nullptr);
@@ -185,6 +220,7 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     pServer = new SimpleServer(this, serverPort);
     connect(pServer, &SimpleServer::newConnect, this, &Vyk_Manager::newConnect);
     connect(pServer, &SimpleServer::closeConnection, this, &Vyk_Manager::closeConnection);
+    PanelServerAnbinden();
 
     TimerAnlegen(T_7342Anzeige, &Vyk_Manager::timerVyk7342ConnectedSlot, 200, true);
     KomZaehler = 0;
@@ -254,8 +290,8 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     TimerAnlegen(T_KSRStatusLesen, &Vyk_Manager::TimerKSRStadeStatusLesen, 1000, true);
     TimerAnlegen(T_KSRPruefeStartDrehen, &Vyk_Manager::TimerKSRStadePruefeStartDrehen, 1000, true);
     TimerAnlegen(T_KSRTimeOut, &Vyk_Manager::TimerSlotKSRTimeOut, 1000, false);
-    KSRAntwortTimeOut = 1000;
-    KSRDrehTimeOut = 2000;
+    KSRAntwortZeit = 1000;
+    KSRDrehZeit = 2000;
     LinkTimerEintragen(T_Uebertragungsfehler, VykLink::T_Uebertragungsfehler);
     LinkTimerEintragen(T_Warte0, VykLink::T_Warte0);
     LinkTimerEintragen(T_Warte1, VykLink::T_Warte1);
@@ -307,6 +343,16 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
         ui.textEdit_Kommunikation_Vyk->append(zeile);
     };
 
+    // The IP-module link reports its frames and connection messages here.
+    if (Vyk7342Instanz) {
+        connect(Vyk7342Instanz, &Vyk_7342::Rahmenanzeige, this,
+                [this](int richtung, const QByteArray& rahmen, const QColor& farbe) {
+                    Vyk7342Rahmenanzeige(richtung, reinterpret_cast<const quint8*>(rahmen.constData()),
+                                         static_cast<int>(rahmen.size()), farbe);
+                });
+        connect(Vyk7342Instanz, &Vyk_7342::Meldung, ui.label_Verbunden7342, &QLabel::setText);
+    }
+
     VykDatenInstanz->ZusatzEbenenLoeschen();
 
     ui.tab_VykAnlageDaten->setEnabled(true);
@@ -316,6 +362,7 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
 
 Vyk_Manager::~Vyk_Manager()
 {
+    Vyk_Manager_Intro::ErsterStartLaeuft = nullptr;
     // The configuration window goes before the editor, whose last writes
     // still need the configured DAT name.
     if (pAnlageDaten)
@@ -325,6 +372,9 @@ Vyk_Manager::~Vyk_Manager()
     // link (and the control program's port with it) goes with its member.
     KommunikationsLog::TraceAusgabe = nullptr;
     delete Starter;
+    delete KSRMaschine;
+    // Closes the turntable port.
+    delete KSRLink;
     // The pages may still ask while they are destroyed; nobody answers now.
     if (Hauptfenster::Instanz == this)
         Hauptfenster::Instanz = nullptr;
@@ -381,7 +431,7 @@ void Vyk_Manager::LinkVerbinden()
     connect(&Link, &VykLink::DateienErneuert, this, [this] {
         if (!pServer)
             return;
-        for (ServerSocket* client : pServer->Clients)
+        for (ServerSocket* client : pServer->Verbindungen)
             if (client)
                 client->DateienNeuSenden();
     });
@@ -389,8 +439,8 @@ void Vyk_Manager::LinkVerbinden()
         if (!pServer)
             return;
         // By index: a client may leave the list while it is served.
-        for (int i = 0; i < pServer->Clients.size(); ++i) {
-            ServerSocket* client = pServer->Clients.at(i);
+        for (int i = 0; i < pServer->Verbindungen.size(); ++i) {
+            ServerSocket* client = pServer->Verbindungen.at(i);
             if (!client)
                 continue;
             client->GeschwindigkeitMerken(fahrregler, b4, b5);
@@ -580,19 +630,27 @@ void Vyk_Manager::BetriebKnopfTextSetzen(const QString& text)
 
 void Vyk_Manager::KSRStadeInit()
 {
-    KSRStade = KSRStadeVorher = KSRStadeNaechster = KSRStadeMerker = 2;
-    KSRBedienzustand = 6;
+    KSRMaschine->KSRStadeInit();
 }
 
 void Vyk_Manager::KSRAntwortFlagsLoeschen()
 {
-    std::memset(KSRAntwortFlags, 0, sizeof KSRAntwortFlags);
+    KSRLink->KSRAntwortFlagsLoeschen();
 }
 
 void Vyk_Manager::Vyk7342VerbindungBeenden()
 {
     if (Vyk7342Instanz)
-        Vyk7342Instanz->VerbindungSchalten(1);
+        Vyk7342Instanz->VerbindungSchalten(true);
+}
+
+void Vyk_Manager::Vyk7342Rahmenanzeige(int richtung, const quint8* bytes, int laenge, const QColor& farbe)
+{
+    if (!ui.checkBoxAnzeigeEnpfangen->isChecked())
+        return;
+    // The view is black from the start (constructor).
+    ui.textEdit_Kommunikation_Vyk->setTextColor(farbe);
+    ui.textEdit_Kommunikation_Vyk->append(Vyk7342Trace::Zeile(richtung, bytes, laenge));
 }
 
 bool Vyk_Manager::BedienrechtPruefen(int recht)
@@ -668,12 +726,66 @@ void Vyk_Manager::VykEmpfangspufferLeeren()
     Link.VykEmpfangspufferLeeren();
 }
 
-void Vyk_Manager::newConnect(ServerSocket*)
+void Vyk_Manager::newConnect(ServerSocket* client)
 {
+    VerbindungsLogEintragen(client && client->IstZelm() ? "Zelm hat Verbindung aufgebaut"
+                                                        : "ZelmRemote hat Verbindung aufgebaut");
 }
 
 void Vyk_Manager::closeConnection(ServerSocket*)
 {
+    VerbindungsLogEintragen("Verbindung beendet");
+}
+
+void Vyk_Manager::VerbindungsLogEintragen(std::string text)
+{
+    if (!pStatusanzeigen)
+        return;
+    QListWidget* liste = pStatusanzeigen->ui.listboxServerVerbindungen;
+    while (liste->count() > 1000)
+        delete liste->takeItem(liste->count() - 1);
+    liste->insertItem(0, QString::fromLatin1(text.c_str()));
+}
+
+void Vyk_Manager::PanelServerAnbinden()
+{
+    connect(pServer, &SimpleServer::verbindungAbgewiesen, this, [this](const QString& adresse) {
+        VerbindungsLogEintragen(QStringLiteral("Verbindung von %1 abgewiesen (Netz nicht erlaubt)")
+                                    .arg(adresse)
+                                    .toLatin1()
+                                    .toStdString());
+    });
+    ZelmAnbindung& a = pServer->Anbindung;
+    a.VerbindungOK = [this]() { return VykVerbindungOK != 0; };
+    a.AlleZelmBeenden = [this]() { return ZelmAlleBeenden != 0; };
+    a.FernGeneralNothalt = [this]() { FernGeneralNothalt(); };
+    a.KSRStadeSetzen = [this](int stade, int bedienzustand) {
+        KSRStade = stade;
+        KSRBedienzustand = bedienzustand;
+        TimerSlotKSRStade();
+    };
+    // Motion, exits, polarity and direction come with the turntable link;
+    // until then they read 0.
+    a.KSRStatus = [this]() {
+        QByteArray status(7, '\0');
+        status[6] = char(KSRBedienzustand);
+        return status;
+    };
+    a.ZelmMobilFahrregler = [this](int handyId) { return pAnlageDaten ? pAnlageDaten->ZelmMobilFahrregler(handyId) : 0; };
+    a.ZelmMobilWerteSetzen = [this](int handyId, int wert1, int wert2) {
+        if (!pAnlageDaten)
+            return;
+        pAnlageDaten->SetzeZelmMobilFahrreglerWert1(handyId, wert1);
+        pAnlageDaten->SetzeZelmMobilFahrreglerWert2(handyId, wert2);
+    };
+    a.Meldetexte = &Meldetexte;
+    a.ProtokollAn = [this]() {
+        return pStatusanzeigen && pStatusanzeigen->ui.checkBox_AppLogEinAus->isChecked();
+    };
+    a.ProtokollZeile = [this](const QString& zeile) {
+        if (pStatusanzeigen)
+            pStatusanzeigen->ui.listboxServerVerbindungen->insertItem(0, zeile);
+    };
 }
 
 void Vyk_Manager::lineEditSlot(const QString& text)
@@ -688,6 +800,7 @@ void Vyk_Manager::lineEditSlot(const QString& text)
 
 void Vyk_Manager::TimerSlotKSRStade()
 {
+    KSRMaschine->TimerSlotKSRStade();
 }
 
 void Vyk_Manager::timerVyk7342ConnectedSlot()
@@ -824,6 +937,7 @@ void Vyk_Manager::SlotBlinkenTimer()
 
 void Vyk_Manager::TimerSlotKSRAblauf()
 {
+    KSRLink->TimerSlotKSRAblauf();
 }
 
 void Vyk_Manager::TimerKSRStadeStatusLesen()
@@ -832,11 +946,12 @@ void Vyk_Manager::TimerKSRStadeStatusLesen()
 
 void Vyk_Manager::TimerKSRStadePruefeStartDrehen()
 {
+    KSRMaschine->TimerKSRStadePruefeStartDrehen();
 }
 
 void Vyk_Manager::TimerSlotKSRTimeOut()
 {
-    KSRStade = 40;
+    KSRMaschine->TimerSlotKSRTimeOut();
     if (mTimer[T_KSRTimeOut])
         mTimer[T_KSRTimeOut]->stop();
 }
@@ -991,7 +1106,7 @@ void Vyk_Manager::SlotGeneralNothalt()
 void Vyk_Manager::SlotToggleVyk7342Connection()
 {
     if (Vyk7342Instanz)
-        Vyk7342Instanz->VerbindungSchalten(0);
+        Vyk7342Instanz->VerbindungSchalten(false);
 }
 
 void Vyk_Manager::SlotKommunikationSichern()
@@ -1052,7 +1167,8 @@ void Vyk_Manager::SlotF10Beenden()
 
 void Vyk_Manager::SlotF11()
 {
-    if (!EigenesRechtPruefen())
+    // The function-key pad has a right of its own.
+    if (!pStatusanzeigen || !pStatusanzeigen->PruefeBerechtigung(8))
         return;
     VykAnzeigen anzeige(nullptr);
     Dialoge::Ausfuehren(&anzeige);
@@ -1270,7 +1386,7 @@ bool Vyk_Manager::ZelmClientVerbunden() const
 {
     if (!pServer)
         return false;
-    return std::any_of(pServer->Clients.cbegin(), pServer->Clients.cend(),
+    return std::any_of(pServer->Verbindungen.cbegin(), pServer->Verbindungen.cend(),
                        [](const ServerSocket* c) { return c != nullptr; });
 }
 
@@ -1307,9 +1423,39 @@ void Vyk_Manager::TasteAnSeite(QKeyEvent* e)
     if (seite == ui.tab_Fahrregler) {
         if (pFahrregler)
             pFahrregler->TasteVerarbeiten(e);
-    } else if (seite == ui.tab_BefehleAnweisungen || seite == ui.tab_Konfiguration || seite == ui.tab_VykDaten) {
+    } else if (seite == ui.tab_BefehleAnweisungen) {
+        if (pAnweisungen)
+            pAnweisungen->FokusGeneralNothalt(e);
+    } else if (seite == ui.tab_Konfiguration || seite == ui.tab_VykDaten) {
         FokusGeneralNothalt();
     }
+}
+
+void Vyk_Manager::FahrreglerAnbinden()
+{
+    pFahrregler->MeldetexteSetzen(&Meldetexte);
+    connect(pFahrregler, &Fahrregler::Eingabezeile, this, &Vyk_Manager::lineEditSlot);
+    connect(pFahrregler, &Fahrregler::FahrreglerListeAnAlleMelden, this, &Vyk_Manager::FahrreglerListeAnAlleMelden);
+}
+
+namespace {
+// The panel server tells its app clients when the throttle list changed; a
+// server that has no such notice yet has no app clients to tell.
+template <typename S>
+auto ListeMelden(S* server, int) -> decltype(server->FahrreglerListeAnAlleMelden(), void())
+{
+    server->FahrreglerListeAnAlleMelden();
+}
+template <typename S>
+void ListeMelden(S*, long)
+{
+}
+} // namespace
+
+void Vyk_Manager::FahrreglerListeAnAlleMelden()
+{
+    if (pServer)
+        ListeMelden(pServer, 0);
 }
 
 void Vyk_Manager::FokusGeneralNothalt()

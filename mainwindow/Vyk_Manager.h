@@ -8,9 +8,12 @@
 #include "ui_Vyk_Manager.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
+
+#include <string>
 
 class QProcess;
 class QTimer;
@@ -24,6 +27,8 @@ class ServerSocket;
 class SimpleServer;
 class Statusanzeigen;
 class Systemstart;
+class KSRVerbindung;
+class KSRStadeMaschine;
 
 // The main window and root object of the running system: it owns the form,
 // the panels and windows, the panel server, the MQTT bridge, the link to the
@@ -56,6 +61,9 @@ public:
 
     // IP-module link.
     void Vyk7342VerbindungBeenden();
+    // Trace of an IP-module frame (direction 1 sent, 2 received), shown
+    // while the trace check box is on.
+    void Vyk7342Rahmenanzeige(int richtung, const quint8* bytes, int laenge, const QColor& farbe);
 
     // Rights and panels.
     bool BedienrechtPruefen(int recht) override;
@@ -63,6 +71,8 @@ public:
     void FokusGeneralNothalt() override;
     void BetriebKnopfFreigeben(bool frei) override;
     void VykDatenGueltigSetzen() override;
+    // The throttle list changed: the panel server tells its app clients.
+    void FahrreglerListeAnAlleMelden();
     void FahrauftragBeschreibungenNeuLesen();
     void RouteBeschreibungenNeuLesen();
     void KSRKonfigurationNeuLesen();
@@ -75,14 +85,14 @@ public:
     // text replaces its shortcut by the text's mnemonic, so F9 is set again.
     void BetriebKnopfTextSetzen(const QString& text);
 
-    bool VykBereitPruefen();
+    bool VykBereitPruefen() override;
     void KomZaehlerRuecksetzen(bool);
     void RahmenSenden(bool erzwungen);
     void MeldetexteZeilenTextEinlesen(const unsigned char* rahmen);
     int LetzteFahrreglerlisteSpeichern();
     void VykProgrammStarten();
 
-    // Turntable link state reset.
+    // Turntable link and state machine.
     void KSRStadeInit();
     void KSRAntwortFlagsLoeschen();
 
@@ -118,6 +128,26 @@ public:
     int& KomZaehler;
     int& VerbindungsStatus;
 
+    // The turntable controller: its serial link and its state machine.
+    KSRVerbindung* KSRLink;
+    KSRStadeMaschine* KSRMaschine;
+    // Their fields under the names the rest of the system uses.
+    int& KSRStade;
+    QString (&KSRStadeNamen)[41];
+    int& KSRBedienzustand;
+    int& KSRSchnittstelleOk;
+    quint8& KSRVerbindungGetrennt;
+    quint8& KSRVerbunden;
+    int& KSRBewegung;
+    int& KSRAktuellerAbgang;
+    int& KSRZielAbgang;
+    int& KSRDrehrichtung;
+    int& KSRZielGleis;
+    quint8& KSRPolaritaet;
+    QString& KSRVersionText;
+    int& KSRAntwortZeit;
+    int& KSRDrehZeit;
+
     QTimer* KomTimeOutTimer = nullptr;
     QTimer* QuittungsTimer = nullptr;
     QTimer* ZeitSynchronisationsTimer = nullptr;
@@ -146,28 +176,12 @@ public:
     // Set when the COM check at construction found a missing port.
     bool ComFehler = false;
 
-    // Turntable link state.
-    int KSRStade = 0;
-    int KSRStadeVorher = 2;
-    int KSRStadeNaechster = 2;
-    int KSRStadeMerker = 2;
-    int KSRHardwareAktiv = 1;
-    int KSRBedienzustand = 6;
-    quint8 KSRVerbindungGetrennt = 0;
-    quint8 KSRVerbunden = 0;
-    quint8 KSRAntwortFlags[14];
-    QString KSRStadeNamen[41];
-    QString KSRVersion;
-    QByteArray KSRSendePuffer;
-    int KSRSendeLaenge = 0;
-    int KSRSendePosition = 0;
-    QByteArray KSREmpfangsPuffer;
-    int KSREmpfangsAnzahl = 0;
-    int KSRAntwortTimeOut = 1000;
-    int KSRDrehTimeOut = 2000;
-
     // Last member on purpose: destroyed before the other members.
     Vyk_MQTT Mqtt;
+
+    // Connection log of the panel server in the status window: the newest
+    // line on top, at most 1001 lines right after an entry.
+    void VerbindungsLogEintragen(std::string text);
 
 public slots:
     void newConnect(ServerSocket* client);
@@ -237,6 +251,8 @@ private slots:
 
 private:
     QTimer* TimerAnlegen(int nr, void (Vyk_Manager::*slot)(), int intervall, bool starten);
+    // What the panel server needs of the window.
+    void PanelServerAnbinden();
     // Takes timer row `nr` from the link, which starts and stops it itself.
     void LinkTimerEintragen(int nr, int linkNr);
     // What the link reports reaches the form and the other parts.
@@ -278,6 +294,7 @@ private:
     void SteuerbitUmschalten(quint8 bit);
     void SteuerbitSetzen(quint8 bit, bool an);
     void TasteAnSeite(QKeyEvent* e);
+    void FahrreglerAnbinden();
 
     // Rows written into the transfer table during this run.
     int mDatFehlerZeilen = 0;

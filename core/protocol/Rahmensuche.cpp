@@ -2,7 +2,10 @@
 
 #include "protocol/VykRahmen.h"
 
+#include <QtAlgorithms>
+
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -11,6 +14,8 @@ namespace {
 struct Laengenregel {
     quint8 faktor[256];
     quint8 summand[256];
+    // The longest reach of a frame by the rule, type 40 included.
+    int hoechstLaenge = 0;
     Laengenregel()
     {
         for (int t = 0; t < 256; ++t) {
@@ -26,9 +31,16 @@ struct Laengenregel {
             const int l1 = VykRahmen::RahmenLaenge(eins, t, 0, 2);
             faktor[t] = quint8(l1 - l0);
             summand[t] = quint8(l0);
+            hoechstLaenge = std::max(hoechstLaenge, faktor[t] * 255 + summand[t]);
         }
     }
 };
+
+// Positions looked at one by one before the search reads ahead in blocks: a
+// frame at the front, as while a burst drains, is found without look-ahead.
+constexpr int Vorlauf = 16;
+// Positions per block of the look-ahead (one bit each in a mask).
+constexpr int Block = 64;
 
 const Laengenregel& Regel()
 {
@@ -56,41 +68,107 @@ Rahmensuche::Ergebnis Rahmensuche::Suchen(const quint8* puffer, int anzahl)
 
     const Laengenregel& regel = Regel();
     const int ende = qMin(anzahl, StartGrenze);
-    for (int p = 0; p < ende; ++p) {
-        const quint8 typ = puffer[p];
-        const int summand = regel.summand[typ];
-        if (summand == 0)
-            continue;
-        int laenge;
-        if (typ == 40) {
-            laenge = Meldetext0Laenge(p);
-        } else {
-            const int n = p + 1 < anzahl ? puffer[p + 1] : 0;
-            laenge = regel.faktor[typ] * n + summand;
-        }
-        if (qint64(p) + laenge > anzahl)
+    int p = 0;
+    for (; p < ende && p < Vorlauf; ++p) {
+        const Schritt s = Stelle(p, e);
+        if (s != Weiter)
             return e;
-        if (p + laenge >= EndGrenze)
-            continue;
-        // XOR of bytes p .. p+L-2 equals byte p+L-1 exactly when the running
-        // XOR at p+L equals the one at p.
-        const quint8 bisEnde = LaufendesXor(p + laenge);
-        if (bisEnde == mXor[size_t(p)]) {
-            e.gefunden = true;
-            e.position = p;
-            e.laenge = laenge;
-            return e;
+    }
+
+    // Blocks while a whole block and its length bytes lie within the
+    // received bytes. Each position is marked without branching when it
+    // needs a closer look: a start byte whose frame is a message text, runs
+    // past the received bytes or the buffer's end, or has a matching check
+    // byte. Noise marks few; the marked ones are taken in order as above.
+    const quint8* x = nullptr;
+    while (p + Block < ende) {
+        const int bis = p + Block;
+        XorBis(qMin(anzahl, bis + regel.hoechstLaenge));
+        x = mXor.data();
+        quint64 maske = 0;
+        for (int q = p; q < bis; ++q) {
+            const quint8 typ = puffer[q];
+            const int summand = regel.summand[typ];
+            const int ziel = q + regel.faktor[typ] * puffer[q + 1] + summand;
+            const bool ueber = ziel > anzahl || ziel >= EndGrenze;
+            const int zi = ueber ? q : ziel;
+            const bool naeher = (typ == 40) | ueber | (x[zi] == x[q]);
+            maske |= quint64((summand != 0) & naeher) << (q - p);
         }
+        while (maske) {
+            const int q = p + qCountTrailingZeroBits(maske);
+            maske &= maske - 1;
+            if (Stelle(q, e) != Weiter)
+                return e;
+        }
+        p = bis;
+    }
+
+    for (; p < ende; ++p) {
+        if (Stelle(p, e) != Weiter)
+            return e;
     }
     return e;
 }
 
+Rahmensuche::Schritt Rahmensuche::Stelle(int p, Ergebnis& e)
+{
+    const Laengenregel& regel = Regel();
+    const quint8 typ = mPuffer[p];
+    const int summand = regel.summand[typ];
+    if (summand == 0)
+        return Weiter;
+    int laenge;
+    if (typ == 40) {
+        laenge = Meldetext0Laenge(p);
+    } else {
+        const int n = p + 1 < mAnzahl ? mPuffer[p + 1] : 0;
+        laenge = regel.faktor[typ] * n + summand;
+    }
+    if (qint64(p) + laenge > mAnzahl)
+        return Halt;
+    if (p + laenge >= EndGrenze)
+        return Weiter;
+    // XOR of bytes p .. p+L-2 equals byte p+L-1 exactly when the running
+    // XOR at p+L equals the one at p.
+    const quint8 bisEnde = LaufendesXor(p + laenge);
+    if (bisEnde != mXor[size_t(p)])
+        return Weiter;
+    e.gefunden = true;
+    e.position = p;
+    e.laenge = laenge;
+    return Gefunden;
+}
+
+void Rahmensuche::XorBis(int index)
+{
+    int i = mXorBis;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // Eight bytes at a time: within a word the prefix XOR takes three
+    // shifts, then the carry from the words before is spread over it.
+    quint8 c = mXor[size_t(i)];
+    while (i + 8 <= index) {
+        quint64 w;
+        std::memcpy(&w, mPuffer + i, 8);
+        w ^= w << 8;
+        w ^= w << 16;
+        w ^= w << 32;
+        w ^= 0x0101010101010101ULL * c;
+        std::memcpy(&mXor[size_t(i) + 1], &w, 8);
+        c = quint8(w >> 56);
+        i += 8;
+    }
+#endif
+    for (; i < index; ++i)
+        mXor[size_t(i) + 1] = mXor[size_t(i)] ^ mPuffer[i];
+    if (i > mXorBis)
+        mXorBis = i;
+}
+
 quint8 Rahmensuche::LaufendesXor(int index)
 {
-    while (mXorBis < index) {
-        mXor[size_t(mXorBis) + 1] = mXor[size_t(mXorBis)] ^ mPuffer[mXorBis];
-        ++mXorBis;
-    }
+    if (mXorBis < index)
+        XorBis(index);
     return mXor[size_t(index)];
 }
 

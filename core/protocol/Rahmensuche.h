@@ -16,7 +16,9 @@
 // Each call costs time in proportion to the bytes it looks at, not bytes
 // times frame length: check bytes come from running XOR values and the line
 // walks of type 40 frames share their work, both kept in scratch arrays that
-// live as long as this object.
+// live as long as this object. Past the first few positions the search reads
+// ahead in blocks that it marks without branching, so a buffer of noise is
+// crossed at memory speed.
 class Rahmensuche
 {
 public:
@@ -32,8 +34,12 @@ public:
     Ergebnis Suchen(const quint8* puffer, int anzahl);
 
 private:
+    enum Schritt { Weiter, Gefunden, Halt };
+    // The rules at one position: skip it, a frame there, or stop searching.
+    Schritt Stelle(int p, Ergebnis& e);
     // XOR of bytes 0 .. index-1, computed forward as far as needed.
     quint8 LaufendesXor(int index);
+    void XorBis(int index);
     // Length of a type 40 frame at p (same result as VykRahmen::RahmenLaenge).
     int Meldetext0Laenge(int p);
     // Offset of the zero line length reached from q, or -1 when the walk

@@ -21,6 +21,9 @@ public:
     virtual void BetriebKnopfFreigeben(bool frei) = 0;
     // The layout files on disk are the ones in use (no transfer will come).
     virtual void VykDatenGueltigSetzen() = 0;
+    // Whether the control program is there: raises DTR on its port and
+    // answers its DSR line (false without a port).
+    virtual bool VykBereitPruefen() = 0;
 
     static Hauptfenster* Instanz;
 };

@@ -19,11 +19,24 @@ public:
         QString Programm;
         QStringList Argumente;
         QString Arbeitsverzeichnis;   // empty: the manager's own
+        bool Gewartet = false;        // the caller waits for the end
     };
 
     // Starts what `prozess` is set to (program, arguments, working directory).
     // Returns whether the program could be started.
     static bool Starten(QProcess& prozess);
+    // Starts it and waits until it has ended, in the calling thread. Returns
+    // whether the program could be started.
+    static bool Ausfuehren(QProcess& prozess);
+
+    // Starts it attached to `prozess`, which then reports its end and carries
+    // its output; the caller waits for the start if it needs to. Returns false
+    // only when there is no program to start.
+    static bool StartenVerbunden(QProcess& prozess);
+
+    // Absolute path of a program found in an absolute directory of PATH
+    // (never in the working directory); empty when there is none.
+    static QString ImSuchpfad(const QString& name);
 
     using Rekorder = std::function<bool(const Aufruf&)>;
     // An empty function restores real starts.

@@ -83,7 +83,7 @@ private slots:
         QVERIFY(!w.konfigGruppe("groupBox8")->isEnabled());
         QVERIFY(!w.konfigGruppe("Virtueller_COM_USB_2")->isEnabled());
         // Only an administrator's login allows the state display to simulate.
-        QCOMPARE(w.manager->pMelderTest->SimulationErlaubt, quint8(0));
+        QCOMPARE(w.manager->pMelderTest->SimulationErlaubt, false);
         QVERIFY(s->Anmeldedialog->ui.lineEditAnmeldenPasswort->text().isEmpty());
         w.u.Boxen.clear();
         QVERIFY(!s->PruefeBerechtigung(10));
@@ -145,11 +145,11 @@ private slots:
     {
         BenutzerWelt w;
         w.zweiKonten();
-        w.manager->pMelderTest->SimulationErlaubt = 0;
+        w.manager->pMelderTest->SimulationErlaubt = false;
         w.anmeldungen({{"Alfa", "alfa1", true}});
         w.bauen();
         QCOMPARE(AktuellerBenutzer.Anmeldestufe, 3);
-        QCOMPARE(w.manager->pMelderTest->SimulationErlaubt, quint8(1));
+        QCOMPARE(w.manager->pMelderTest->SimulationErlaubt, true);
     }
 
     // With two accounts the main window's constructor waits in the login:

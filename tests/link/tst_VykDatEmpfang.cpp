@@ -4,6 +4,7 @@
 #include "Konfiguration.h"
 #include "ServerSocket.h"
 #include "SimpleServer.h"
+#include "SimZelm.h"
 #include "Statusanzeigen.h"
 #include "BenutzerEintrag.h"
 #include "TestUmgebung.h"
@@ -539,9 +540,13 @@ private slots:
         for (const char* e : {"b.dat1", "b.dat2", "b.dat3"})
             TestUmgebung::DateiSchreiben(Dat + e, "teil");
         // Two clients, one slot of the list empty.
-        auto* eins = new ServerSocket(new QTcpSocket(), w.f->pServer);
-        auto* zwei = new ServerSocket(new QTcpSocket(), w.f->pServer);
-        w.f->pServer->Clients = {eins, nullptr, zwei};
+        SimZelm panel1, panel2;
+        ServerSocket* eins = panel1.VerbindenMit(w.f->pServer);
+        ServerSocket* zwei = panel2.VerbindenMit(w.f->pServer);
+        QVERIFY(eins && zwei);
+        w.f->pServer->Verbindungen.insert(1, nullptr);
+        for (ServerSocket* c : {eins, zwei})
+            std::fill(std::begin(c->DateiGesendet), std::end(c->DateiGesendet), quint8(1));
         VykDatenInstanz->Fahrregler[3].InBenutzung = 1;
         VykDatenInstanz->MqttDouble[4] = 2.5;
 
@@ -567,8 +572,11 @@ private slots:
         QCOMPARE(QByteArray(VykDatenInstanz->DatDateiName), QByteArray("b"));
         QCOMPARE(QByteArray(w.f->pKonfiguration->DatDatei), QByteArray("b.dat"));
         QCOMPARE(w.f->windowTitle(), QString("Vyk-Manager : b.dat | zelmdemo.zelm"));
-        QCOMPARE(eins->DateienNeuSendenAufrufe, 1);
-        QCOMPARE(zwei->DateienNeuSendenAufrufe, 1);
+        // Every connected panel gets all five files again.
+        for (ServerSocket* c : {eins, zwei})
+            for (quint8 f : c->DateiGesendet)
+                QCOMPARE(f, quint8(0));
+        w.f->pServer->Verbindungen.removeAll(nullptr);
         QCOMPARE(w.f->DatUebertragungLaeuft, quint8(0));
         QCOMPARE(Welt::daten().DatUebertragungLaeuft, quint8(0));
         QCOMPARE(Welt::daten().DateienBereit, quint8(1));

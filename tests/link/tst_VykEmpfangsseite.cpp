@@ -5,6 +5,7 @@
 #include "ServerSocket.h"
 #include "SimVykProgramm.h"
 #include "SimpleServer.h"
+#include "SimZelm.h"
 #include "state/VykDaten.h"
 #include "VykEmpfangsseite.h"
 #include "VykSendeseite.h"
@@ -198,13 +199,44 @@ private slots:
     void speedsReachEveryClient()
     {
         Aufbau a;
+        SimZelm panel1, panel2;
+        ServerSocket* eins = panel1.VerbindenMit(a.f->pServer);
+        ServerSocket* zwei = panel2.VerbindenMit(a.f->pServer);
+        QVERIFY(eins && zwei);
         // A null entry is skipped; the loop must not trip over it.
-        a.f->pServer->Clients.append(nullptr);
-        auto* sock = new QTcpSocket();
-        a.f->pServer->Clients.append(new ServerSocket(sock, a.f->pServer));
-        a.von(S::Rahmen(32, B({7, 0, 40, 41})));
+        a.f->pServer->Verbindungen.insert(1, nullptr);
+        // Both panels asked for throttle 263; each is a phone with it selected.
+        eins->GeschwindigkeitFahrregler = zwei->GeschwindigkeitFahrregler = 263;
+        eins->HandyId = 1;
+        zwei->HandyId = 2;
+        struct Uebergabe {
+            int handy, w1, w2;
+            bool schonGemerkt;
+        };
+        QList<Uebergabe> uebergaben;
+        ZelmAnbindung& an = a.f->pServer->Anbindung;
+        an.ZelmMobilFahrregler = [](int) { return 263; };
+        an.ZelmMobilWerteSetzen = [&](int handy, int w1, int w2) {
+            ServerSocket* c = handy == 1 ? eins : zwei;
+            // The panel's speed is noted before the phone's values are set.
+            uebergaben.append({handy, w1, w2, c->GeschwindigkeitAntwort == 1 && c->GeschwindigkeitWert1 == w1});
+        };
+        a.von(S::Rahmen(32, B({7, 1, 40, 41})));
         a.takt();
         QCOMPARE(a.anzahl(), 0);
+        for (ServerSocket* c : {eins, zwei}) {
+            QCOMPARE(int(c->GeschwindigkeitAntwort), 1);
+            QCOMPARE(c->GeschwindigkeitWert1, 40);
+            QCOMPARE(c->GeschwindigkeitWert2, 41);
+        }
+        QCOMPARE(uebergaben.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(uebergaben[i].handy, i + 1);
+            QCOMPARE(uebergaben[i].w1, 40);
+            QCOMPARE(uebergaben[i].w2, 41);
+            QVERIFY(uebergaben[i].schonGemerkt);
+        }
+        a.f->pServer->Verbindungen.removeAll(nullptr);
     }
 
     void traceWhenTicked()

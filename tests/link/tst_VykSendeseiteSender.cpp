@@ -1,10 +1,25 @@
 #include "seams/Dialoge.h"
 #include "KommunikationsLog.h"
+#include "seams/Prozesse.h"
 #include "SendeLeitung.h"
 
 #include <QtTest>
 
 #include <cstring>
+
+// Takes the publisher starts of the MQTT bridge: topic and message of each.
+struct Veroeffentlichungen {
+    QList<QPair<QString, QString>> liste;
+    Veroeffentlichungen()
+    {
+        Prozesse::RekorderSetzen([this](const Prozesse::Aufruf& a) {
+            const QStringList& g = a.Argumente;
+            liste.append(qMakePair(g.value(g.indexOf("-t") + 1), g.value(g.indexOf("-m") + 1)));
+            return true;
+        });
+    }
+    ~Veroeffentlichungen() { Prozesse::RekorderSetzen({}); }
+};
 
 class TestVykSendeseiteSender : public QObject
 {
@@ -14,15 +29,16 @@ private slots:
 
     void publicationHandedToMqttNotSent()
     {
+        Veroeffentlichungen pub;
         Leitung l;
         Vyk_Manager& f = *l.f;
         l.bereit();
         l.d().Befehle.append(Befehl("MQTTPUB>Vyk_Zelm/pub/Status/x=on"));
         l.d().Befehle.append(Befehl("NH"));
         QCOMPARE(l.schritt(VykSendeseite::SenderBefehlsText), QByteArray());
-        QCOMPARE(f.Mqtt.Veroeffentlicht.size(), 1);
-        QCOMPARE(f.Mqtt.Veroeffentlicht.first().first, QString("Vyk_Zelm/pub/Status/x"));
-        QCOMPARE(f.Mqtt.Veroeffentlicht.first().second, QString("on"));
+        QCOMPARE(pub.liste.size(), 1);
+        QCOMPARE(pub.liste.first().first, QString("Vyk_Zelm/pub/Status/x"));
+        QCOMPARE(pub.liste.first().second, QString("on"));
         QCOMPARE(l.d().Befehle.size(), 1);
         QCOMPARE(f.SendenErlaubt, quint8(1));
         QCOMPARE(f.Verbindung->SendeLaenge, 0);
@@ -37,6 +53,7 @@ private slots:
     void ctsAbsentLeavesTextQueued()
     {
         QFETCH(QString, text);
+        Veroeffentlichungen pub;
         Leitung l;
         Vyk_Manager& f = *l.f;
         l.bereit();
@@ -44,7 +61,7 @@ private slots:
         l.d().Befehle.append(Befehl(text));
         QCOMPARE(l.schritt(VykSendeseite::SenderBefehlsText), QByteArray());
         QCOMPARE(l.d().Befehle.size(), 1);
-        QVERIFY(f.Mqtt.Veroeffentlicht.isEmpty());
+        QVERIFY(pub.liste.isEmpty());
         QCOMPARE(f.Verbindung->SendeLaenge, 0);
     }
 

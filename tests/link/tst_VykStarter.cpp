@@ -319,7 +319,7 @@ private slots:
         QTest::addColumn<bool>("ausMain");
         QTest::addColumn<QStringList>("dialoge");
         QTest::addColumn<QString>("seite");
-        const QString intro = "Vyk-Manager Installationsbeispiele";
+        const QString intro = "Vyk-Zelmpult Manager Installationsbeispiele";
         const QString assistent = "Vyk-Manager Einrichtung";
         QTest::newRow("fresh installation") << true << false << true << QStringList{intro, assistent}
                                             << "tab_Fahrregler";

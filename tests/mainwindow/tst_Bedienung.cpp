@@ -5,12 +5,14 @@
 #include "MelderTest.h"
 #include "ServerSocket.h"
 #include "SimpleServer.h"
+#include "SimZelm.h"
 #include "Statusanzeigen.h"
 #include "TestUmgebung.h"
 #include "state/VykDaten.h"
 #include "Vyk_Manager.h"
 #include "ui_Konfiguration.h"
 
+#include <QDialog>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -72,12 +75,11 @@ struct Welt {
         f->VykVerbindungOK = 0;
         f->ui.textLabelGeneralVykOK->setText(QStringLiteral("Vyk NOK"));
         f->Meldetexte.clear();
-        qDeleteAll(f->pServer->Clients);
-        f->pServer->Clients.clear();
+        panels.clear();
+        qDeleteAll(f->pServer->Verbindungen);
+        f->pServer->Verbindungen.clear();
         f->ui.lineEditSlotEingabezeile->clear();
         f->ui.tabWidget2->setCurrentWidget(f->ui.tab_Fahrregler);
-        f->pFahrregler->TastenAufrufe = 0;
-        f->pFahrregler->LetzteTaste = 0;
         if (zeigen) {
             if (!f->isVisible())
                 f->show();
@@ -109,6 +111,13 @@ struct Welt {
             f->pStatusanzeigen->ManagerBenutzerrechte[i] = 1;
         f->pStatusanzeigen->ManagerBenutzerrechte[4] = 0;
     }
+    void ohneRecht(int recht)
+    {
+        AktuellerBenutzer.Anmeldestufe = BenutzerEintrag::StufeBenutzer;
+        for (int i = 0; i < Statusanzeigen::AnzahlManagerRechte; ++i)
+            f->pStatusanzeigen->ManagerBenutzerrechte[i] = 1;
+        f->pStatusanzeigen->ManagerBenutzerrechte[recht] = 0;
+    }
 
     // What the link supervision shows while the control program answers.
     void verbindungAuf()
@@ -121,8 +130,10 @@ struct Welt {
 
     void clientAnmelden()
     {
-        f->pServer->Clients.append(new ServerSocket(new QTcpSocket(), f->pServer));
+        panels.push_back(std::make_unique<SimZelm>());
+        QVERIFY(panels.back()->VerbindenMit(f->pServer));
     }
+    std::vector<std::unique_ptr<SimZelm>> panels;
 
     void screenThrottle(int nr)
     {
@@ -141,13 +152,7 @@ struct Welt {
 
 QStringList befehle()
 {
-    QStringList t;
-    for (const Befehl& b : VykDatenInstanz->Befehle) {
-        t << b.Text;
-        if (b.Nummer != 0)
-            t << QStringLiteral("<number %1>").arg(b.Nummer);
-    }
-    return t;
+    return TestUmgebung::Befehlstexte();
 }
 
 QColor grund(const QWidget* w)
@@ -338,8 +343,9 @@ private slots:
         QCOMPARE(w.f->ui.Anzahl_CTS->text(), QString("2147483647"));
 
         // The last client leaves.
-        qDeleteAll(w.f->pServer->Clients);
-        w.f->pServer->Clients.clear();
+        w.panels.clear();
+        qDeleteAll(w.f->pServer->Verbindungen);
+        w.f->pServer->Verbindungen.clear();
         w.f->FehlendesCTSZaehler = -3;
         w.rufe("TimerSlotVykDebug");
         QCOMPARE(grund(w.f->ui.textLabelF10), QColor(255, 0, 0));
@@ -432,8 +438,10 @@ private slots:
         QTest::keyClick(w.gn(), Qt::Key(taste), Qt::ControlModifier);
         QCOMPARE(VykDatenInstanz->Steuerstatus, quint8(0x80));
         QCOMPARE(w.f->SteuerkommandoAnfordern, quint8(1));
-        // Without Control the letter is no switch.
+        // Without Control the letter is no switch (on a page without keys of
+        // its own; the throttle page has letters of its own).
         w.f->SteuerkommandoAnfordern = 0;
+        w.f->ui.tabWidget2->setCurrentWidget(w.f->ui.tab_Statusanzeigen);
         QTest::keyClick(w.gn(), Qt::Key(taste));
         QCOMPARE(VykDatenInstanz->Steuerstatus, quint8(0x80));
         QCOMPARE(w.f->SteuerkommandoAnfordern, quint8(0));
@@ -490,50 +498,93 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.gn());
     }
 
+    // Keys the window does not take itself reach the page shown: on the
+    // throttle page its key table runs (and returns the focus in every case).
     void keysNotInTheTablesGoToThePage_data()
     {
         QTest::addColumn<QString>("seite");
         QTest::addColumn<int>("taste");
         QTest::addColumn<bool>("vomKnopf");
-        QTest::addColumn<int>("panelTaste");
+        QTest::addColumn<QStringList>("texte");
         QTest::addColumn<bool>("fokusGN");
         QTest::newRow("Left on the throttles, from the stop button") << "tab_Fahrregler" << int(Qt::Key_Left) << true
-                                                                     << int(Qt::Key_Left) << true;
-        QTest::newRow("Down on the throttles") << "tab_Fahrregler" << int(Qt::Key_Down) << true << int(Qt::Key_Down)
-                                               << true;
-        QTest::newRow("digit on the throttles") << "tab_Fahrregler" << int(Qt::Key_5) << false << int(Qt::Key_5)
-                                                << false;
-        QTest::newRow("Home never reaches the throttles") << "tab_Fahrregler" << int(Qt::Key_Home) << false << 0
-                                                          << false;
+                                                                     << QStringList{"^75"} << true;
+        QTest::newRow("Down on the throttles") << "tab_Fahrregler" << int(Qt::Key_Down) << true << QStringList{} << true;
+        QTest::newRow("digit on the throttles") << "tab_Fahrregler" << int(Qt::Key_5) << false << QStringList{}
+                                                << true;
+        QTest::newRow("Q on the throttles") << "tab_Fahrregler" << int(Qt::Key_Q) << false
+                                            << QStringList{"Rf0", "Hs0", "Hf0", "Hg0"} << true;
+        QTest::newRow("Home never reaches the throttles") << "tab_Fahrregler" << int(Qt::Key_Home) << false
+                                                          << QStringList{"^71"} << false;
+        QTest::newRow("G never reaches the throttles") << "tab_Fahrregler" << int(Qt::Key_G) << false << QStringList{}
+                                                       << true;
         QTest::newRow("Left on the status page does nothing") << "tab_Statusanzeigen" << int(Qt::Key_Left) << true
-                                                              << 0 << true;
+                                                              << QStringList{} << true;
         QTest::newRow("letter on the status page keeps the focus") << "tab_Statusanzeigen" << int(Qt::Key_X) << false
-                                                                   << 0 << false;
-        QTest::newRow("letter on the commands page") << "tab_BefehleAnweisungen" << int(Qt::Key_X) << false << 0
-                                                     << true;
-        QTest::newRow("letter on the configuration page") << "tab_Konfiguration" << int(Qt::Key_X) << false << 0
-                                                          << true;
-        QTest::newRow("letter on the state display page") << "tab_VykDaten" << int(Qt::Key_X) << false << 0 << true;
+                                                                   << QStringList{} << false;
+        QTest::newRow("letter on the commands page") << "tab_BefehleAnweisungen" << int(Qt::Key_X) << false
+                                                     << QStringList{} << true;
+        QTest::newRow("letter on the configuration page") << "tab_Konfiguration" << int(Qt::Key_X) << false
+                                                          << QStringList{} << true;
+        QTest::newRow("letter on the state display page") << "tab_VykDaten" << int(Qt::Key_X) << false
+                                                          << QStringList{} << true;
     }
     void keysNotInTheTablesGoToThePage()
     {
         QFETCH(QString, seite);
         QFETCH(int, taste);
         QFETCH(bool, vomKnopf);
-        QFETCH(int, panelTaste);
+        QFETCH(QStringList, texte);
         QFETCH(bool, fokusGN);
         Welt& w = *welt;
         w.f->ui.tabWidget2->setCurrentWidget(::seite(w.f, seite));
         QWidget* ziel = vomKnopf ? static_cast<QWidget*>(w.gn()) : w.f->ui.checkBox_StrgW;
         ziel->setFocus();
         QTest::keyClick(ziel, Qt::Key(taste));
-        QCOMPARE(w.f->pFahrregler->TastenAufrufe, panelTaste ? 1 : 0);
-        QCOMPARE(w.f->pFahrregler->LetzteTaste, panelTaste);
         QCOMPARE(QApplication::focusWidget(), fokusGN ? static_cast<QWidget*>(w.gn()) : ziel);
-        if (taste == Qt::Key_Home)
-            QCOMPARE(befehle(), QStringList{"^71"});
-        else
-            QVERIFY(befehle().isEmpty());
+        QCOMPARE(befehle(), texte);
+        QCOMPARE(w.f->GeneralNothaltUmschalten, quint8(taste == Qt::Key_G ? 1 : 0));
+    }
+
+    // The throttle page asks right 7 of the window's rights check.
+    void throttleKeysNeedRight7()
+    {
+        Welt& w = *welt;
+        w.ohneRecht(7);
+        w.f->ui.checkBox_StrgW->setFocus();
+        QTest::keyClick(w.f->ui.checkBox_StrgW, Qt::Key_Q);
+        QVERIFY(befehle().isEmpty());
+        QCOMPARE(w.titel(), QStringList{Rechtewarnung});
+        QCOMPARE(QApplication::focusWidget(), w.gn());
+    }
+
+    // The panel's information button asks through the window's input line.
+    void throttleInfoButtonRequestsInformation()
+    {
+        Welt& w = *welt;
+        w.screenThrottle(7);
+        w.f->ui.lineEditSlotEingabezeile->setText("F12");
+        w.f->pFahrregler->ui.pushButtonSlotInformationenZumFahrregler->click();
+        QCOMPARE(befehle(), QStringList{"AktionBefehl>f7,?"});
+        QCOMPARE(w.f->FragezeichenAnfrage, quint8(1));
+        QVERIFY(w.f->ui.lineEditSlotEingabezeile->text().isEmpty());
+    }
+
+    // The throttle panel shows the window's message texts.
+    void throttlePanelShowsTheWindowsMessages()
+    {
+        Welt& w = *welt;
+        VykDatenInstanz->Fahrregler[7].InBenutzung = 1;
+        w.screenThrottle(7);
+        Meldetext m;
+        m.Nummer = 7;
+        m.Zeilen = {MeldetextZeile(4, "Signal 17\n")};
+        w.f->Meldetexte << m;
+        w.f->pFahrregler->TimerSlotFahrregler();
+        QCOMPARE(w.f->Meldetexte.first().Angezeigt, quint8(1));
+        QVERIFY(w.f->pFahrregler->ui.textEdit->toPlainText().contains("Signal 17"));
+        VykDatenInstanz->Fahrregler[7].InBenutzung = 0;
+        w.f->pFahrregler->ui.textEdit->clear();
     }
 
     void insertFocusesTheInputLineOnlyWithTheRight()
@@ -790,19 +841,36 @@ private slots:
         QCOMPARE(w.titel(), boxen);
     }
 
-    void functionKeyDisplayNeedsRight4()
+    // The pad has a right of its own, the one its entry in the rights table
+    // names; without right 4 it still opens.
+    void functionKeyPadNeedsRight8()
     {
         Welt& w = *welt;
+        w.ohneRecht4();
         w.f->ui.checkBox_StrgF->setFocus();
         w.f->ui.pushButtonSlotF11->click();
-        QCOMPARE(w.u.DialogTitel, QStringList{"Vyk-Anzeigen"});
+        QCOMPARE(w.u.DialogTitel, QStringList{"Vyk - Anzeigen"});
         QCOMPARE(QApplication::focusWidget(), w.gn());
+        QVERIFY(w.titel().isEmpty());
         {
             w.zuruecksetzen();
-            w.ohneRecht4();
+            w.ohneRecht(8);
             QTest::keyClick(w.gn(), Qt::Key_F11);
             QVERIFY(w.u.DialogTitel.isEmpty());
             QCOMPARE(w.titel(), QStringList{Rechtewarnung});
+        }
+        {
+            // A key on the pad queues its code and gives the focus back.
+            w.zuruecksetzen();
+            w.u.DialogAntwort = [&w](QDialog* d) {
+                w.f->ui.checkBox_StrgF->setFocus();
+                QTest::keyClick(static_cast<QWidget*>(d), Qt::Key_F1);
+                return 0;
+            };
+            w.f->ui.pushButtonSlotF11->click();
+            w.u.DialogAntwort = nullptr;
+            QCOMPARE(befehle(), QStringList{"^59"});
+            QCOMPARE(QApplication::focusWidget(), w.gn());
         }
     }
 
@@ -851,12 +919,15 @@ private slots:
         QFETCH(bool, neu);
         Welt& w = *welt;
         w.f->ui.tabWidget2->setCurrentWidget(w.f->ui.tab_BefehleAnweisungen);
-        w.f->pMelderTest->SimulationAktiv = 1;
-        const int vorher = w.f->pMelderTest->ModusSetzenAufrufe;
+        // Simulation asked for but not permitted: applying the mode again
+        // starts the state display's refresh anew.
+        w.f->pMelderTest->SimulationErlaubt = false;
+        w.f->pMelderTest->SimulationAktiv = true;
+        w.f->pMelderTest->pTimerUpdate->stop();
         w.f->ui.tabWidget2->setCurrentWidget(::seite(w.f, seite));
-        QCOMPARE(w.f->pMelderTest->ModusSetzenAufrufe, vorher + (neu ? 1 : 0));
+        QCOMPARE(w.f->pMelderTest->pTimerUpdate->isActive(), neu);
         // The current mode is applied again, not changed.
-        QCOMPARE(w.f->pMelderTest->SimulationAktiv, quint8(1));
+        QCOMPARE(w.f->pMelderTest->SimulationAktiv, true);
     }
 
     void controlKeyBoxes_data()
@@ -938,8 +1009,9 @@ private slots:
         VykDatenInstanz->SammelStatus = {};
         for (int i = 0; i < 5; ++i)
             VykDatenInstanz->DatTeilStatus[i] = i == 1 ? -1 : 0;
-        qDeleteAll(w.f->pServer->Clients);
-        w.f->pServer->Clients.clear();
+        w.panels.clear();
+        qDeleteAll(w.f->pServer->Verbindungen);
+        w.f->pServer->Verbindungen.clear();
         bild("verbindung_weg");
     }
 

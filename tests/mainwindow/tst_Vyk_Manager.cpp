@@ -2,11 +2,15 @@
 #include "Konfiguration.h"
 #include "MelderTest.h"
 #include "files/KonfigurationsWerte.h"
+#include "seams/Prozesse.h"
 #include "Statusanzeigen.h"
 #include "TestUmgebung.h"
 #include "state/VykDaten.h"
 #include "Vyk_7342.h"
+#include "SimpleServer.h"
 #include "Vyk_Manager.h"
+#include "turntable/KSRStadeMaschine.h"
+#include "turntable/KSRVerbindung.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -66,6 +70,82 @@ class TestVykManager : public QObject
 {
     Q_OBJECT
 private slots:
+    // The MQTT cycle publishes only while the link is up, its data are valid
+    // and no data-file transfer runs; the system topics name the chosen files.
+    void mqttBridgeWiredToTheLinkFlags_data()
+    {
+        QTest::addColumn<int>("ok");
+        QTest::addColumn<int>("gueltig");
+        QTest::addColumn<int>("uebertragung");
+        QTest::addColumn<bool>("erlaubt");
+        QTest::newRow("all well") << 1 << 1 << 0 << true;
+        QTest::newRow("link down") << 0 << 1 << 0 << false;
+        QTest::newRow("data not valid") << 1 << 0 << 0 << false;
+        QTest::newRow("transfer running") << 1 << 1 << 1 << false;
+    }
+    void mqttBridgeWiredToTheLinkFlags()
+    {
+        QFETCH(int, ok);
+        QFETCH(int, gueltig);
+        QFETCH(int, uebertragung);
+        QFETCH(bool, erlaubt);
+        Welt w;
+        Vyk_Manager* f = w.bauen();
+        f->VykVerbindungOK = quint8(ok);
+        f->VykDatenGueltig = quint8(gueltig);
+        f->DatUebertragungLaeuft = quint8(uebertragung);
+        QVERIFY(f->Mqtt.VeroeffentlichenErlaubt);
+        QCOMPARE(f->Mqtt.VeroeffentlichenErlaubt(), erlaubt);
+        qstrcpy(f->pKonfiguration->DatDatei, "Anlage.dat");
+        qstrcpy(f->pKonfiguration->ZelmGleisplanDatei, "Plan.zgp");
+        QCOMPARE(f->Mqtt.DatDateiName(), QString("Anlage.dat"));
+        QCOMPARE(f->Mqtt.GleisplanDateiName(), QString("Plan.zgp"));
+    }
+
+    // The editor's start button drives the bridge with the saved settings; a
+    // cycle time of 0 from the file starts the timer at 1 s, not without pause.
+    void mqttStartButtonDrivesTheBridge()
+    {
+        QList<Prozesse::Aufruf> starts;
+        Prozesse::RekorderSetzen([&starts](const Prozesse::Aufruf& a) {
+            starts.append(a);
+            return true;
+        });
+        Welt w;
+        w.einstellungen(false);
+        TestUmgebung::DateiSchreiben("../Vyk_Daten/zelmdemo_MQTTDaten.txt", "1;;\r\n0;;\r\nmqtt;;\r\n1884;;\r\n");
+        Vyk_Manager* f = w.bauen();
+        QVERIFY(!f->Mqtt.ZyklusTimer->isActive());
+        QVERIFY(starts.isEmpty()); // nothing starts the bridge but the button
+
+        f->pAnlageDaten->ui.pushButtonMQTTBrokerVerbindungStarten->click();
+        QVERIFY(f->Mqtt.ZyklusTimer->isActive());
+        QCOMPARE(f->Mqtt.ZyklusTimer->interval(), 1000);
+        QCOMPARE(f->Mqtt.Broker, QString("mqtt"));
+        QCOMPARE(f->Mqtt.Port, QString("1884"));
+        QVERIFY(!starts.isEmpty());
+
+        f->pAnlageDaten->ui.checkBoxMQTTAktivieren->setChecked(false);
+        f->pAnlageDaten->ui.pushButtonMQTTBrokerVerbindungStarten->click();
+        QVERIFY(!f->Mqtt.ZyklusTimer->isActive());
+        Prozesse::RekorderSetzen({});
+    }
+
+    // The app server reaches each phone's selected throttle in the editor.
+    void panelServerReachesThePhonesThrottles()
+    {
+        Welt w;
+        Vyk_Manager* f = w.bauen();
+        const ZelmAnbindung& a = f->pServer->Anbindung;
+        f->pAnlageDaten->SetzeZelmMobilFahrregler(2, 17);
+        QCOMPARE(a.ZelmMobilFahrregler(2), 17);
+        QCOMPARE(a.ZelmMobilFahrregler(5), 0);
+        a.ZelmMobilWerteSetzen(2, 30, 40);
+        QCOMPARE(f->pAnlageDaten->ZelmMobilFahrreglerWert1(2), 30);
+        QCOMPARE(f->pAnlageDaten->ZelmMobilFahrreglerWert2(2), 40);
+        QCOMPARE(f->pAnlageDaten->ZelmMobilFahrreglerWert1(1), 0);
+    }
+
     void fixedSizeVersionAndStartState()
     {
         Welt w;
@@ -98,6 +178,28 @@ private slots:
         QCOMPARE(f->SendenErlaubt, quint8(1));
     }
 
+    void turntableRunsFromTheWindowsTimerSlots()
+    {
+        Welt w;
+        w.einstellungen(false);
+        Vyk_Manager* f = w.bauen();
+        QCOMPARE(f->KSRStadeNamen[2], QString("KSR_STADE_LEERLAUF"));
+        QCOMPARE(f->KSRStadeNamen[40], QString("KSR_STADE_TIMEOUT    "));
+        f->KSRLink->Schlafen = [](int) {};
+        for (int i = 0; i < 6; ++i) {
+            QVERIFY(QMetaObject::invokeMethod(f, "TimerSlotKSRAblauf"));
+            f->TimerSlotKSRStade();
+        }
+        // Its port points nowhere: the link simulates.
+        QCOMPARE(f->KSRStade, 2);
+        QCOMPARE(f->KSRSchnittstelleOk, 0);
+        QCOMPARE(f->KSRVersionText, QString("Simulation"));
+        f->KSRMaschine->PanelHalt();
+        QCOMPARE(f->KSRBedienzustand, 4);
+        QVERIFY(QMetaObject::invokeMethod(f, "TimerSlotKSRTimeOut"));
+        QCOMPARE(f->KSRStade, 40);
+    }
+
     void timerTable()
     {
         Welt w;
@@ -126,8 +228,8 @@ private slots:
         QCOMPARE(f->QuittungsTimer, f->Timer(Vyk_Manager::T_Quittung));
         QCOMPARE(f->DatWarteIntervall, 500);
         QCOMPARE(f->DatAbbruchIntervall, 5000);
-        QCOMPARE(f->KSRAntwortTimeOut, 1000);
-        QCOMPARE(f->KSRDrehTimeOut, 2000);
+        QCOMPARE(f->KSRAntwortZeit, 1000);
+        QCOMPARE(f->KSRDrehZeit, 2000);
     }
 
     void timeSyncFileAtStart_data()
@@ -249,13 +351,15 @@ private slots:
         w.einstellungen(false);
         Vyk_Manager* f = w.bauen();
         QSignalSpy spion(f->ui.tabWidget2, &QTabWidget::currentChanged);
-        const int vorher = f->pMelderTest->ModusSetzenAufrufe;
+        // Applying the state display's mode (status display) starts its
+        // refresh timer.
+        f->pMelderTest->pTimerUpdate->stop();
         // The debug page has no state display to switch.
         f->ui.tabWidget2->setCurrentWidget(f->ui.tab_Debug);
         QCOMPARE(spion.count(), 1);
-        QCOMPARE(f->pMelderTest->ModusSetzenAufrufe, vorher);
+        QVERIFY(!f->pMelderTest->pTimerUpdate->isActive());
         f->ui.tabWidget2->setCurrentWidget(f->ui.tab_VykDaten);
-        QCOMPARE(f->pMelderTest->ModusSetzenAufrufe, vorher + 1);
+        QVERIFY(f->pMelderTest->pTimerUpdate->isActive());
     }
 };
 

@@ -85,3 +85,14 @@ QByteArray TestUmgebung::DateiLesen(const QString& pfad)
         return QByteArray();
     return f.readAll();
 }
+
+QStringList TestUmgebung::Befehlstexte()
+{
+    QStringList t;
+    for (const Befehl& b : VykDatenInstanz->Befehle) {
+        t << b.Text;
+        if (b.Nummer != 0)
+            t << QStringLiteral("<number %1>").arg(b.Nummer);
+    }
+    return t;
+}

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -34,6 +35,10 @@ public:
     // Writes a file relative to the working directory, creating its folders.
     static void DateiSchreiben(const QString& pfad, const QByteArray& inhalt);
     static QByteArray DateiLesen(const QString& pfad);
+
+    // The texts of the status image's command queue, in order; a number
+    // other than 0 follows its text as "<number n>".
+    static QStringList Befehlstexte();
 
     // Boxes shown so far.
     QList<Dialoge::Anfrage> Boxen;

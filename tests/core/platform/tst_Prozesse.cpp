@@ -48,6 +48,43 @@ private slots:
         QProcess p;
         p.setProgram("/nicht/vorhanden/vyk_start");
         QVERIFY(!Prozesse::Starten(p));
+        QProcess q;
+        q.setProgram("/nicht/vorhanden/io.bat");
+        QVERIFY(!Prozesse::Ausfuehren(q));
+    }
+
+    // A run that is waited for has ended, with what it wrote, when the call
+    // returns; the recorder learns that the caller waits.
+    void runIsWaitedFor()
+    {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString programm = temp.path() + "/bericht";
+        {
+            QFile f(programm);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\nsleep 0.3\necho fertig > io.dat\n");
+            f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        }
+        QProcess p;
+        p.setProgram(programm);
+        p.setWorkingDirectory(temp.path());
+        QVERIFY(Prozesse::Ausfuehren(p));
+        QVERIFY(QFile::exists(temp.path() + "/io.dat"));
+
+        QList<Prozesse::Aufruf> aufrufe;
+        Prozesse::RekorderSetzen([&](const Prozesse::Aufruf& a) {
+            aufrufe << a;
+            return true;
+        });
+        QProcess q;
+        q.setProgram(programm);
+        QVERIFY(Prozesse::Ausfuehren(q));
+        QVERIFY(Prozesse::Starten(q));
+        Prozesse::RekorderSetzen(nullptr);
+        QCOMPARE(aufrufe.size(), 2);
+        QVERIFY(aufrufe[0].Gewartet);
+        QVERIFY(!aufrufe[1].Gewartet);
     }
 };
 

@@ -1,0 +1,153 @@
+// Messages per second through the bridge's publisher pool (one client run
+// per message) against the same count sent by one `mosquitto_pub -l` run
+// (one connection, one message per input line), both to a real broker on
+// 127.0.0.1. Prints both rates and their ratio at the end.
+#include "Vyk_MQTT.h"
+#include "state/VykDaten.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+constexpr int Nachrichten = 1000;
+
+// A broker of the benchmark's own on a free port.
+struct Broker {
+    QTemporaryDir dir;
+    QProcess prozess;
+    QString port;
+
+    bool starten()
+    {
+        QTcpServer s;
+        if (!s.listen(QHostAddress::LocalHost, 0))
+            return false;
+        port = QString::number(s.serverPort());
+        s.close();
+        QByteArray conf = "listener " + port.toLatin1() + " 127.0.0.1\nallow_anonymous true\npersistence false\n";
+        if (geteuid() == 0)
+            conf += "user root\n";
+        QFile c(dir.filePath("mosquitto.conf"));
+        if (!c.open(QIODevice::WriteOnly))
+            return false;
+        c.write(conf);
+        c.close();
+        prozess.start(QStandardPaths::findExecutable("mosquitto", {"/usr/sbin", "/usr/bin"}), {"-c", c.fileName()});
+        if (!prozess.waitForStarted(5000))
+            return false;
+        QDeadlineTimer frist(10000);
+        while (!frist.hasExpired()) {
+            QTcpSocket t;
+            t.connectToHost(QHostAddress::LocalHost, port.toUShort());
+            if (t.waitForConnected(200))
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+    ~Broker()
+    {
+        prozess.terminate();
+        prozess.waitForFinished(3000);
+    }
+};
+
+Broker* broker = nullptr;
+std::map<std::string, double> raten;
+
+const bool KeineGruppen[19][4] = {};
+
+void BM_Publisherpool(benchmark::State& state)
+{
+    Vyk_MQTT m;
+    // Started as the editor starts it; only the pool is measured.
+    m.VerbindungStarten("127.0.0.1", broker->port, "", "", 100, KeineGruppen);
+    m.VerbindungStoppen();
+    for (auto& p : m.Publisher)
+        p.SetVerbindung("127.0.0.1", broker->port, "", "");
+    for (auto _ : state) {
+        for (int i = 0; i < Nachrichten; ++i) {
+            m.Publish("bench/pool", QString::number(i), 0);
+            // The event loop of the program runs between publications and
+            // learns there which runs have ended.
+            QCoreApplication::processEvents();
+        }
+        for (auto& p : m.Publisher)
+            p.waitForFinished(10000);
+    }
+    state.SetItemsProcessed(state.iterations() * Nachrichten);
+}
+
+void BM_EinProzessZeilen(benchmark::State& state)
+{
+    QByteArray zeilen;
+    for (int i = 0; i < Nachrichten; ++i)
+        zeilen += QByteArray::number(i) + '\n';
+    for (auto _ : state) {
+        QProcess p;
+        p.start("mosquitto_pub", {"-h", "127.0.0.1", "-p", broker->port, "-t", "bench/zeilen", "-l"});
+        p.waitForStarted(5000);
+        p.write(zeilen);
+        p.closeWriteChannel();
+        p.waitForFinished(10000);
+    }
+    state.SetItemsProcessed(state.iterations() * Nachrichten);
+}
+
+BENCHMARK(BM_Publisherpool)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_EinProzessZeilen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// Keeps the items-per-second figure of each run for the closing ratio.
+class Sammler : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            const auto it = r.counters.find("items_per_second");
+            if (it != r.counters.end())
+                raten[r.benchmark_name()] = it->second.value;
+        }
+    }
+};
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    VykDaten daten;
+    Broker b;
+    if (!b.starten()) {
+        std::fprintf(stderr, "no broker\n");
+        return 1;
+    }
+    broker = &b;
+    benchmark::Initialize(&argc, argv);
+    Sammler sammler;
+    benchmark::RunSpecifiedBenchmarks(&sammler);
+    benchmark::Shutdown();
+    const double pool = raten["BM_Publisherpool/min_time:2.000/real_time"];
+    const double zeilen = raten["BM_EinProzessZeilen/min_time:1.000/real_time"];
+    std::printf("\nPublisher pool:          %10.0f messages/s\n", pool);
+    std::printf("one mosquitto_pub -l:    %10.0f messages/s\n", zeilen);
+    if (pool > 0)
+        std::printf("ratio (-l / pool):       %10.1f\n", zeilen / pool);
+    return 0;
+}

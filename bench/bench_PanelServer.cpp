@@ -1,0 +1,182 @@
+// Reply latency of the panel server under load: 50 screen panels on
+// 127.0.0.1, each sending a request every 100 ms for 10 s. The server runs
+// in a thread of its own, as in the program where it shares the GUI thread
+// with nothing that these clients cause; the clients run in the main thread.
+// Reported: p50 and p99 of the time from writing a request to receiving its
+// last reply byte, the server thread's CPU time and the whole process's.
+#include "ServerSocket.h"
+#include "SimpleServer.h"
+#include "state/VykDaten.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <ctime>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int Clients = 50;
+constexpr int Takt = 100;
+constexpr int Dauer = 10000;
+
+double cpuMs(clockid_t uhr)
+{
+    timespec t{};
+    clock_gettime(uhr, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+QByteArray anfrage(quint8 typ)
+{
+    QByteArray r;
+    r.append(char(typ));
+    r.append(char(typ));
+    r.append(2, '\0');
+    r.append(char(typ ^ typ));
+    return r;
+}
+
+// One screen panel: sends on its timer, counts reply frames, and notes the
+// latency when the last reply of a request has arrived.
+struct Panel {
+    QTcpSocket socket;
+    QTimer takt;
+    QByteArray eingang;
+    std::deque<qint64> offen;
+    int antwortenJeAnfrage = 1;
+    int erhalten = 0;
+    std::vector<double>* latenzen = nullptr;
+    const QElapsedTimer* uhr = nullptr;
+    QByteArray bytes;
+
+    void lesen()
+    {
+        eingang += socket.readAll();
+        while (eingang.size() >= 11) {
+            const int n = quint8(eingang[1]) + 256 * quint8(eingang[2]) + 11;
+            if (eingang.size() < n)
+                break;
+            eingang.remove(0, n);
+            if (++erhalten == antwortenJeAnfrage && !offen.empty()) {
+                latenzen->push_back((uhr->nsecsElapsed() - offen.front()) / 1e6);
+                offen.pop_front();
+                erhalten = 0;
+            }
+        }
+    }
+};
+
+void Lauf(benchmark::State& state, quint8 typ, int antworten)
+{
+    static int argc = 1;
+    static char name[] = "bench_PanelServer";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    Q_UNUSED(app);
+    if (!VykDatenInstanz)
+        VykDatenInstanz = new VykDaten();
+
+    for (auto _ : state) {
+        QThread thread;
+        thread.start();
+        SimpleServer* server = nullptr;
+        quint16 port = 0;
+        double serverCpuStart = 0, serverCpuEnde = 0;
+        QObject anker;
+        anker.moveToThread(&thread);
+        QMetaObject::invokeMethod(&anker, [&] {
+            server = new SimpleServer(nullptr, 0);
+            port = server->serverPort();
+            serverCpuStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        }, Qt::BlockingQueuedConnection);
+
+        std::vector<double> latenzen;
+        latenzen.reserve(size_t(Clients) * (Dauer / Takt + 1));
+        QElapsedTimer uhr;
+        uhr.start();
+        std::vector<std::unique_ptr<Panel>> panels;
+        for (int i = 0; i < Clients; ++i) {
+            auto p = std::make_unique<Panel>();
+            p->antwortenJeAnfrage = antworten;
+            p->latenzen = &latenzen;
+            p->uhr = &uhr;
+            p->bytes = anfrage(typ);
+            Panel* roh = p.get();
+            QObject::connect(&p->socket, &QTcpSocket::readyRead, [roh] { roh->lesen(); });
+            QObject::connect(&p->takt, &QTimer::timeout, [roh] {
+                roh->offen.push_back(roh->uhr->nsecsElapsed());
+                roh->socket.write(roh->bytes);
+            });
+            p->socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+            p->socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            if (!p->socket.waitForConnected(5000)) {
+                state.SkipWithError("connect failed");
+                return;
+            }
+            panels.push_back(std::move(p));
+        }
+        // Spread the clients over the period, as independent panels are.
+        for (int i = 0; i < Clients; ++i)
+            QTimer::singleShot(i * Takt / Clients, [&panels, i] { panels[size_t(i)]->takt.start(Takt); });
+
+        const double prozessStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        QElapsedTimer lauf;
+        lauf.start();
+        QEventLoop schleife;
+        QTimer::singleShot(Dauer, &schleife, &QEventLoop::quit);
+        schleife.exec();
+        for (auto& p : panels)
+            p->takt.stop();
+        // Let the last replies arrive.
+        QTimer::singleShot(300, &schleife, &QEventLoop::quit);
+        schleife.exec();
+        const double prozessCpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - prozessStart;
+        state.SetIterationTime(lauf.elapsed() / 1e3);
+
+        QMetaObject::invokeMethod(&anker, [&] {
+            serverCpuEnde = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+            delete server;
+        }, Qt::BlockingQueuedConnection);
+        panels.clear();
+        thread.quit();
+        thread.wait();
+
+        std::sort(latenzen.begin(), latenzen.end());
+        auto quantil = [&latenzen](double q) {
+            return latenzen.empty() ? -1.0 : latenzen[std::min(latenzen.size() - 1, size_t(q * double(latenzen.size())))];
+        };
+        state.counters["requests"] = double(latenzen.size());
+        state.counters["p50_ms"] = quantil(0.50);
+        state.counters["p99_ms"] = quantil(0.99);
+        state.counters["max_ms"] = latenzen.empty() ? -1.0 : latenzen.back();
+        state.counters["server_cpu_ms"] = serverCpuEnde - serverCpuStart;
+        state.counters["process_cpu_ms"] = prozessCpu;
+    }
+}
+
+// The LED state, the request a panel repeats most.
+void BM_PanelServer_50Clients_LED(benchmark::State& state)
+{
+    Lauf(state, 0x7B, 1);
+}
+
+// A full refresh: 15 replies, about 11 kB.
+void BM_PanelServer_50Clients_FullRefresh(benchmark::State& state)
+{
+    Lauf(state, 0x5D, 15);
+}
+
+} // namespace
+
+BENCHMARK(BM_PanelServer_50Clients_LED)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanelServer_50Clients_FullRefresh)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

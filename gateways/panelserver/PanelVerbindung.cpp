@@ -1,0 +1,243 @@
+#include "panelserver/PanelVerbindung.h"
+
+#include "panelserver/PanelRahmen.h"
+#include "panelserver/Protokollzeile.h"
+#include "panelserver/ZelmAnbindung.h"
+#include "panelserver/ZelmAnfrage.h"
+#include "panelserver/ZelmAntwort.h"
+#include "panelserver/ZelmDateiSendung.h"
+
+#include "state/VykDaten.h"
+
+#include <QFile>
+
+PanelVerbindung::PanelVerbindung() = default;
+
+PanelVerbindung::~PanelVerbindung() = default;
+
+int PanelVerbindung::PufferGroesse()
+{
+    return PanelRahmen::PufferGroesse;
+}
+
+int PanelVerbindung::Empfangen(const QByteArray& bytes)
+{
+    const int n = qMin(int(bytes.size()), Platz());
+    if (n > 0)
+        EmpfangsPuffer.append(bytes.constData(), n);
+    return n;
+}
+
+void PanelVerbindung::EntfernenVorne(int anzahl)
+{
+    EmpfangsPuffer.remove(0, qMin(anzahl, EmpfangsAnzahl()));
+}
+
+void PanelVerbindung::Melden()
+{
+    if (VerbindungGemeldet)
+        return;
+    VerbindungGemeldet = 1;
+    Gemeldet();
+}
+
+bool PanelVerbindung::KopfbyteSuchen()
+{
+    const int anzahl = EmpfangsAnzahl();
+    if (anzahl <= 0)
+        return false;
+    const auto* b = reinterpret_cast<const uchar*>(EmpfangsPuffer.constData());
+    // First position where a frame may start whose rest has not arrived.
+    int unvollstaendig = -1;
+    auto wartet = [&unvollstaendig](int p) {
+        if (unvollstaendig < 0)
+            unvollstaendig = p;
+    };
+
+    int p = 0;
+    bool gefunden = false;
+    for (; p < anzahl && !gefunden; ++p) {
+        const uchar typ = b[p];
+        if (PanelRahmen::IstAppTyp(typ)) {
+            HandyId = 0;
+            if (p + PanelRahmen::AppKopfLaenge > anzahl) {
+                wartet(p);
+                continue;
+            }
+            const int l = b[p + 2];
+            if (p + l + 4 > anzahl) {
+                wartet(p);
+                continue;
+            }
+            ProtokollAusgabe("von APP Kopfbyte %4d(%4Xh) erkannt", 0, typ, typ);
+            if (PanelRahmen::Xor(EmpfangsPuffer.constData() + p, l + 3) == b[p + l + 3]) {
+                ProtokollAusgabe("von APP Kopfbyte %4d(%4Xh) OK", 0, typ, typ);
+                AppErkannt = 1;
+                ZelmMoeglich = 0;
+                Melden();
+                HandyId = b[p + 1];
+                gefunden = true;
+                break;
+            }
+            ProtokollAusgabe("von APP Kopfbyte %4d(%4Xh) FEHLER", 0, typ, typ);
+            AppErkannt = 0;
+        } else if (PanelRahmen::IstZelmTyp(typ)) {
+            if (p + 1 >= anzahl) {
+                wartet(p);
+                continue;
+            }
+            if (!PanelRahmen::ZweitesByteErlaubt(typ, b[p + 1]))
+                continue;
+            if (p + PanelRahmen::ZelmKopfLaenge > anzahl) {
+                wartet(p);
+                continue;
+            }
+            const int l = b[p + 2] + 256 * b[p + 3];
+            if (p + l + 5 > anzahl) {
+                wartet(p);
+                continue;
+            }
+            if (PanelRahmen::Xor(EmpfangsPuffer.constData() + p, l + 4) == b[p + l + 4]) {
+                AppErkannt = 0;
+                ZelmRemoteMoeglich = 0;
+                Melden();
+                gefunden = true;
+                break;
+            }
+        }
+    }
+
+    const int weg = gefunden ? p : (unvollstaendig >= 0 ? unvollstaendig : anzahl);
+    if (weg > 0)
+        EntfernenVorne(weg);
+    return gefunden;
+}
+
+void PanelVerbindung::RahmenVerarbeiten(qint64 zeit)
+{
+    // The smallest frame, an app frame without data, has 4 bytes.
+    while (!VykDatenInstanz->DatUebertragungLaeuft && EmpfangsAnzahl() >= 4 && KopfbyteSuchen()) {
+        const auto* b = reinterpret_cast<const uchar*>(EmpfangsPuffer.constData());
+        if (AppErkannt) {
+            const int laenge = b[2] + 4;
+            AppPaketVerarbeiten();
+            EntfernenVorne(laenge);
+            if (EmpfangsAnzahl() < 4)
+                ProtokollAusgabe("von APP Datenpaket Verarbeitung ENDE", 0, 0, 0);
+        } else {
+            const int laenge = b[2] + 256 * b[3] + 5;
+            ZelmRahmenVerarbeiten(zeit);
+            EntfernenVorne(laenge);
+        }
+    }
+}
+
+void PanelVerbindung::ZelmRahmenVerarbeiten(qint64 zeit)
+{
+    VykDaten& d = *VykDatenInstanz;
+    // A copy: replies may take a while, the buffer stays as it is meanwhile.
+    const QByteArray rahmen = EmpfangsPuffer.left(5 + quint8(EmpfangsPuffer[2]) + 256 * quint8(EmpfangsPuffer[3]));
+    const auto* b = reinterpret_cast<const uchar*>(rahmen.constData());
+    const quint8 typ = b[0], zweites = b[1];
+    const int l = b[2] + 256 * b[3];
+    const uchar* daten = b + PanelRahmen::ZelmKopfLaenge;
+
+    bool geschwindigkeit = false;
+    if (typ == 0xCD || typ == 0xCE)
+        ZelmAnfrage::EbenenAendern(daten, l, d.ZusatzEbenen);
+    else if (zweites == 0xCB)
+        ZelmAnfrage::EintraegeVerarbeiten(daten, l, zeit, d);
+    else if (zweites == 0xD4)
+        geschwindigkeit = ZelmAnfrage::TextVerarbeiten(daten, l, Anbindung, d, GeschwindigkeitFahrregler);
+
+    const QList<int> antworten = ZelmAnfrage::AntwortListe(typ, DateiGesendet, GeschwindigkeitAntwort == 1);
+    // The speed of a throttle just asked for comes with a later request.
+    if (geschwindigkeit)
+        GeschwindigkeitAntwort = 0;
+    for (int t : antworten)
+        AntwortSchreiben(t);
+}
+
+void PanelVerbindung::AntwortSchreiben(int typ)
+{
+    if (ZelmDateiSendung::IstDateiTyp(typ)) {
+        DateiSenden(typ);
+        return;
+    }
+    QByteArray nutzdaten;
+    if (ZelmAntwort::Nutzdaten(typ, *this, nutzdaten))
+        RahmenSenden(ZelmAntwort::Rahmen(typ, nutzdaten, Anbindung));
+}
+
+void PanelVerbindung::DateiSenden(int typ)
+{
+    if (typ == 0xFC || typ == 0xFD) {
+        DateienNeuSenden();
+        typ = 0xFB;
+    }
+    const VykDaten& d = *VykDatenInstanz;
+    if (d.DateienBereit == 0)
+        return;
+    const int index = ZelmDateiSendung::DateiIndex(typ);
+    if (DateiGesendet[index] == 1)
+        return;
+    const QByteArray layout(d.DatDateiName, int(qstrnlen(d.DatDateiName, sizeof d.DatDateiName)));
+    const QString name = ZelmDateiSendung::DateiName(typ, layout);
+    const QString verzeichnis = ZelmDateiSendung::Verzeichnis(typ);
+    if (name.isEmpty() || verzeichnis.isEmpty())
+        return;
+    QFile datei(verzeichnis + QLatin1Char('/') + name);
+    if (!datei.exists()) {
+        // A missing file goes out empty; the directory itself is not made.
+        QFile leer(datei.fileName());
+        if (!leer.open(QIODevice::WriteOnly))
+            return;
+        leer.close();
+    }
+    if (!datei.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray inhalt = datei.readAll();
+    datei.close();
+    for (const QByteArray& block : ZelmDateiSendung::Bloecke(typ, name, inhalt, Anbindung))
+        RahmenSenden(block);
+    // Only the odd type of a pair marks the file as received.
+    if (typ & 1)
+        DateiGesendet[index] = 1;
+}
+
+void PanelVerbindung::RahmenSenden(const QByteArray& rahmen)
+{
+    SendePuffer = rahmen;
+    Schreiben(rahmen);
+}
+
+void PanelVerbindung::GeschwindigkeitMerken(int fahrregler, int wert1, int wert2)
+{
+    if (fahrregler != GeschwindigkeitFahrregler)
+        return;
+    GeschwindigkeitWert1 = wert1;
+    GeschwindigkeitWert2 = wert2;
+    GeschwindigkeitAntwort = 1;
+}
+
+void PanelVerbindung::FahrreglerWerteSetzen(int fahrregler, int wert1, int wert2)
+{
+    if (!Anbindung || !Anbindung->ZelmMobilFahrregler || !Anbindung->ZelmMobilWerteSetzen)
+        return;
+    if (fahrregler == Anbindung->ZelmMobilFahrregler(HandyId))
+        Anbindung->ZelmMobilWerteSetzen(HandyId, wert1, wert2);
+}
+
+void PanelVerbindung::DateienNeuSenden()
+{
+    for (quint8& f : DateiGesendet)
+        f = 0;
+}
+
+void PanelVerbindung::ProtokollAusgabe(const char* text, int n, int a, int b)
+{
+    if (!Anbindung || !Anbindung->ProtokollAn || !Anbindung->ProtokollZeile || !Anbindung->ProtokollAn())
+        return;
+    const bool empfang = qstrncmp(text ? text : "", "von", 3) == 0;
+    Anbindung->ProtokollZeile(Protokollzeile::Bilden(text, n, a, b, empfang ? EmpfangsPuffer : SendePuffer));
+}

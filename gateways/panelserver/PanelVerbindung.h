@@ -1,0 +1,99 @@
+#ifndef PANELVERBINDUNG_H
+#define PANELVERBINDUNG_H
+
+#include <QByteArray>
+#include <QtGlobal>
+
+class ZelmAnbindung;
+
+// The protocol side of one panel-server client, without the socket: the
+// receive buffer with its frame finder, the kind of the client, the files it
+// has received and the speed reply it waits for. Bytes come in through
+// Empfangen() and RahmenVerarbeiten(); every reply leaves through Schreiben(),
+// which the transport overrides.
+class PanelVerbindung
+{
+public:
+    PanelVerbindung();
+    virtual ~PanelVerbindung();
+
+    // Indexes into DateiGesendet.
+    enum Datei { DateiRoute, DateiFahrauftrag, DateiDat, DateiBda, DateiBtr, AnzahlDateien };
+
+    quint8 VerbindungGemeldet = 0;
+    // Valid bytes not yet handled; the finder keeps a frame at its start.
+    QByteArray EmpfangsPuffer;
+    // The last frame written.
+    QByteArray SendePuffer;
+    quint8 DateiGesendet[AnzahlDateien] = {0, 0, 0, 0, 0};
+    quint8 GeschwindigkeitAntwort = 0;
+    int GeschwindigkeitFahrregler = 0;
+    int GeschwindigkeitWert1 = 0;
+    int GeschwindigkeitWert2 = 0;
+    // Still possible kinds: no frame of the other kind seen yet.
+    quint8 ZelmMoeglich = 1;
+    quint8 ZelmRemoteMoeglich = 1;
+    // The last frame found was an app frame.
+    quint8 AppErkannt = 0;
+    int HandyId = 0;
+    int ZelmMobilTimerIntervall = 1000;
+    quint8 FahrreglerListeNeu = 0;
+
+    // What the rest of the manager offers; may stay null in tests.
+    const ZelmAnbindung* Anbindung = nullptr;
+
+    int EmpfangsAnzahl() const { return int(EmpfangsPuffer.size()); }
+    bool IstZelm() const { return ZelmMoeglich != 0; }
+    bool IstZelmRemote() const { return ZelmRemoteMoeglich != 0; }
+
+    // Appends received bytes, at most up to the buffer size; returns how many
+    // it took.
+    int Empfangen(const QByteArray& bytes);
+    // Room left in the receive buffer.
+    int Platz() const { return PufferGroesse() - EmpfangsAnzahl(); }
+
+    // Looks for the first complete frame with a correct check byte and drops
+    // the bytes in front of it. Without one, only bytes that cannot start a
+    // frame are dropped: an incomplete frame stays for the next read.
+    bool KopfbyteSuchen();
+
+    // Handles every complete frame in the buffer, in order, and writes the
+    // replies; `zeit` (calendar seconds) stamps switch commands. Nothing is
+    // handled while the control program transfers its layout data file.
+    void RahmenVerarbeiten(qint64 zeit);
+
+    // From the control program's speed message: the values of the throttle
+    // that this panel asked for are kept for its next speed reply.
+    void GeschwindigkeitMerken(int fahrregler, int wert1, int wert2);
+    // The same message for the throttle selected on this client's phone.
+    void FahrreglerWerteSetzen(int fahrregler, int wert1, int wert2);
+    // Every layout file goes to this client again with its next full refresh.
+    void DateienNeuSenden();
+
+    // One trace line, only while the app trace is switched on. With n > 0 a
+    // dump of the first n bytes of the receive buffer (text beginning with
+    // "von") or of the last frame written; with a and b both non-zero the
+    // text is a format for them.
+    void ProtokollAusgabe(const char* text, int n, int a, int b);
+
+    // Writes one frame to the client and keeps it as SendePuffer.
+    void RahmenSenden(const QByteArray& rahmen);
+
+protected:
+    // The transport: bytes to the client.
+    virtual void Schreiben(const QByteArray& bytes) = 0;
+    // The client's first valid frame has shown its kind.
+    virtual void Gemeldet() {}
+    // A complete app frame starts the receive buffer.
+    virtual void AppPaketVerarbeiten() {}
+
+private:
+    static int PufferGroesse();
+    void Melden();
+    void EntfernenVorne(int anzahl);
+    void ZelmRahmenVerarbeiten(qint64 zeit);
+    void AntwortSchreiben(int typ);
+    void DateiSenden(int typ);
+};
+
+#endif

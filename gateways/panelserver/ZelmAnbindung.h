@@ -1,0 +1,47 @@
+#ifndef ZELMANBINDUNG_H
+#define ZELMANBINDUNG_H
+
+#include "state/Meldetext.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// What the panel protocols need of the rest of the manager. The gateways sit
+// below the main window and the layout data editor, so the window fills these
+// in when it creates the server; an empty entry reads as "off", 0 or nothing.
+class ZelmAnbindung
+{
+public:
+    // Status bits of every reply: link to the control program up, all screen
+    // panels asked to quit.
+    std::function<bool()> VerbindungOK;
+    std::function<bool()> AlleZelmBeenden;
+
+    // Text commands of the screen panels: toggle the general emergency stop
+    // and put the turntable state machine into a state, with the operating
+    // state shown to the panels, then run one step of it.
+    std::function<void()> FernGeneralNothalt;
+    std::function<void(int stade, int bedienzustand)> KSRStadeSetzen;
+
+    // Turntable replies: the 7 state bytes and the 600 configuration bytes.
+    std::function<QByteArray()> KSRStatus;
+    std::function<QByteArray()> KSRKonfiguration;
+
+    // The phone's selected throttle in the editor's key tables, and the store
+    // of the two speed values reported for it.
+    std::function<int(int handyId)> ZelmMobilFahrregler;
+    std::function<void(int handyId, int wert1, int wert2)> ZelmMobilWerteSetzen;
+
+    // Message texts of the control program waiting for a screen panel.
+    QList<Meldetext>* Meldetexte = nullptr;
+
+    // The app protocol trace: whether it is switched on, and one line to
+    // put on top of the connection list.
+    std::function<bool()> ProtokollAn;
+    std::function<void(const QString& zeile)> ProtokollZeile;
+};
+
+#endif

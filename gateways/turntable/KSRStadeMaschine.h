@@ -1,0 +1,102 @@
+#ifndef KSRSTADEMASCHINE_H
+#define KSRSTADEMASCHINE_H
+
+#include "dateien/KSRKonfiguration.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+class KSRVerbindung;
+
+// Decides what the turntable link sends and when. In operating mode it
+// watches the routes to the 48 turntable tracks: a switched route turns the
+// bridge to its track, sets the bridge polarity, switches the track's output
+// and reports the arrival with the track's acknowledgement button; a
+// dissolved route switches the output off and resets the button. In test
+// mode it runs the single steps the turntable page selects. It also connects,
+// disconnects, reads the version and reads and writes the parameter sets.
+//
+// Fed with the link's replies, the status image and the program clock (Uhr);
+// its products are controller frames (through the link) and command texts
+// for the control program (appended to VykDaten::Befehle).
+class KSRStadeMaschine
+{
+public:
+    static constexpr int AnzahlStade = 41;
+
+    explicit KSRStadeMaschine(KSRVerbindung& link);
+
+    // One tick (every 200 ms).
+    void TimerSlotKSRStade();
+    // Once a second: back to the start scan when idle in operating mode.
+    void TimerKSRStadePruefeStartDrehen();
+    // The reply or turning time has run out.
+    void TimerSlotKSRTimeOut();
+
+    void KSRStadeInit();
+    bool KSRAusgangSchalten(int n, bool an);
+    void AusgangsBefehlSenden(int n, int an);
+
+    // Buttons of the turntable page.
+    void StadeInitGedrueckt();
+    void VerbindungAufbauenGedrueckt();
+    void VerbindungUnterbrechenGedrueckt();
+    // Parameter read 31, write 35, start 18, halt 21, emergency stop 22,
+    // its reset 23, polarity 29, output 28.
+    void StadeGedrueckt(int stade);
+
+    // Text commands of the screen panels; each acts at once.
+    void PanelNotstop();
+    void PanelNotstopReset();
+    void PanelHalt();
+    void PanelWeiter();
+
+    // Whether a reply or turning time is running, and when it runs out.
+    bool TimeOutLaeuft() const { return mTimeOutLaeuft; }
+
+    int KSRStade = 0;
+    QString KSRStadeNamen[AnzahlStade];
+    int KSRBedienzustand = 6;
+    int KSRZielGleis = 1;
+    int KSRLetzterAbgang = 0;
+    quint8 KSRPolaritaet = 0;
+    int KSRAntwortZeit = 1000;
+    int KSRDrehZeit = 2000;
+    int KSRLetzterDrehModus = 0;
+
+    // The turntable configuration (the editor's record); an empty record of
+    // its own until the window sets the editor's.
+    KSRKonfiguration* Konfiguration;
+    // Whether the main settings use the turntable file; the machine acts
+    // only while this is non-zero. Unset: in use.
+    std::function<int()> DateiVerwenden;
+
+private:
+    bool D() const;
+    void Loeschen();
+    void TimeOutStarten(int ms);
+    void TimeOutStoppen();
+    void Einreihen(const QString& text);
+    bool Beobachtet(int gleis) const;
+    void Handeln();
+    void Freigabe();
+    void ZielSuchen();
+    void DrehenStarten();
+    void Drehen();
+    void PolaritaetSetzen();
+    void AusgangEin();
+    void Ankunft();
+    // KSRStadeInit for a button of the page: an emergency stop of a screen
+    // panel stays in force.
+    void Knopf();
+
+    KSRVerbindung& mLink;
+    KSRKonfiguration mOhneEditor;
+    int mGezeigt = -1;
+    bool mTimeOutLaeuft = false;
+    qint64 mTimeOutBis = 0;
+};
+
+#endif

@@ -1,0 +1,222 @@
+#include "state/Befehl.h"
+#include "ServerSocket.h"
+#include "SimZelm.h"
+#include "SimZelmRemote.h"
+#include "SimpleServer.h"
+#include "TestUmgebung.h"
+#include "state/VykDaten.h"
+#include "panelserver/ServerZugang.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+// The panel server over real TCP connections on 127.0.0.1.
+class TestSimpleServer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ServerSocket::LesenZuruecksetzen(); }
+
+    void twoClientsAnnouncedOnceEach()
+    {
+        TestUmgebung u;
+        SimpleServer server(nullptr, 0);
+        QVERIFY(server.isListening());
+        QSignalSpy gemeldet(&server, &SimpleServer::newConnect);
+        QList<bool> zelm;
+        connect(&server, &SimpleServer::newConnect, this, [&](ServerSocket* s) { zelm.append(s->IstZelm()); });
+
+        SimZelm panel;
+        SimZelmRemote handy;
+        SimZelm stumm;
+        QVERIFY(panel.VerbindenMit(&server));
+        ServerSocket* h = nullptr;
+        QVERIFY(handy.Verbinden(server.serverPort()));
+        QTRY_COMPARE(server.Verbindungen.size(), 2);
+        h = server.Verbindungen.back();
+        QVERIFY(stumm.VerbindenMit(&server));
+        QCOMPARE(server.Verbindungen.size(), 3);
+        stumm.Senden(QByteArray("\x01\x02\x03\x04\x05", 5));
+
+        panel.Senden(SimZelm::Anfrage(0x86, 0x86));
+        QVERIFY(panel.WartenAuf(1));
+        handy.Senden(SimZelmRemote::Rahmen('@', 2));
+        QTRY_COMPARE(gemeldet.size(), 2);
+        QCOMPARE(zelm, QList<bool>({true, false}));
+        QCOMPARE(h->HandyId, 2);
+
+        // Later frames announce nobody again.
+        panel.Senden(SimZelm::Anfrage(0x86, 0x86));
+        handy.Senden(SimZelmRemote::Rahmen('@', 2));
+        QVERIFY(panel.WartenAuf(2));
+        QTest::qWait(50);
+        QCOMPARE(gemeldet.size(), 2);
+        for (ServerSocket* s : server.Verbindungen)
+            QCOMPARE(int(s->VerbindungGemeldet), s == server.Verbindungen.back() ? 0 : 1);
+    }
+
+    void closedClientRemoved()
+    {
+        TestUmgebung u;
+        SimpleServer server(nullptr, 0);
+        QSignalSpy geschlossen(&server, &SimpleServer::closeConnection);
+        SimZelm eins, zwei;
+        QPointer<ServerSocket> s1 = eins.VerbindenMit(&server);
+        ServerSocket* s2 = zwei.VerbindenMit(&server);
+        QVERIFY(s1 && s2);
+        eins.Trennen();
+        QTRY_COMPARE(geschlossen.size(), 1);
+        QCOMPARE(geschlossen.at(0).at(0).value<ServerSocket*>(), nullptr);
+        QCOMPARE(server.Verbindungen, QVector<ServerSocket*>({s2}));
+        // Destroyed once control is back in the event loop; its timers go with it.
+        QTRY_VERIFY(s1.isNull());
+        // Removing what is not in the list does nothing.
+        server.SocketEntfernen(nullptr);
+        QCOMPARE(geschlossen.size(), 1);
+    }
+
+    void clientTimersRun()
+    {
+        TestUmgebung u;
+        SimpleServer server(nullptr, 0);
+        SimZelm panel;
+        ServerSocket* s = panel.VerbindenMit(&server);
+        QVERIFY(s);
+        QCOMPARE(s->ZyklusTimer500->interval(), 500);
+        QCOMPARE(s->ZyklusTimer1000->interval(), 1000);
+        QCOMPARE(s->ZelmMobilTimer->interval(), 1000);
+        QVERIFY(s->ZyklusTimer500->isActive() && s->ZyklusTimer1000->isActive() && s->ZelmMobilTimer->isActive());
+    }
+
+    void splitAndLongRequestsAnswered()
+    {
+        TestUmgebung u;
+        SimpleServer server(nullptr, 0);
+        SimZelm panel;
+        QVERIFY(panel.VerbindenMit(&server));
+        const QByteArray anfrage = SimZelm::Anfrage(0x86, 0x86);
+        panel.Senden(anfrage.left(2));
+        QTest::qWait(50);
+        panel.Senden(anfrage.mid(2));
+        QVERIFY(panel.WartenAuf(1));
+        QCOMPARE(quint8(panel.Antworten[0][0]), quint8(0x86));
+
+        // 250 characters: more than one read of 200 bytes.
+        const QByteArray text(250, 'F');
+        const QByteArray lang = SimZelm::Text(0x87, text);
+        panel.Senden(lang.left(100));
+        QTest::qWait(30);
+        panel.Senden(lang.mid(100));
+        QVERIFY(panel.WartenAuf(2));
+        QCOMPARE(VykDatenInstanz->Befehle.size(), 1);
+        QCOMPARE(VykDatenInstanz->Befehle[0].Text, QString::fromLatin1(text));
+    }
+
+    void refusedPeerIsClosed()
+    {
+        TestUmgebung u;
+        SimpleServer server(nullptr, 0);
+        // Loopback not among the allowed networks: this test's own client is
+        // an outside peer.
+        server.Zugang.Netze = {QHostAddress::parseSubnet("10.0.0.0/8")};
+        QSignalSpy abgewiesen(&server, &SimpleServer::verbindungAbgewiesen);
+        SimZelm fremd;
+        QVERIFY(fremd.Verbinden(server.serverPort()));
+        QTRY_COMPARE(abgewiesen.size(), 1);
+        QCOMPARE(abgewiesen.at(0).at(0).toString(), QString("127.0.0.1"));
+        QVERIFY(server.Verbindungen.isEmpty());
+        QTRY_COMPARE(fremd.Socket.state(), QAbstractSocket::UnconnectedState);
+    }
+
+    void allowList_data()
+    {
+        QTest::addColumn<QString>("adresse");
+        QTest::addColumn<bool>("erlaubt");
+        QTest::newRow("loopback") << "127.0.0.1" << true;
+        QTest::newRow("loopback v6") << "::1" << true;
+        QTest::newRow("home network") << "192.168.178.20" << true;
+        QTest::newRow("club network") << "10.1.2.3" << true;
+        QTest::newRow("172.16/12 first") << "172.16.0.1" << true;
+        QTest::newRow("172.16/12 last") << "172.31.255.254" << true;
+        QTest::newRow("172.32 outside") << "172.32.0.1" << false;
+        QTest::newRow("link-local") << "169.254.10.1" << true;
+        QTest::newRow("v4 on a dual-stack socket") << "::ffff:192.168.1.5" << true;
+        QTest::newRow("public v4 on a dual-stack socket") << "::ffff:8.8.8.8" << false;
+        QTest::newRow("public") << "203.0.113.7" << false;
+        QTest::newRow("public v6") << "2001:db8::1" << false;
+        QTest::newRow("unique-local v6") << "fd12:3456::1" << true;
+        QTest::newRow("link-local v6 with scope") << "fe80::1%eth0" << true;
+    }
+
+    void allowList()
+    {
+        QFETCH(QString, adresse);
+        QFETCH(bool, erlaubt);
+        QCOMPARE(ServerZugang().Erlaubt(QHostAddress(adresse)), erlaubt);
+    }
+
+    void accessFile()
+    {
+        TestUmgebung u;
+        u.VerzeichnisseSetzen();
+        const QString pfad = QStringLiteral("../Vyk_System/Manager_PanelServerZugang.dat");
+        {
+            SimpleServer server(nullptr, 0);
+            QVERIFY(server.isListening());
+        }
+        // Written with the defaults when missing, Latin-1 with CR LF.
+        QCOMPARE(TestUmgebung::DateiLesen(pfad),
+                 QByteArray("*;\r\n127.0.0.0/8;::1/128;10.0.0.0/8;172.16.0.0/12;192.168.0.0/16;169.254.0.0/16;"
+                            "fe80::/10;fc00::/7;\r\n"));
+
+        TestUmgebung::DateiSchreiben(pfad, "127.0.0.1;\n203.0.113.0/24; kein Netz;\n");
+        SimpleServer server(nullptr, 0);
+        QCOMPARE(server.serverAddress(), QHostAddress(QHostAddress::LocalHost));
+        QVERIFY(server.Zugang.Erlaubt(QHostAddress("203.0.113.9")));
+        QVERIFY(!server.Zugang.Erlaubt(QHostAddress("127.0.0.1")));
+        QCOMPARE(server.Zugang.Netze.size(), 1);
+    }
+
+    void portInUse()
+    {
+        TestUmgebung u;
+        SimpleServer erster(nullptr, 0);
+        QTcpServer belegt;
+        QVERIFY(belegt.listen(QHostAddress::Any, 0));
+        QTest::ignoreMessage(QtWarningMsg, "Failed to bind to port 4242");
+        SimpleServer zweiter(nullptr, belegt.serverPort());
+        QVERIFY(!zweiter.isListening());
+    }
+
+    // While one connection's read runs below a nested event loop, another
+    // connection's request waits, and is read as soon as the first is done.
+    void readRefusedDuringAnotherIsCaughtUp()
+    {
+        TestUmgebung u;
+        SimpleServer server(nullptr, 0);
+        SimZelm a, b;
+        QVERIFY(a.VerbindenMit(&server));
+        ServerSocket* sb = b.VerbindenMit(&server);
+        QVERIFY(sb);
+        bool bWartet = false;
+        server.Anbindung.KSRStadeSetzen = [&](int, int) {
+            b.Senden(SimZelm::Anfrage(0x86, 0x86));
+            // The request reaches the server and is refused: a read runs.
+            QTRY_VERIFY(sb->bytesAvailable() > 0 || sb->EmpfangsAnzahl() > 0);
+            QTest::qWait(50);
+            bWartet = b.Antworten.isEmpty();
+        };
+        a.Senden(SimZelm::Text(0x86, "KSR_HALT"));
+        QVERIFY(a.WartenAuf(1));
+        QVERIFY(bWartet);
+        // b sends nothing more and is answered all the same.
+        QVERIFY(b.WartenAuf(1));
+        QVERIFY(!ServerSocket::LesenLaeuft());
+    }
+};
+
+QTEST_MAIN(TestSimpleServer)
+#include "tst_SimpleServer.moc"

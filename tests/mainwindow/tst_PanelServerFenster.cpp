@@ -1,0 +1,135 @@
+#include "state/Meldetext.h"
+#include "ServerSocket.h"
+#include "SimZelm.h"
+#include "SimZelmRemote.h"
+#include "SimpleServer.h"
+#include "Statusanzeigen.h"
+#include "state/VykDaten.h"
+#include "VykWelt.h"
+#include "Vyk_Manager.h"
+
+#include <QListWidget>
+#include <QtTest>
+
+// The panel server as the main window wires it: the connection log and the
+// trace in the status window, and what the panels' requests reach in the
+// window.
+class TestPanelServerFenster : public QObject
+{
+    Q_OBJECT
+private:
+    static QStringList zeilen(Vyk_Manager* f)
+    {
+        QStringList z;
+        QListWidget* l = f->pStatusanzeigen->ui.listboxServerVerbindungen;
+        for (int i = 0; i < l->count(); ++i)
+            z.append(l->item(i)->text());
+        return z;
+    }
+
+private slots:
+    void init() { ServerSocket::LesenZuruecksetzen(); }
+
+    void connectionLog()
+    {
+        VykWelt w;
+        Vyk_Manager* f = w.bauen();
+        SimZelm panel;
+        SimZelmRemote handy;
+        QVERIFY(panel.VerbindenMit(f->pServer));
+        QVERIFY(handy.Verbinden(f->pServer->serverPort()));
+        QTRY_COMPARE(f->pServer->Verbindungen.size(), 2);
+        // Connecting alone logs nothing; the first valid frame does.
+        QVERIFY(zeilen(f).isEmpty());
+        panel.Senden(SimZelm::Anfrage(0x86, 0x86));
+        QVERIFY(panel.WartenAuf(1));
+        handy.Senden(SimZelmRemote::Rahmen('@', 1));
+        QTRY_COMPARE(zeilen(f).size(), 2);
+        QCOMPARE(zeilen(f), QStringList({"ZelmRemote hat Verbindung aufgebaut", "Zelm hat Verbindung aufgebaut"}));
+        panel.Trennen();
+        QTRY_COMPARE(zeilen(f).size(), 3);
+        QCOMPARE(zeilen(f).first(), QString("Verbindung beendet"));
+        QCOMPARE(f->pServer->Verbindungen.size(), 1);
+
+        f->pServer->Zugang.Netze.clear();
+        SimZelm fremd;
+        QVERIFY(fremd.Verbinden(f->pServer->serverPort()));
+        QTRY_COMPARE(zeilen(f).size(), 4);
+        QCOMPARE(zeilen(f).first(), QString("Verbindung von 127.0.0.1 abgewiesen (Netz nicht erlaubt)"));
+    }
+
+    void logKeeps1001Lines()
+    {
+        VykWelt w;
+        Vyk_Manager* f = w.bauen();
+        for (int i = 1; i <= 1005; ++i)
+            f->VerbindungsLogEintragen("Zeile " + std::to_string(i));
+        const QStringList z = zeilen(f);
+        QCOMPARE(z.size(), 1001);
+        QCOMPARE(z.first(), QString("Zeile 1005"));
+        QCOMPARE(z.last(), QString("Zeile 5"));
+    }
+
+    void traceFollowsTheCheckBox()
+    {
+        VykWelt w;
+        Vyk_Manager* f = w.bauen();
+        SimZelmRemote handy;
+        QVERIFY(handy.Verbinden(f->pServer->serverPort()));
+        QTRY_COMPARE(f->pServer->Verbindungen.size(), 1);
+        handy.Senden(SimZelmRemote::Rahmen('@', 1));
+        QTRY_COMPARE(zeilen(f).size(), 1);
+        f->pStatusanzeigen->ui.checkBox_AppLogEinAus->setChecked(true);
+        handy.Senden(SimZelmRemote::Rahmen('@', 1));
+        QTRY_VERIFY(zeilen(f).contains("von APP Datenpaket Verarbeitung ENDE"));
+        QVERIFY(zeilen(f).contains("von APP Kopfbyte   64(  40h) OK"));
+        f->pStatusanzeigen->ui.checkBox_AppLogEinAus->setChecked(false);
+        const int vorher = int(zeilen(f).size());
+        handy.Senden(SimZelmRemote::Rahmen('@', 1));
+        QTest::qWait(100);
+        QCOMPARE(zeilen(f).size(), vorher);
+    }
+
+    void requestsReachTheWindow()
+    {
+        VykWelt w;
+        Vyk_Manager* f = w.bauen();
+        SimZelm panel;
+        QVERIFY(panel.VerbindenMit(f->pServer));
+        f->SteuerkommandoAnfordern = f->GeneralNothaltUmschalten = 0;
+        panel.Senden(SimZelm::Text(0x86, "TOGGLE_GENERALNOTHALT"));
+        QVERIFY(panel.WartenAuf(1));
+        QCOMPARE(int(f->SteuerkommandoAnfordern), 1);
+        QCOMPARE(int(f->GeneralNothaltUmschalten), 1);
+
+        panel.Senden(SimZelm::Text(0x65, "KSR_NOTSTOP_RESET"));
+        QVERIFY(panel.WartenAuf(2));
+        QCOMPARE(f->KSRStade, 23);
+        QCOMPARE(f->KSRBedienzustand, 3);
+        // The state reply written afterwards shows the operating state.
+        QCOMPARE(SimZelm::Nutzdaten(panel.Antworten[1]), QByteArray("\0\0\0\0\0\0\3", 7));
+        QVERIFY(VykDatenInstanz->Befehle.isEmpty());
+
+        // Status bits from the window's flags.
+        VykDatenInstanz->Steuerstatus = 0;
+        f->VykVerbindungOK = 1;
+        f->ZelmAlleBeenden = 1;
+        panel.Senden(SimZelm::Anfrage(0x86, 0x86));
+        QVERIFY(panel.WartenAuf(3));
+        QCOMPARE(quint8(panel.Antworten[2][3]), quint8(0x81));
+
+        // Message texts from the window's list, each sent once.
+        Meldetext m;
+        m.Nummer = 12;
+        m.Zeilen.push_back(MeldetextZeile(4, "Zug 12 steht"));
+        f->Meldetexte.append(m);
+        panel.Senden(SimZelm::Anfrage(0x82, 0x82) + SimZelm::Anfrage(0x82, 0x82));
+        QVERIFY(panel.WartenAuf(5));
+        QCOMPARE(SimZelm::Nutzdaten(panel.Antworten[3]), QByteArray("\x0c\x00\x01\x04\x0cZug 12 steht", 17));
+        QCOMPARE(SimZelm::Laenge(panel.Antworten[4]), 0);
+        QCOMPARE(int(f->Meldetexte[0].Gesendet), 1);
+    }
+};
+
+QTEST_MAIN(TestPanelServerFenster)
+#include "tst_PanelServerFenster.moc"
