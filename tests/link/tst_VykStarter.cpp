@@ -320,7 +320,7 @@ private slots:
         QTest::addColumn<QStringList>("dialoge");
         QTest::addColumn<QString>("seite");
         const QString intro = "Vyk-Zelmpult Manager Installationsbeispiele";
-        const QString assistent = "Vyk-Manager Einrichtung";
+        const QString assistent = "Einrichten vom Vyk-Manager und  Vyk-Zelmpult";
         QTest::newRow("fresh installation") << true << false << true << QStringList{intro, assistent}
                                             << "tab_Fahrregler";
         QTest::newRow("marker beside settings") << true << true << true << QStringList{} << "tab_Fahrregler";
@@ -403,7 +403,7 @@ private slots:
                 [&](bool offen, int) { meldungen.append({offen, f->EinrichtungLaeuft}); });
         QStringList anzeigeImAssistenten;
         w.u.DialogAntwort = [&](QDialog* d) {
-            if (d->windowTitle() == "Vyk-Manager Einrichtung")
+            if (d->windowTitle() == "Einrichten vom Vyk-Manager und  Vyk-Zelmpult")
                 anzeigeImAssistenten << f->ui.textLabelCOMOK->text();
             return int(QDialog::Accepted);
         };
