@@ -394,23 +394,27 @@ private slots:
         Vyk_Manager* f = w.bauen();
         TestUmgebung::DateiSchreiben(System + "Vyk_Manager.init", "");
         QVERIFY(f->VykPortOffen);
-        VykPort->Close();
-        f->VykPortOffen = 0;
+        QVERIFY(VykPort->IstOffen());
 
         struct Meldung { bool offen; quint8 einrichtung; };
         QList<Meldung> meldungen;
         connect(&f->Link, &VykLink::PortZustand, f,
                 [&](bool offen, int) { meldungen.append({offen, f->EinrichtungLaeuft}); });
         QStringList anzeigeImAssistenten;
+        QList<bool> portImAssistenten;
         w.u.DialogAntwort = [&](QDialog* d) {
-            if (d->windowTitle() == "Einrichten vom Vyk-Manager und  Vyk-Zelmpult")
+            if (d->windowTitle() == "Einrichten vom Vyk-Manager und  Vyk-Zelmpult") {
                 anzeigeImAssistenten << f->ui.textLabelCOMOK->text();
+                // Closed by the wizard, so nothing is sent during the set-up.
+                portImAssistenten << VykPort->IstOffen();
+            }
             return int(QDialog::Accepted);
         };
 
         f->SystemstartNachShow(true);
 
         QCOMPARE(anzeigeImAssistenten, QStringList{"COM4 NOK"});
+        QCOMPARE(portImAssistenten, QList<bool>{false});
         QVERIFY(!meldungen.isEmpty());
         for (const Meldung& m : meldungen)
             QVERIFY(!m.offen || m.einrichtung == 0);
