@@ -517,6 +517,20 @@ bool Statusanzeigen::UeberschreibenFragen(const QString& pfad)
            == 0;
 }
 
+QString Statusanzeigen::ImportBeginnen(const QString& endung, int hoechstens, const QString& keineDateien)
+{
+    if (!PruefeBerechtigung(ManagerKonfigurationAendern))
+        return QString();
+    const QString gewaehlt = Dialoge::DateiWaehlen(this, QDir::rootPath(), QLatin1Char('*') + endung);
+    if (gewaehlt.isEmpty()) {
+        Dialoge::Zeigen(nullptr, Dialoge::Information, ImportAbgebrochen(), keineDateien);
+        return QString();
+    }
+    if (!NameZulassen(Dateiuebertragung::Basisname(gewaehlt), endung, hoechstens, gewaehlt))
+        return QString();
+    return gewaehlt;
+}
+
 bool Statusanzeigen::NameZulassen(const QString& basis, const QString& endung, int hoechstens, const QString& gewaehlt)
 {
     if (Dateiuebertragung::EinfacherName(basis, endung, hoechstens))
@@ -544,18 +558,12 @@ void Statusanzeigen::FehlerMelden(const QString& titel, const QStringList& fehle
 
 void Statusanzeigen::DATDateImportieren()
 {
-    if (!PruefeBerechtigung(ManagerKonfigurationAendern))
+    const QString gewaehlt =
+        ImportBeginnen(QStringLiteral(".dat"), DatNameHoechstens,
+                       QStringLiteral("Keine Vyk-DAT und -BDA Dateien wurde in das Vyk-Zelmpult importiert."));
+    if (gewaehlt.isEmpty())
         return;
-
-    const QString gewaehlt = Dialoge::DateiWaehlen(this, QDir::rootPath(), QStringLiteral("*.dat"));
-    if (gewaehlt.isEmpty()) {
-        Dialoge::Zeigen(nullptr, Dialoge::Information, ImportAbgebrochen(),
-                        QStringLiteral("Keine Vyk-DAT und -BDA Dateien wurde in das Vyk-Zelmpult importiert."));
-        return;
-    }
     const QString basis = Dateiuebertragung::Basisname(gewaehlt);
-    if (!NameZulassen(basis, QStringLiteral(".dat"), DatNameHoechstens, gewaehlt))
-        return;
     const QString quellVerzeichnis = QFileInfo(gewaehlt).absolutePath();
 
     // The layout file and its side file, each with its three targets; the
@@ -627,18 +635,12 @@ void Statusanzeigen::DATDateImportieren()
 
 void Statusanzeigen::ZelmDateiImportieren()
 {
-    if (!PruefeBerechtigung(ManagerKonfigurationAendern))
+    const QString gewaehlt =
+        ImportBeginnen(QStringLiteral(".zelm"), ZelmNameHoechstens,
+                       QStringLiteral("Keine ZELM-Gleisplandateien wurden in das Vyk-Zelmpult importiert."));
+    if (gewaehlt.isEmpty())
         return;
-
-    const QString gewaehlt = Dialoge::DateiWaehlen(this, QDir::rootPath(), QStringLiteral("*.zelm"));
-    if (gewaehlt.isEmpty()) {
-        Dialoge::Zeigen(nullptr, Dialoge::Information, ImportAbgebrochen(),
-                        QStringLiteral("Keine ZELM-Gleisplandateien wurden in das Vyk-Zelmpult importiert."));
-        return;
-    }
     const QString basis = Dateiuebertragung::Basisname(gewaehlt);
-    if (!NameZulassen(basis, QStringLiteral(".zelm"), ZelmNameHoechstens, gewaehlt))
-        return;
     const QString quellVerzeichnis = QFileInfo(gewaehlt).absolutePath();
 
     const QString endungen[4] = {QStringLiteral(".zelm"), QStringLiteral(".fahrpult"), QStringLiteral(".ftasten"),

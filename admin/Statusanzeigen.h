@@ -99,6 +99,9 @@ private:
     int FindeBenutzer(const QString& name) const;
 
     // Import and export.
+    // The right, the file chooser and the name check of an import: the
+    // chosen file, or empty when the import ends there.
+    QString ImportBeginnen(const QString& endung, int hoechstens, const QString& keineDateien);
     bool UeberschreibenFragen(const QString& pfad);
     bool NameZulassen(const QString& basis, const QString& endung, int hoechstens, const QString& gewaehlt);
     void FehlerMelden(const QString& titel, const QStringList& fehlend, const QStringList& fehlgeschlagen);

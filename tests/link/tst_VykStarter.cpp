@@ -345,12 +345,13 @@ private slots:
         if (marke)
             TestUmgebung::DateiSchreiben(System + "Vyk_Manager.init", "");
 
-        struct Zustand { QString titel; quint8 ersterStart, einrichtung; bool marke; QString seite; };
+        struct Zustand { QString titel; quint8 ersterStart, einrichtung; bool marke; QString seite; bool schliessbar; };
         QList<Zustand> gesehen;
         w.u.DialogAntwort = [&](QDialog* d) {
             gesehen.append({d->windowTitle(), f->ErsterStart, f->EinrichtungLaeuft,
                             QFile::exists(System + "Vyk_Manager.init"),
-                            f->ui.tabWidget2->currentWidget()->objectName()});
+                            f->ui.tabWidget2->currentWidget()->objectName(),
+                            bool(d->windowFlags() & Qt::WindowCloseButtonHint)});
             return int(QDialog::Accepted);
         };
         f->ui.tabWidget2->setCurrentWidget(f->ui.tab_Debug);
@@ -367,6 +368,9 @@ private slots:
         }
         if (!gesehen.isEmpty()) {
             QCOMPARE(gesehen.last().seite, QString("tab_Konfiguration"));
+            // While a first run is pending the wizard cannot be closed from
+            // its title bar.
+            QCOMPARE(gesehen.last().schliessbar, !(marke && !einstellungen));
             QCOMPARE(f->ui.tabWidget2->currentWidget()->objectName(), seite);
             QVERIFY(QFile::exists(System + "Manager_Konfiguration.dat"));
             QCOMPARE(f->windowTitle(), einstellungen ? QString("Vyk-Manager : vyk.dat | anlage.zelm")
