@@ -182,6 +182,7 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     Link.EinstellungenSetzen(pKonfiguration);
     // Returns only after a successful login.
     Statusanzeigen* status = new Statusanzeigen(ui.tab_Konfiguration, ui.tab_Statusanzeigen, ErsterStart);
+    status->EinstellungenSetzen(pKonfiguration);
     pStatusanzeigen = status;
     PanelEinsetzen(pStatusanzeigen);
     // The editor's files fall back to the configured DAT name; the editor
