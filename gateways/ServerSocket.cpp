@@ -103,8 +103,14 @@ void ServerSocket::writeZyklischeDaten()
 
 void ServerSocket::writeZyklischeDaten1000()
 {
+    ZyklischeDaten1000();
 }
 
 void ServerSocket::writeZyklischeDatenZelmMobil()
 {
+    const int alt = ZelmMobilTimerIntervall;
+    ZyklischeDatenZelmMobil();
+    // A new interval counts from this tick on.
+    if (ZelmMobilTimerIntervall != alt && ZelmMobilTimerIntervall > 0)
+        ZelmMobilTimer->start(ZelmMobilTimerIntervall);
 }

@@ -779,6 +779,24 @@ void Vyk_Manager::PanelServerAnbinden()
         pAnlageDaten->SetzeZelmMobilFahrreglerWert1(handyId, wert1);
         pAnlageDaten->SetzeZelmMobilFahrreglerWert2(handyId, wert2);
     };
+    a.ZelmMobil = [this]() { return pAnlageDaten ? &pAnlageDaten->ZelmMobil : nullptr; };
+    a.ZelmMobilAngezeigt = [this]() { return pAnlageDaten ? pAnlageDaten->ui.spinBox_ZelmMobilIndex->value() : 0; };
+    a.ZelmMobilFahrreglerAnzeigen = [this](int fahrregler, const QString& lok, const QString& zug) {
+        if (!pAnlageDaten)
+            return;
+        pAnlageDaten->ui.spinBox_FR->setValue(fahrregler);
+        pAnlageDaten->ui.lineEdit_FR_Lokname->setText(lok);
+        pAnlageDaten->ui.lineEdit_FR_Zugname->setText(zug);
+    };
+    a.TestSchalter = [this]() {
+        if (!pStatusanzeigen)
+            return quint8(0);
+        const auto& s = pStatusanzeigen->ui;
+        return quint8((s.checkBox_TestKurzschluss->isChecked() ? 0x02 : 0)
+                      | (s.checkBox_TestZugVerloren->isChecked() ? 0x04 : 0)
+                      | (s.checkBox_TestZugZuLang->isChecked() ? 0x08 : 0)
+                      | (s.checkBox_TestZugKlemmt->isChecked() ? 0x10 : 0));
+    };
     a.Meldetexte = &Meldetexte;
     a.ProtokollAn = [this]() {
         return pStatusanzeigen && pStatusanzeigen->ui.checkBox_AppLogEinAus->isChecked();
@@ -1439,24 +1457,13 @@ void Vyk_Manager::FahrreglerAnbinden()
     connect(pFahrregler, &Fahrregler::FahrreglerListeAnAlleMelden, this, &Vyk_Manager::FahrreglerListeAnAlleMelden);
 }
 
-namespace {
-// The panel server tells its app clients when the throttle list changed; a
-// server that has no such notice yet has no app clients to tell.
-template <typename S>
-auto ListeMelden(S* server, int) -> decltype(server->FahrreglerListeAnAlleMelden(), void())
-{
-    server->FahrreglerListeAnAlleMelden();
-}
-template <typename S>
-void ListeMelden(S*, long)
-{
-}
-} // namespace
-
 void Vyk_Manager::FahrreglerListeAnAlleMelden()
 {
-    if (pServer)
-        ListeMelden(pServer, 0);
+    if (!pServer)
+        return;
+    for (ServerSocket* client : pServer->Verbindungen)
+        if (client)
+            client->FahrreglerListeGeaendert();
 }
 
 void Vyk_Manager::FokusGeneralNothalt()

@@ -2,23 +2,34 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QHash>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
 Dialoge::Beantworter beantworter;
 Dialoge::DialogBeantworter dialogBeantworter;
 Dialoge::DateiBeantworter dateiBeantworter;
+Dialoge::HinweisBeantworter hinweisBeantworter;
+// The open non-blocking boxes; an entry turns null when its box has closed.
+QHash<QString, QPointer<QMessageBox>> offeneHinweise;
+
+QMessageBox::Icon symbol(Dialoge::Art art)
+{
+    switch (art) {
+    case Dialoge::Information: return QMessageBox::Information;
+    case Dialoge::Warnung: return QMessageBox::Warning;
+    case Dialoge::Kritisch: return QMessageBox::Critical;
+    case Dialoge::Frage: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
 
 int echteBox(const Dialoge::Anfrage& a)
 {
     QMessageBox box(a.eltern);
-    switch (a.art) {
-    case Dialoge::Information: box.setIcon(QMessageBox::Information); break;
-    case Dialoge::Warnung: box.setIcon(QMessageBox::Warning); break;
-    case Dialoge::Kritisch: box.setIcon(QMessageBox::Critical); break;
-    case Dialoge::Frage: box.setIcon(QMessageBox::Question); break;
-    }
+    box.setIcon(symbol(a.art));
     box.setWindowTitle(a.titel);
     box.setText(a.text);
     QList<QPushButton*> knoepfe;
@@ -56,6 +67,35 @@ int Dialoge::Zeigen(QWidget* eltern, Art art, const QString& titel, const QStrin
     a.abbruch = abbruch;
     a.eltern = eltern;
     return Zeigen(a);
+}
+
+void Dialoge::Hinweis(const Anfrage& anfrage, const QString& kennung)
+{
+    if (hinweisBeantworter) {
+        hinweisBeantworter(anfrage, kennung);
+        return;
+    }
+    QPointer<QMessageBox>& box = offeneHinweise[kennung];
+    if (!box) {
+        box = new QMessageBox(anfrage.eltern);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->setModal(false);
+        const QStringList texte = anfrage.knoepfe.isEmpty() ? QStringList{QStringLiteral("OK")} : anfrage.knoepfe;
+        for (const QString& t : texte)
+            box->addButton(t, QMessageBox::AcceptRole);
+    }
+    box->setIcon(symbol(anfrage.art));
+    box->setWindowTitle(anfrage.titel);
+    box->setText(anfrage.text);
+    box->show();
+    box->raise();
+    box->activateWindow();
+}
+
+void Dialoge::HinweisBeantworterSetzen(HinweisBeantworter b)
+{
+    hinweisBeantworter = std::move(b);
 }
 
 int Dialoge::Ausfuehren(QDialog* dialog)

@@ -33,6 +33,11 @@ public:
                       const QStringList& knoepfe = QStringList{QStringLiteral("OK")},
                       int standard = 0, int abbruch = -1);
 
+    // A box that holds nothing up: it is shown and the program runs on. While
+    // the box of `kennung` is still open it is brought to the front with the
+    // new text instead of a second one.
+    static void Hinweis(const Anfrage& anfrage, const QString& kennung);
+
     // Runs a dialog modally and returns its result code.
     static int Ausfuehren(QDialog* dialog);
 
@@ -51,10 +56,12 @@ public:
     using Beantworter = std::function<int(const Anfrage&)>;
     using DialogBeantworter = std::function<int(QDialog*)>;
     using DateiBeantworter = std::function<QString(const DateiAnfrage&)>;
+    using HinweisBeantworter = std::function<void(const Anfrage&, const QString& kennung)>;
     // An empty function restores the real boxes.
     static void BeantworterSetzen(Beantworter b);
     static void DialogBeantworterSetzen(DialogBeantworter b);
     static void DateiBeantworterSetzen(DateiBeantworter b);
+    static void HinweisBeantworterSetzen(HinweisBeantworter b);
 };
 
 #endif

@@ -1,5 +1,7 @@
 #include "panelserver/PanelVerbindung.h"
 
+#include "panelserver/AppAnfrage.h"
+#include "panelserver/AppRahmen.h"
 #include "panelserver/PanelRahmen.h"
 #include "panelserver/Protokollzeile.h"
 #include "panelserver/ZelmAnbindung.h"
@@ -7,6 +9,10 @@
 #include "panelserver/ZelmAntwort.h"
 #include "panelserver/ZelmDateiSendung.h"
 
+#include "dateien/ZelmMobilTastenDienste.h"
+#include "dateien/ZelmMobilTastenTabelle.h"
+#include "seams/Dialoge.h"
+#include "state/Befehl.h"
 #include "state/VykDaten.h"
 
 #include <QFile>
@@ -23,6 +29,7 @@ int PanelVerbindung::PufferGroesse()
 int PanelVerbindung::Empfangen(const QByteArray& bytes)
 {
     const int n = qMin(int(bytes.size()), Platz());
+    ZuletztEmpfangen = qMax(n, 0);
     if (n > 0)
         EmpfangsPuffer.append(bytes.constData(), n);
     return n;
@@ -240,4 +247,141 @@ void PanelVerbindung::ProtokollAusgabe(const char* text, int n, int a, int b)
         return;
     const bool empfang = qstrncmp(text ? text : "", "von", 3) == 0;
     Anbindung->ProtokollZeile(Protokollzeile::Bilden(text, n, a, b, empfang ? EmpfangsPuffer : SendePuffer));
+}
+
+ZelmMobilTastenDienste* PanelVerbindung::Tasten() const
+{
+    return (Anbindung && Anbindung->ZelmMobil) ? Anbindung->ZelmMobil() : nullptr;
+}
+
+quint8 PanelVerbindung::AppStatus(bool testSchalter) const
+{
+    const quint8 schalter = (testSchalter && Anbindung && Anbindung->TestSchalter) ? Anbindung->TestSchalter() : 0;
+    return AppRahmen::Status(*VykDatenInstanz, schalter);
+}
+
+void PanelVerbindung::AppRahmenSenden(const QByteArray& rahmen)
+{
+    RahmenSenden(rahmen);
+    ProtokollAusgabe("an APP :", int(rahmen.size()), 0, 0);
+}
+
+void PanelVerbindung::KeinFahrreglerMelden() const
+{
+    // Any phone on the network can ask for this; a box that waited for the
+    // operator would stop every connection and the manager's own window.
+    Dialoge::Anfrage a;
+    a.art = Dialoge::Warnung;
+    a.titel = QStringLiteral(" ZelmRemote Nr. ") + QString::number(HandyId);
+    a.text = QStringLiteral("Kein Fahrregler angewählt!");
+    Dialoge::Hinweis(a, QStringLiteral("ZelmRemoteKeinFahrregler%1").arg(HandyId));
+}
+
+void PanelVerbindung::AppPaketVerarbeiten()
+{
+    VykDaten& d = *VykDatenInstanz;
+    if (ZuletztEmpfangen > 0)
+        ProtokollAusgabe("von APP:", ZuletztEmpfangen, 0, 0);
+    ProtokollAusgabe("von APP Datenpaket Verarbeitung START", 0, 0, 0);
+    const QByteArray rahmen = EmpfangsPuffer.left(quint8(EmpfangsPuffer[2]) + PanelRahmen::AppKopfLaenge + 1);
+    const quint8 typ = quint8(rahmen[0]);
+    ZelmMobilTastenDienste* tasten = Tasten();
+    ProtokollAusgabe(AppAnfrage::Protokolltext(typ), 0, 0, 0);
+
+    switch (typ) {
+    case 'C': {
+        if (HandyId == 0) {
+            ProtokollAusgabe("von APP Datenpaket APPKOM_APP_MANAGER_ANFORDERUNG_KONFIGURATION Handy-ID-Fehler", 0, 0, 0);
+            return;
+        }
+        const quint8 status = AppStatus(false);
+        for (int i = 0; tasten && i < ZelmMobilTastenTabelle::AnzahlTasten; ++i)
+            if (tasten->TasteHatStatusLogik(HandyId, i) || tasten->HatAktionsBefehl(HandyId, i))
+                TasteKonfigurationSenden(i, status);
+        ListeAllerFahrreglerSenden();
+        return;
+    }
+    case 'Q':
+        if (HandyId == 0) {
+            ProtokollAusgabe("von APP Datenpaket APPKOM_APP_MANAGER_ANWAHL_FAHRREGLER Handy-ID-Fehler", 0, 0, 0);
+            return;
+        }
+        AppAnfrage::FahrreglerAnwaehlen(rahmen, HandyId, tasten);
+        return;
+    case 'R':
+        if (!AppAnfrage::Steuern(rahmen, HandyId, tasten, d))
+            KeinFahrreglerMelden();
+        return;
+    case 'S':
+        AppAnfrage::TasteBetaetigen(rahmen, HandyId, tasten, d);
+        return;
+    case 'U':
+        if (AppAnfrage::GeneralNothalt(rahmen) && Anbindung && Anbindung->FernGeneralNothalt)
+            Anbindung->FernGeneralNothalt();
+        return;
+    case 'V':
+        AppAnfrage::Aktionsbefehl(rahmen, HandyId, tasten, d);
+        return;
+    default:
+        // '@' names the phone, which the frame finder has already taken.
+        return;
+    }
+}
+
+void PanelVerbindung::TasteKonfigurationSenden(int taste, quint8 status)
+{
+    AppRahmenSenden(AppRahmen::TasteKonfiguration(Tasten(), HandyId, taste, status));
+}
+
+void PanelVerbindung::ListeAllerFahrreglerSenden()
+{
+    FahrreglerListeNeu = 0;
+    ProtokollAusgabe("an APP Datenpaket APPKOM_MANAGER_APP_LISTE_ALLER_FAHRREGLER Verarbeitung", 0, 0, 0);
+    for (const QByteArray& r : AppRahmen::FahrreglerListe(*VykDatenInstanz, AppStatus(false)))
+        AppRahmenSenden(r);
+}
+
+void PanelVerbindung::ZyklischeDaten1000()
+{
+    if (!AppErkannt)
+        return;
+    VykDaten& d = *VykDatenInstanz;
+    ZelmMobilTastenDienste* tasten = Tasten();
+    const int p = HandyId;
+    const int f = tasten ? tasten->ZelmMobilFahrregler(p) : 0;
+    const FahrreglerEintrag* r = f > 0 ? d.FahrreglerHolen(f) : nullptr;
+
+    if (Anbindung && Anbindung->ZelmMobilFahrreglerAnzeigen) {
+        if (f == 0)
+            Anbindung->ZelmMobilFahrreglerAnzeigen(0, QString(), QString());
+        else if (Anbindung->ZelmMobilAngezeigt && Anbindung->ZelmMobilAngezeigt() == p)
+            Anbindung->ZelmMobilFahrreglerAnzeigen(f, r ? r->Lokname() : QString(), r ? r->Zugname() : QString());
+    }
+
+    const quint8 status = AppStatus(true);
+    if (r) {
+        ProtokollAusgabe("an APP Datenpaket APPKOM_MANAGER_APP_ANGEWAEHLTER_FAHRREGLER Verarbeitung", 0, 0, 0);
+        AppRahmenSenden(AppRahmen::AngewaehlterFahrregler(f, *r, tasten->ZelmMobilFahrreglerWert1(p),
+                                                          tasten->ZelmMobilFahrreglerWert2(p), d, status));
+    }
+    ProtokollAusgabe("an APP Datenpaket APPKOM_MANAGER_APP_MODELLZEIT Verarbeitung", 0, 0, 0);
+    AppRahmenSenden(AppRahmen::Modellzeit(d, status));
+}
+
+void PanelVerbindung::ZyklischeDatenZelmMobil()
+{
+    if (!AppErkannt)
+        return;
+    VykDaten& d = *VykDatenInstanz;
+    ZelmMobilTastenDienste* tasten = Tasten();
+    ZelmMobilTimerIntervall = tasten ? tasten->ZelmMobilUpdateZeit() : ZelmMobilTastenDienste::StandardIntervall;
+
+    ProtokollAusgabe("an APP Datenpaket APPKOM_MANAGER_APP_ZUSTAENDE_TASTEN_APP_BEFEHLE Verarbeitung", 0, 0, 0);
+    AppRahmenSenden(AppRahmen::TastenZustaende(tasten, HandyId, AppStatus(true)));
+
+    const int f = tasten ? tasten->ZelmMobilFahrregler(HandyId) : 0;
+    if (f > 0)
+        d.Befehle.append(Befehl(QString::asprintf("%s%d", "Geschwindigkeit>", f), 0));
+    if (FahrreglerListeNeu)
+        ListeAllerFahrreglerSenden();
 }

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 class ZelmAnbindung;
+class ZelmMobilTastenDienste;
 
 // The protocol side of one panel-server client, without the socket: the
 // receive buffer with its frame finder, the kind of the client, the files it
@@ -47,8 +48,10 @@ public:
     bool IstZelmRemote() const { return ZelmRemoteMoeglich != 0; }
 
     // Appends received bytes, at most up to the buffer size; returns how many
-    // it took.
+    // it took. The app trace shows the bytes of the last read with every
+    // request.
     int Empfangen(const QByteArray& bytes);
+    int ZuletztEmpfangen = 0;
     // Room left in the receive buffer.
     int Platz() const { return PufferGroesse() - EmpfangsAnzahl(); }
 
@@ -70,6 +73,22 @@ public:
     // Every layout file goes to this client again with its next full refresh.
     void DateienNeuSenden();
 
+    // App clients only. Once a second: the phone's selected throttle ('I')
+    // and the model time ('H'); the editor shows the throttle of the phone
+    // whose key table it shows.
+    void ZyklischeDaten1000();
+    // At the editor's interval: the key states ('E'), the speed request for
+    // the phone's throttle and a changed throttle list ('T'). Takes the
+    // editor's interval into ZelmMobilTimerIntervall first; the transport
+    // restarts its timer when that changed.
+    void ZyklischeDatenZelmMobil();
+    // The throttles in use, six to a frame ('T').
+    void ListeAllerFahrreglerSenden();
+    // The configuration frame ('D') of one key of the client's phone.
+    void TasteKonfigurationSenden(int taste, quint8 status);
+    // The list of throttles in use has changed.
+    void FahrreglerListeGeaendert() { FahrreglerListeNeu = 1; }
+
     // One trace line, only while the app trace is switched on. With n > 0 a
     // dump of the first n bytes of the receive buffer (text beginning with
     // "von") or of the last frame written; with a and b both non-zero the
@@ -84,8 +103,9 @@ protected:
     virtual void Schreiben(const QByteArray& bytes) = 0;
     // The client's first valid frame has shown its kind.
     virtual void Gemeldet() {}
-    // A complete app frame starts the receive buffer.
-    virtual void AppPaketVerarbeiten() {}
+    // A complete app frame starts the receive buffer: the request is carried
+    // out; only the key configuration is answered at once.
+    virtual void AppPaketVerarbeiten();
 
 private:
     static int PufferGroesse();
@@ -94,6 +114,10 @@ private:
     void ZelmRahmenVerarbeiten(qint64 zeit);
     void AntwortSchreiben(int typ);
     void DateiSenden(int typ);
+    ZelmMobilTastenDienste* Tasten() const;
+    quint8 AppStatus(bool testSchalter) const;
+    void AppRahmenSenden(const QByteArray& rahmen);
+    void KeinFahrreglerMelden() const;
 };
 
 #endif

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class ZelmMobilTastenDienste;
+
 // What the panel protocols need of the rest of the manager. The gateways sit
 // below the main window and the layout data editor, so the window fills these
 // in when it creates the server; an empty entry reads as "off", 0 or nothing.
@@ -34,6 +36,17 @@ public:
     // of the two speed values reported for it.
     std::function<int(int handyId)> ZelmMobilFahrregler;
     std::function<void(int handyId, int wert1, int wert2)> ZelmMobilWerteSetzen;
+
+    // The phones' key tables with their selected throttles, null while the
+    // editor does not exist.
+    std::function<ZelmMobilTastenDienste*()> ZelmMobil;
+    // The editor's view of one key table: which phone's table it shows, and
+    // its fields of that phone's throttle.
+    std::function<int()> ZelmMobilAngezeigt;
+    std::function<void(int fahrregler, const QString& lokname, const QString& zugname)> ZelmMobilFahrreglerAnzeigen;
+    // The status window's test switches as app status bits 1..4 (short
+    // circuit, train lost, train too long, train stuck).
+    std::function<quint8()> TestSchalter;
 
     // Message texts of the control program waiting for a screen panel.
     QList<Meldetext>* Meldetexte = nullptr;

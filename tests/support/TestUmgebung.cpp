@@ -43,6 +43,8 @@ TestUmgebung::TestUmgebung()
             return DialogAntwort(d);
         return static_cast<int>(QDialog::Rejected);
     });
+    Dialoge::HinweisBeantworterSetzen(
+        [this](const Dialoge::Anfrage& a, const QString& kennung) { Hinweise.append({a, kennung}); });
     Dialoge::DateiBeantworterSetzen([this](const Dialoge::DateiAnfrage& a) {
         DateiAnfragen.append(a);
         return DateiAntworten.isEmpty() ? QString() : DateiAntworten.takeFirst();
@@ -54,6 +56,7 @@ TestUmgebung::~TestUmgebung()
     Dialoge::BeantworterSetzen(nullptr);
     Dialoge::DialogBeantworterSetzen(nullptr);
     Dialoge::DateiBeantworterSetzen(nullptr);
+    Dialoge::HinweisBeantworterSetzen(nullptr);
     Uhr::TestzeitAus();
     delete mDaten;
     VykDatenInstanz = nullptr;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -45,6 +46,8 @@ public:
     // Answers for the next boxes, by button text ("&Ja") or index; when the
     // queue is empty the default button is pressed.
     QList<QString> Antworten;
+    // Boxes shown without waiting, with their key.
+    QList<QPair<Dialoge::Anfrage, QString>> Hinweise;
     // Modal dialogs: called with the dialog, returns its result code.
     std::function<int(QDialog*)> DialogAntwort;
     QList<QString> DialogTitel;
