@@ -1,3 +1,4 @@
+#include "AnlageDaten.h"
 #include "state/Meldetext.h"
 #include "ServerSocket.h"
 #include "SimZelm.h"
@@ -128,6 +129,44 @@ private slots:
         QCOMPARE(SimZelm::Nutzdaten(panel.Antworten[3]), QByteArray("\x0c\x00\x01\x04\x0cZug 12 steht", 17));
         QCOMPARE(SimZelm::Laenge(panel.Antworten[4]), 0);
         QCOMPARE(int(f->Meldetexte[0].Gesendet), 1);
+    }
+
+    // What the app side reaches in the window: the editor's key tables and
+    // throttle fields, the status window's test switches, the general stop
+    // and the throttle-list notice.
+    void appsReachTheWindow()
+    {
+        VykWelt w;
+        Vyk_Manager* f = w.bauen();
+        const ZelmAnbindung& a = f->pServer->Anbindung;
+        QCOMPARE(a.ZelmMobil(), &f->pAnlageDaten->ZelmMobil);
+
+        QCOMPARE(a.TestSchalter(), quint8(0));
+        f->pStatusanzeigen->ui.checkBox_TestZugKlemmt->setChecked(true);
+        QCOMPARE(a.TestSchalter(), quint8(0x10));
+        f->pStatusanzeigen->ui.checkBox_TestKurzschluss->setChecked(true);
+        f->pStatusanzeigen->ui.checkBox_TestZugVerloren->setChecked(true);
+        f->pStatusanzeigen->ui.checkBox_TestZugZuLang->setChecked(true);
+        QCOMPARE(a.TestSchalter(), quint8(0x1E));
+
+        f->pAnlageDaten->ui.spinBox_ZelmMobilIndex->setValue(3);
+        QCOMPARE(a.ZelmMobilAngezeigt(), 3);
+        a.ZelmMobilFahrreglerAnzeigen(12, "BR 218", "IC 2012");
+        QCOMPARE(f->pAnlageDaten->ui.spinBox_FR->value(), 12);
+        QCOMPARE(f->pAnlageDaten->ui.lineEdit_FR_Lokname->text(), QString("BR 218"));
+        QCOMPARE(f->pAnlageDaten->ui.lineEdit_FR_Zugname->text(), QString("IC 2012"));
+
+        SimZelmRemote handy;
+        ServerSocket* s = handy.VerbindenMit(f->pServer);
+        QVERIFY(s);
+        f->SteuerkommandoAnfordern = f->GeneralNothaltUmschalten = 0;
+        handy.Senden(SimZelmRemote::Rahmen('U', 1, QByteArray(1, '\x01')));
+        QTRY_COMPARE(int(f->GeneralNothaltUmschalten), 1);
+        QCOMPARE(int(f->SteuerkommandoAnfordern), 1);
+
+        QCOMPARE(int(s->FahrreglerListeNeu), 0);
+        f->FahrreglerListeAnAlleMelden();
+        QCOMPARE(int(s->FahrreglerListeNeu), 1);
     }
 };
 
