@@ -772,14 +772,7 @@ void Vyk_Manager::PanelServerAnbinden()
         status[6] = char(KSRBedienzustand);
         return status;
     };
-    a.ZelmMobilFahrregler = [this](int handyId) { return pAnlageDaten ? pAnlageDaten->ZelmMobilFahrregler(handyId) : 0; };
-    a.ZelmMobilWerteSetzen = [this](int handyId, int wert1, int wert2) {
-        if (!pAnlageDaten)
-            return;
-        pAnlageDaten->SetzeZelmMobilFahrreglerWert1(handyId, wert1);
-        pAnlageDaten->SetzeZelmMobilFahrreglerWert2(handyId, wert2);
-    };
-    a.ZelmMobil = [this]() { return pAnlageDaten ? &pAnlageDaten->ZelmMobil : nullptr; };
+    a.TastenAnbinden([this]() { return pAnlageDaten ? &pAnlageDaten->ZelmMobil : nullptr; });
     a.ZelmMobilAngezeigt = [this]() { return pAnlageDaten ? pAnlageDaten->ui.spinBox_ZelmMobilIndex->value() : 0; };
     a.ZelmMobilFahrreglerAnzeigen = [this](int fahrregler, const QString& lok, const QString& zug) {
         if (!pAnlageDaten)

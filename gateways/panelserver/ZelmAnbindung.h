@@ -40,6 +40,8 @@ public:
     // The phones' key tables with their selected throttles, null while the
     // editor does not exist.
     std::function<ZelmMobilTastenDienste*()> ZelmMobil;
+    // Sets ZelmMobil and, from the same tables, the two throttle entries above.
+    void TastenAnbinden(std::function<ZelmMobilTastenDienste*()> tasten);
     // The editor's view of one key table: which phone's table it shows, and
     // its fields of that phone's throttle.
     std::function<int()> ZelmMobilAngezeigt;

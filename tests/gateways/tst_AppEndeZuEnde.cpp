@@ -1,6 +1,7 @@
 // Timeouts are generous: they only bound a wait that ends as soon as the
 // condition holds.
 #include "Bytes.h"
+#include "FahrreglerBelegen.h"
 #include "ServerSocket.h"
 #include "SimZelmRemote.h"
 #include "SimpleServer.h"
@@ -34,12 +35,7 @@ struct Welt {
         ServerSocket::LesenZuruecksetzen();
         server = std::make_unique<SimpleServer>(nullptr, 0);
         ZelmAnbindung& a = server->Anbindung;
-        a.ZelmMobil = [this]() { return &tasten; };
-        a.ZelmMobilFahrregler = [this](int p) { return tasten.ZelmMobilFahrregler(p); };
-        a.ZelmMobilWerteSetzen = [this](int p, int w1, int w2) {
-            tasten.SetzeZelmMobilFahrreglerWert1(p, w1);
-            tasten.SetzeZelmMobilFahrreglerWert2(p, w2);
-        };
+        a.TastenAnbinden([this]() { return &tasten; });
         a.FernGeneralNothalt = [this]() { ++nothalt; };
         tasten.SetzeZelmMobilFahrregler(4, 9);
         s = handy.VerbindenMit(server.get());
@@ -67,15 +63,6 @@ struct Welt {
         VykDatenInstanz->Befehle.clear();
         return z;
     }
-
-    static FahrreglerEintrag& fahrregler(int nr, int block2 = 0)
-    {
-        FahrreglerEintrag& f = VykDatenInstanz->Fahrregler[nr];
-        f.InBenutzung = 1;
-        f.Meldung17[7] = quint8(block2 & 0xFF);
-        f.Meldung17[8] = quint8(block2 >> 8);
-        return f;
-    }
 };
 
 QStringList mitVor(const QString& throttlePrefix, const QStringList& teile)
@@ -100,8 +87,8 @@ private slots:
         w.tasten.Taste(2, 40)->StatusLogik[0][ZelmMobilTaste::Art] = 1;
         w.tasten.Taste(2, 3)->TBSyntax = "weiche>12.1";
         w.tasten.Taste(2, 5)->TextZeile1 = "nur Text";
-        Welt::fahrregler(17);
-        Welt::fahrregler(3);
+        FahrreglerBelegen(17);
+        FahrreglerBelegen(3);
         // Phone 0 is answered with nothing; phone 2 right behind it.
         w.handy.Senden(SimZelmRemote::Rahmen('C', 0) + SimZelmRemote::Rahmen('C', 2));
         QVERIFY(w.handy.WartenAuf(4, 10000));
@@ -176,7 +163,7 @@ private slots:
         QFETCH(QStringList, texte);
         Welt w;
         QVERIFY(w.s);
-        FahrreglerEintrag& f = Welt::fahrregler(12);
+        FahrreglerEintrag& f = FahrreglerBelegen(12);
         f.Meldung17[2] = quint8(s2);
         f.Meldung19[1] = quint8(c1);
         f.Meldung19[2] = quint8(c2);
@@ -238,8 +225,8 @@ private slots:
         QFETCH(int, danach);
         Welt w;
         QVERIFY(w.s);
-        Welt::fahrregler(40, 301);
-        Welt::fahrregler(33, 300);
+        FahrreglerBelegen(40, 301);
+        FahrreglerBelegen(33, 300);
         ZelmMobilTaste* k = w.tasten.Taste(1, 11);
         k->TBTyp = typ;
         k->TBSyntax = befehl.toLatin1();
@@ -274,7 +261,7 @@ private slots:
         QCOMPARE(w.s->ZelmMobilTimer->interval(), 1000);
         w.tasten.Intervall = 2000;
         w.tasten.Taste(3, 30)->StatusLogik[0][ZelmMobilTaste::Art] = 4;
-        Welt::fahrregler(12);
+        FahrreglerBelegen(12);
         w.tasten.SetzeZelmMobilFahrregler(3, 12);
         VykDatenInstanz->Modellzeit.Setzen(8, 15, 30, 30);
 
@@ -299,7 +286,7 @@ private slots:
         QVERIFY(w.s->ZelmMobilTimer->isActive());
 
         // A changed throttle list goes out with the next key-state tick, once.
-        Welt::fahrregler(20);
+        FahrreglerBelegen(20);
         w.s->FahrreglerListeGeaendert();
         w.s->writeZyklischeDatenZelmMobil();
         w.s->writeZyklischeDatenZelmMobil();

@@ -20,8 +20,14 @@ bool SimZelm::Verbinden(quint16 port, int ms)
 
 ServerSocket* SimZelm::VerbindenMit(SimpleServer* server, int ms)
 {
+    return VerbindenMit(Socket, server, ms);
+}
+
+ServerSocket* SimZelm::VerbindenMit(QTcpSocket& socket, SimpleServer* server, int ms)
+{
     const int vorher = int(server->Verbindungen.size());
-    if (!Verbinden(server->serverPort(), ms))
+    socket.connectToHost(QStringLiteral("127.0.0.1"), server->serverPort());
+    if (!socket.waitForConnected(ms))
         return nullptr;
     QElapsedTimer uhr;
     uhr.start();

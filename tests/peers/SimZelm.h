@@ -24,6 +24,8 @@ public:
     // Connects to the server and waits until it holds the connection; the
     // server's side of it, or null.
     ServerSocket* VerbindenMit(SimpleServer* server, int ms = 5000);
+    // The same for any client socket.
+    static ServerSocket* VerbindenMit(QTcpSocket& socket, SimpleServer* server, int ms = 5000);
 
     void Senden(const QByteArray& bytes);
 

@@ -1,7 +1,6 @@
 #include "SimZelmRemote.h"
 
-#include "ServerSocket.h"
-#include "SimpleServer.h"
+#include "SimZelm.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -36,14 +35,7 @@ bool SimZelmRemote::Verbinden(quint16 port, int ms)
 
 ServerSocket* SimZelmRemote::VerbindenMit(SimpleServer* server, int ms)
 {
-    const int vorher = int(server->Verbindungen.size());
-    if (!Verbinden(server->serverPort(), ms))
-        return nullptr;
-    QElapsedTimer t;
-    t.start();
-    while (server->Verbindungen.size() <= vorher && t.elapsed() < ms)
-        QTest::qWait(5);
-    return server->Verbindungen.size() > vorher ? server->Verbindungen.last() : nullptr;
+    return SimZelm::VerbindenMit(Socket, server, ms);
 }
 
 void SimZelmRemote::Trennen()

@@ -1,4 +1,5 @@
 #include "Bytes.h"
+#include "FahrreglerBelegen.h"
 #include "SimZelmRemote.h"
 #include "TestUmgebung.h"
 #include "dateien/ZelmMobilTastenDienste.h"
@@ -45,12 +46,7 @@ struct Welt {
 
     Welt()
     {
-        a.ZelmMobil = [this]() { return &tasten; };
-        a.ZelmMobilFahrregler = [this](int p) { return tasten.ZelmMobilFahrregler(p); };
-        a.ZelmMobilWerteSetzen = [this](int p, int w1, int w2) {
-            tasten.SetzeZelmMobilFahrreglerWert1(p, w1);
-            tasten.SetzeZelmMobilFahrreglerWert2(p, w2);
-        };
+        a.TastenAnbinden([this]() { return &tasten; });
         a.ZelmMobilAngezeigt = [this]() { return angezeigt; };
         a.ZelmMobilFahrreglerAnzeigen = [this](int f, const QString& lok, const QString& zug) {
             anzeigen.append({f, lok, zug});
@@ -65,15 +61,6 @@ struct Welt {
     {
         v.Empfangen(rahmen);
         v.RahmenVerarbeiten(0);
-    }
-
-    static FahrreglerEintrag& fahrregler(int nr, int block2 = 0)
-    {
-        FahrreglerEintrag& f = VykDatenInstanz->Fahrregler[nr];
-        f.InBenutzung = 1;
-        f.Meldung17[7] = quint8(block2 & 0xFF);
-        f.Meldung17[8] = quint8(block2 >> 8);
-        return f;
     }
 
     void logik(int p, int taste, int n, int art = 1)
@@ -138,7 +125,7 @@ private slots:
         QFETCH(QByteArray, liste);
         QFETCH(QByteArray, angewaehlt);
         Welt w;
-        FahrreglerEintrag& f = Welt::fahrregler(12);
+        FahrreglerEintrag& f = FahrreglerBelegen(12);
         (feld == 17 ? f.Meldung17 : f.Meldung19)[index] = quint8(wert);
         const QList<QByteArray> t = AppRahmen::FahrreglerListe(*VykDatenInstanz, 0);
         QCOMPARE(t.size(), 1);
@@ -150,7 +137,7 @@ private slots:
     void shortCircuitOnTheSecondBlockInB1()
     {
         Welt w;
-        FahrreglerEintrag& f = Welt::fahrregler(12, 300);
+        FahrreglerEintrag& f = FahrreglerBelegen(12, 300);
         f.Meldung17[5] = 7; // first block
         VykDatenInstanz->BlockStatusSetzen(7, -1, -1, 1, -1, -1, -1, -1, -1);
         QCOMPARE(quint8(nutzdaten(AppRahmen::AngewaehlterFahrregler(12, f, 0, 0, *VykDatenInstanz, 0))[3]), quint8(0));
@@ -186,7 +173,7 @@ private slots:
             inBenutzung.append(400 - 2 * i);
         std::sort(inBenutzung.begin(), inBenutzung.end());
         for (int nr : inBenutzung)
-            Welt::fahrregler(nr, nr + 1);
+            FahrreglerBelegen(nr, nr + 1);
         const QList<QByteArray> t = AppRahmen::FahrreglerListe(*VykDatenInstanz, 0x05);
         QCOMPARE(t.size(), nummern.size());
         QList<int> naechste = inBenutzung;
@@ -209,7 +196,7 @@ private slots:
     void namesAreFilledWithDashes()
     {
         Welt w;
-        FahrreglerEintrag& f = Welt::fahrregler(3);
+        FahrreglerEintrag& f = FahrreglerBelegen(3);
         f.LoknameSetzen(reinterpret_cast<const quint8*>("Lok           "));
         f.ZugnameSetzen(reinterpret_cast<const quint8*>("              "));
         const QByteArray eintrag = nutzdaten(AppRahmen::FahrreglerListe(*VykDatenInstanz, 0)[0]).mid(1);
@@ -222,7 +209,7 @@ private slots:
     void selectedThrottleFrame()
     {
         Welt w;
-        FahrreglerEintrag& f = Welt::fahrregler(263, 0x2FF);
+        FahrreglerEintrag& f = FahrreglerBelegen(263, 0x2FF);
         f.Meldung17[5] = 0x34;
         f.Meldung17[6] = 0x01;
         for (int i = 1; i <= 23; ++i)
@@ -310,7 +297,7 @@ private slots:
         w.testSchalter = 0x10; // train stuck
         w.tasten.Taste(1, 20)->TBSyntax = "x";
         w.logik(1, 20, 1);
-        Welt::fahrregler(12);
+        FahrreglerBelegen(12);
         w.tasten.SetzeZelmMobilFahrregler(1, 12);
         w.senden(app('C', 1));
         w.v.ZyklischeDaten1000();
@@ -423,7 +410,7 @@ private slots:
         QFETCH(QByteArray, typen);
         QFETCH(QString, anzeige);
         Welt w;
-        Welt::fahrregler(12).LoknameSetzen(reinterpret_cast<const quint8*>("BR 218        "));
+        FahrreglerBelegen(12).LoknameSetzen(reinterpret_cast<const quint8*>("BR 218        "));
         w.tasten.SetzeZelmMobilFahrregler(3, fahrregler);
         w.angezeigt = angezeigt;
         w.v.ZyklischeDaten1000();
@@ -448,7 +435,7 @@ private slots:
         QCOMPARE(w.v.ZelmMobilTimerIntervall, 1000);
 
         w.senden(app('@', 2));
-        Welt::fahrregler(4);
+        FahrreglerBelegen(4);
         w.v.FahrreglerListeGeaendert();
         w.v.ZyklischeDatenZelmMobil();
         QCOMPARE(w.v.ZelmMobilTimerIntervall, 2000);
@@ -465,8 +452,8 @@ private slots:
     void speedValuesFollowThePhonesThrottle()
     {
         Welt w;
-        Welt::fahrregler(12);
-        Welt::fahrregler(13);
+        FahrreglerBelegen(12);
+        FahrreglerBelegen(13);
         w.tasten.SetzeZelmMobilFahrregler(1, 12);
         w.senden(app('@', 1));
         w.v.FahrreglerWerteSetzen(13, 1, 2);
