@@ -1,17 +1,22 @@
 #include "AnlageDaten.h"
 
 #include "BeschreibungsDelegate.h"
+#include "KSRSeite.h"
 #include "dateien/BeschreibungsDatei.h"
+#include "dateien/KSRKonfigurationsDatei.h"
 #include "dateien/TastenFarben.h"
 
 #include "files/TextDatei.h"
 #include "state/VykDaten.h"
+#include "turntable/KSRStadeMaschine.h"
+#include "turntable/KSRVerbindung.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -34,17 +39,38 @@ QValidator* TastenTextPruefer(QObject* parent)
         QRegularExpression(QStringLiteral("[\\x{0020}-\\x{003A}\\x{003C}-\\x{007E}\\x{00A0}-\\x{00FF}]*")), parent);
 }
 
+// The turntable texts: the file ends a text at white space and a value at
+// ';', so neither may be typed.
+QValidator* KSRTextPruefer(QObject* parent)
+{
+    return new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[\\x{0021}-\\x{003A}\\x{003C}-\\x{007E}\\x{00A1}-\\x{00FF}]*")), parent);
+}
+
+constexpr int KSRSpalten = 5;
+
+qint32* KSRSpalte(KSRKonfiguration& k, int c)
+{
+    qint32* const spalten[KSRSpalten] = {k.GleisSpalteBl, k.GleisSpalteFstr, k.GleisSpalteQSch, k.GleisSpalteBlTa,
+                                         k.GleisSpalteRel};
+    return spalten[c];
+}
+
 } // namespace
 
-AnlageDaten::AnlageDaten(QWidget* parent, std::function<bool(QByteArray&)> konfigDatDatei)
+AnlageDaten::AnlageDaten(QWidget* parent, std::function<bool(QByteArray&)> konfigDatDatei,
+                         std::function<bool(QByteArray&)> ksrDatei)
     : QWidget(parent),
       Tastentabellen(ZelmMobil.Tabellen),
-      ZelmMobilIntervall(ZelmMobil.Intervall)
+      ZelmMobilIntervall(ZelmMobil.Intervall),
+      mKSRDateiQuelle(std::move(ksrDatei)),
+      mKSRDatei(KSRKonfigurationsDatei::AlterName)
 {
     Namen.Quelle = std::move(konfigDatDatei);
     MQTTDaten.Namen = &Namen;
 
     ui.setupUi(this);
+    mKSRSeite = std::make_unique<KSRSeite>(ui);
 
     // Descriptions: row r is number r + 1.
     QTableWidget* fa = ui.tableFahrauftragBeschreibungen;
@@ -95,6 +121,36 @@ AnlageDaten::AnlageDaten(QWidget* parent, std::function<bool(QByteArray&)> konfi
                          ui.lineEdit_VykAktionsBefehl})
         e->setValidator(TastenTextPruefer(e));
 
+    // Turntable: the record onto its pages, then the pages' changes are
+    // connected, so the filling writes nothing.
+    QTableWidget* gleise = ui.tableDrehscheibeGleiseKonfig;
+    gleise->setHorizontalHeaderLabels(
+        {QStringLiteral("Bl."), QStringLiteral("Fstr."), QStringLiteral("Q-Sch."), QStringLiteral("Bl-Ta"),
+         QStringLiteral("Rel.")});
+    const int ksrBreiten[KSRSpalten] = {33, 33, 37, 33, 33};
+    for (int c = 0; c < KSRSpalten; ++c)
+        gleise->setColumnWidth(c, ksrBreiten[c]);
+    gleise->verticalHeader()->setDefaultSectionSize(18);
+    for (QLineEdit* e : {ui.lineEditTextB1, ui.lineEditTextB2})
+        e->setValidator(KSRTextPruefer(e));
+    KSRKonfigurationLesen();
+    ui.textLabeKonfigKSRCOM->setText(QStringLiteral("COM ???"));
+    for (QSpinBox* s : {ui.VykTastennummer_Buehne, ui.spinBox_DrehscheibeNr, ui.spinBoxKonfigKSRCOM, ui.spinBox_Block,
+                        ui.spinBox_RichtungStartP, ui.spinBox_RichtungStartM, ui.spinBox_SchalterKehr})
+        connect(s, &QSpinBox::valueChanged, this, &AnlageDaten::KSRuebernehmen);
+    connect(ui.comboBox_DrehscheibeTyp, &QComboBox::currentIndexChanged, this, &AnlageDaten::KSRuebernehmen);
+    for (QCheckBox* c : {ui.checkBox_SteuertastenAnzeigen, ui.checkBox_BuehnentastenAnzeigen,
+                         ui.checkBox_DrehbuehneAusblendenPol, ui.checkBox_AbgangsGleiseAusblendenPol,
+                         ui.checkBox_AbgangsGleiseAusblendenKreis})
+        connect(c, &QCheckBox::stateChanged, this, &AnlageDaten::KSRuebernehmen);
+    for (int n = 1; n <= KSRKonfiguration::AnzahlAbgaenge; ++n)
+        connect(findChild<QCheckBox*>(QStringLiteral("KSQ_Gleisfreigabe%1").arg(n)), &QCheckBox::stateChanged, this,
+                &AnlageDaten::KSRuebernehmen);
+    for (QLineEdit* e : {ui.lineEditTextB1, ui.lineEditTextB2})
+        connect(e, &QLineEdit::textChanged, this, &AnlageDaten::KSRuebernehmen);
+    for (QRadioButton* r : {ui.radioButton_ModusAutomatik, ui.radioButton_ModusTest})
+        connect(r, &QRadioButton::clicked, this, &AnlageDaten::on_ValueChangeKSRModus);
+
     // Key tables 1..4, then the grid shows phone 1.
     ZelmMobil.AllesLesen(&Namen);
     ui.spinBox_ZelmMobilIndex->setValue(1);
@@ -124,10 +180,188 @@ AnlageDaten::~AnlageDaten() = default;
 void AnlageDaten::KonfigurationLoesen()
 {
     Namen.QuelleLoesen();
+    KSRDateiName();
+    mKSRDateiQuelle = nullptr;
+}
+
+// ---- turntable pages
+
+QByteArray AnlageDaten::KSRDateiName()
+{
+    QByteArray name;
+    if (mKSRDateiQuelle && mKSRDateiQuelle(name))
+        mKSRDatei = name;
+    return mKSRDatei;
 }
 
 void AnlageDaten::KSRKonfigurationLesen()
 {
+    KSRKonfigurationsDatei::Lesen(KSRDateiName(), KSRDaten);
+    // After another file was chosen the pages must show that file: their
+    // old values would otherwise be written into it with the next change.
+    const QList<QWidget*> seiten = ui.tab_2->findChildren<QWidget*>() + ui.Seite->findChildren<QWidget*>();
+    std::vector<std::unique_ptr<QSignalBlocker>> sperren;
+    for (QWidget* w : seiten)
+        sperren.push_back(std::make_unique<QSignalBlocker>(w));
+    sperren.push_back(std::make_unique<QSignalBlocker>(ui.spinBoxKonfigKSRCOM));
+    KSRInsFormular();
+}
+
+void AnlageDaten::KSRInsFormular()
+{
+    const KSRKonfiguration& k = KSRDaten;
+    ui.spinBoxKonfigKSRCOM->setValue(k.ComPort);
+    ui.spinBox_Block->setValue(k.Block);
+    ui.spinBox_RichtungStartP->setValue(k.RichtungStartP);
+    ui.spinBox_RichtungStartM->setValue(k.RichtungStartM);
+    ui.checkBox_SteuertastenAnzeigen->setChecked(k.SteuertastenAnzeigen != 0);
+    ui.checkBox_BuehnentastenAnzeigen->setChecked(k.BuehnentastenAnzeigen != 0);
+    ui.VykTastennummer_Buehne->setValue(k.TastennummerBuehne);
+    ui.spinBox_SchalterKehr->setValue(k.SchalterKehr);
+    ui.lineEditTextB1->setText(QString::fromLatin1(k.TextB1));
+    ui.lineEditTextB2->setText(QString::fromLatin1(k.TextB2));
+    ui.checkBox_DrehbuehneAusblendenPol->setChecked(k.DrehbuehneAusblendenPol != 0);
+    ui.checkBox_BuehneLeerAuffahrtHaeuschen->setChecked(k.BuehneLeerAuffahrtHaeuschen != 0);
+    for (int n = 1; n <= KSRKonfiguration::AnzahlAbgaenge; ++n)
+        findChild<QCheckBox*>(QStringLiteral("KSQ_Gleisfreigabe%1").arg(n))->setChecked(k.Gleisfreigabe[n] != 0);
+    ui.checkBox_AbgangsGleiseAusblendenPol->setChecked(k.AbgangsGleiseAusblendenPol != 0);
+    ui.checkBox_AbgangsGleiseAusblendenKreis->setChecked(k.AbgangsGleiseAusblendenKreis != 0);
+    for (int c = 0; c < KSRSpalten; ++c) {
+        const qint32* spalte = KSRSpalte(KSRDaten, c);
+        for (int n = 1; n <= KSRKonfiguration::AnzahlAbgaenge; ++n)
+            ZelleSetzen(ui.tableDrehscheibeGleiseKonfig, n - 1, c, QString::number(spalte[n]));
+    }
+}
+
+void AnlageDaten::KSRDatenAusFormular()
+{
+    KSRKonfiguration& k = KSRDaten;
+    k.Block = ui.spinBox_Block->value();
+    k.RichtungStartP = ui.spinBox_RichtungStartP->value();
+    k.RichtungStartM = ui.spinBox_RichtungStartM->value();
+    k.TastennummerBuehne = ui.VykTastennummer_Buehne->value();
+    k.SchalterKehr = ui.spinBox_SchalterKehr->value();
+    k.SteuertastenAnzeigen = ui.checkBox_SteuertastenAnzeigen->isChecked() ? 1 : 0;
+    k.BuehnentastenAnzeigen = ui.checkBox_BuehnentastenAnzeigen->isChecked() ? 1 : 0;
+    k.DrehbuehneAusblendenPol = ui.checkBox_DrehbuehneAusblendenPol->isChecked() ? 1 : 0;
+    k.BuehneLeerAuffahrtHaeuschen = ui.checkBox_BuehneLeerAuffahrtHaeuschen->isChecked() ? 1 : 0;
+    k.AbgangsGleiseAusblendenPol = ui.checkBox_AbgangsGleiseAusblendenPol->isChecked() ? 1 : 0;
+    k.AbgangsGleiseAusblendenKreis = ui.checkBox_AbgangsGleiseAusblendenKreis->isChecked() ? 1 : 0;
+    for (int n = 1; n <= KSRKonfiguration::AnzahlAbgaenge; ++n)
+        k.Gleisfreigabe[n] = findChild<QCheckBox*>(QStringLiteral("KSQ_Gleisfreigabe%1").arg(n))->isChecked() ? 1 : 0;
+    auto text = [](const QLineEdit* e, char (&ziel)[KSRKonfiguration::TextGroesse]) {
+        const QByteArray t = e->text().toLatin1().left(KSRKonfiguration::TextGroesse - 1);
+        std::memset(ziel, 0, sizeof ziel);
+        std::memcpy(ziel, t.constData(), size_t(t.size()));
+    };
+    text(ui.lineEditTextB1, k.TextB1);
+    text(ui.lineEditTextB2, k.TextB2);
+    for (int c = 0; c < KSRSpalten; ++c) {
+        qint32* spalte = KSRSpalte(k, c);
+        for (int n = 1; n <= KSRKonfiguration::AnzahlAbgaenge; ++n) {
+            const QTableWidgetItem* it = ui.tableDrehscheibeGleiseKonfig->item(n - 1, c);
+            spalte[n] = it ? it->text().trimmed().toInt() : 0;
+        }
+    }
+}
+
+void AnlageDaten::on_pushButtonKSR_KonfigurationSpeichern_clicked()
+{
+    KSRDaten.ComPort = ui.spinBoxKonfigKSRCOM->value();
+    KSRDatenAusFormular();
+    KSRKonfigurationsDatei::Schreiben(KSRDateiName(), KSRDaten);
+}
+
+void AnlageDaten::KSRuebernehmen()
+{
+    KSRDatenAusFormular();
+    on_pushButtonKSR_KonfigurationSpeichern_clicked();
+}
+
+// ---- turntable page and test panel
+
+void AnlageDaten::KSRAnbinden(KSRVerbindung* link, KSRStadeMaschine* maschine)
+{
+    mKSRLink = link;
+    mKSRMaschine = maschine;
+    if (link)
+        link->Bedienfeld = mKSRSeite.get();
+}
+
+void AnlageDaten::KSRStadeSetzen(int stade)
+{
+    if (mKSRMaschine)
+        mKSRMaschine->StadeGedrueckt(stade);
+}
+
+void AnlageDaten::on_pushButtonKSR_StadeInit_clicked()
+{
+    if (mKSRMaschine)
+        mKSRMaschine->StadeInitGedrueckt();
+}
+
+void AnlageDaten::on_pushButtonKSR_VerbindungAufbauen_clicked()
+{
+    if (mKSRMaschine)
+        mKSRMaschine->VerbindungAufbauenGedrueckt();
+}
+
+void AnlageDaten::on_pushButtonKSR_VerbindungUnterbrechen_clicked()
+{
+    if (mKSRMaschine)
+        mKSRMaschine->VerbindungUnterbrechenGedrueckt();
+}
+
+void AnlageDaten::on_pushButtonKSR_WerteLesen_clicked()
+{
+    KSRStadeSetzen(31);
+}
+
+void AnlageDaten::on_pushButtonKSR_WerteSchreiben_clicked()
+{
+    KSRStadeSetzen(35);
+}
+
+void AnlageDaten::on_pushButtonKSR_Start_clicked()
+{
+    KSRStadeSetzen(18);
+}
+
+void AnlageDaten::on_pushButtonKSR_Halt_clicked()
+{
+    KSRStadeSetzen(21);
+}
+
+void AnlageDaten::on_pushButtonKSR_Notstop_clicked()
+{
+    KSRStadeSetzen(22);
+}
+
+void AnlageDaten::on_pushButtonKSR_NotstopReset_clicked()
+{
+    KSRStadeSetzen(23);
+}
+
+void AnlageDaten::on_pushButtonKSR_PolaritaetBruecke_clicked()
+{
+    KSRStadeSetzen(29);
+}
+
+void AnlageDaten::on_pushButtonKSR_Relais_clicked()
+{
+    KSRStadeSetzen(28);
+}
+
+void AnlageDaten::on_pushButtonKSR_ClearLog_clicked()
+{
+    ui.listBox_KSRLog->clear();
+}
+
+void AnlageDaten::on_ValueChangeKSRModus()
+{
+    const bool test = ui.radioButton_ModusTest->isChecked();
+    ui.groupBox_KSRParameter->setEnabled(test);
+    ui.groupBox_KSRTestbetrieb->setEnabled(test);
 }
 
 // ---- helpers

@@ -2,6 +2,7 @@
 #define ANLAGEDATEN_H
 
 #include "dateien/AnlagenName.h"
+#include "dateien/KSRKonfiguration.h"
 #include "dateien/MQTTEinstellungen.h"
 #include "dateien/ZelmMobilTastenDienste.h"
 #include "ui_AnlageDaten.h"
@@ -12,14 +13,19 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class KSRSeite;
+class KSRStadeMaschine;
+class KSRVerbindung;
 class QComboBox;
 class QTableWidget;
 
 // The layout data editor: the data of one layout that the control program's
 // data file does not hold. Key tables of the phone app, the MQTT settings and
 // the long descriptions of driving orders and routes, each with its side file
-// named after the layout. The main window shows it on its page
+// named after the layout, and the turntable controller's configuration with
+// its test panel. The main window shows it on its page
 // "Anlage-Daten" for the whole run; it writes the MQTT settings and the key
 // tables once more when it goes.
 class AnlageDaten : public QWidget
@@ -27,9 +33,11 @@ class AnlageDaten : public QWidget
     Q_OBJECT
 public:
     // `konfigDatDatei` gives the configured DAT file name, the fallback of
-    // the layout name, while the configuration window lives.
+    // the layout name, while the configuration window lives; `ksrDatei` the
+    // configured name of the turntable file ("KSR_Config.dat" without it).
     explicit AnlageDaten(QWidget* parent = nullptr,
-                         std::function<bool(QByteArray&)> konfigDatDatei = {});
+                         std::function<bool(QByteArray&)> konfigDatDatei = {},
+                         std::function<bool(QByteArray&)> ksrDatei = {});
     ~AnlageDaten() override;
 
     // Last call before the configuration window goes: the configured name is
@@ -47,13 +55,22 @@ public:
     ZelmMobilTastenTabelle (&Tastentabellen)[ZelmMobilTastenDienste::AnzahlTabellen];
     int& ZelmMobilIntervall;
     MQTTEinstellungen MQTTDaten;
+    // The turntable configuration; the turntable link and the panel server
+    // read it, the link keeps its run-time flags in it.
+    KSRKonfiguration KSRDaten;
 
     // Readers the main window calls after it has loaded the layout data.
     void FahrauftragBeschreibungenLesen();
     void RouteBeschreibungenLesen();
-    // The turntable configuration's place; its record and page come on
-    // their own.
+    // Reads the turntable file into the record and shows it on the two
+    // configuration pages (nothing is written back meanwhile).
     void KSRKonfigurationLesen();
+    // The two configuration pages into the record (not the COM port).
+    void KSRDatenAusFormular();
+
+    // The turntable link shows itself on this page and reads its test
+    // panel; the page's buttons put `maschine` into its states.
+    void KSRAnbinden(KSRVerbindung* link, KSRStadeMaschine* maschine);
 
     void MQTTDatenInsFormular();
 
@@ -95,6 +112,22 @@ signals:
     void BeschreibungenGespeichert();
 
 private slots:
+    // Turntable page (connected by name, once each).
+    void on_pushButtonKSR_KonfigurationSpeichern_clicked();
+    void on_pushButtonKSR_StadeInit_clicked();
+    void on_pushButtonKSR_VerbindungAufbauen_clicked();
+    void on_pushButtonKSR_VerbindungUnterbrechen_clicked();
+    void on_pushButtonKSR_WerteLesen_clicked();
+    void on_pushButtonKSR_WerteSchreiben_clicked();
+    void on_pushButtonKSR_Start_clicked();
+    void on_pushButtonKSR_Halt_clicked();
+    void on_pushButtonKSR_Notstop_clicked();
+    void on_pushButtonKSR_NotstopReset_clicked();
+    void on_pushButtonKSR_PolaritaetBruecke_clicked();
+    void on_pushButtonKSR_Relais_clicked();
+    void on_pushButtonKSR_ClearLog_clicked();
+    void KSRuebernehmen();
+
     void on_pushButtonMQTTBrokerVerbindungStarten_clicked();
     void on_pushButtonEingabenFuerTasteLoeschen_clicked();
     void on_pushButtonUebernehmenInTabelle_clicked();
@@ -104,6 +137,12 @@ private slots:
     void SlotMQTTSichern();
 
 private:
+    // Test mode enables the parameter and test groups; connected by hand.
+    void on_ValueChangeKSRModus();
+    void KSRInsFormular();
+    QByteArray KSRDateiName();
+    void KSRStadeSetzen(int stade);
+
     void FarbeInCombo(int tabelle, int taste, int spalte, QComboBox* combo);
     void FarbeInTabelle(int tabelle, int taste, int spalte, int farbe);
     void ZelleSetzen(QTableWidget* t, int zeile, int spalte, const QString& text);
@@ -123,6 +162,12 @@ private:
     // The key last loaded into the key editor, for values its combo boxes
     // cannot show.
     ZelmMobilTaste mGeladen;
+
+    std::function<bool(QByteArray&)> mKSRDateiQuelle;
+    QByteArray mKSRDatei;
+    std::unique_ptr<KSRSeite> mKSRSeite;
+    KSRVerbindung* mKSRLink = nullptr;
+    KSRStadeMaschine* mKSRMaschine = nullptr;
 };
 
 #endif

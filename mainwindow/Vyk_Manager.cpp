@@ -29,6 +29,7 @@
 #include "ui_Konfiguration.h"
 #include "Vyk_7342.h"
 #include "ipmodule/Vyk7342Trace.h"
+#include "panelserver/ZelmAntwort.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -187,13 +188,25 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     PanelEinsetzen(pStatusanzeigen);
     // The editor's files fall back to the configured DAT name; the editor
     // keeps the last one it got, the configuration window goes first at exit.
-    pAnlageDaten = new AnlageDaten(ui.tab_AnlageDaten, [k = QPointer<Konfiguration>(pKonfiguration)](QByteArray& name) {
-        if (!k)
-            return false;
-        name = QByteArray(k->DatDatei);
-        return true;
-    });
+    pAnlageDaten = new AnlageDaten(
+        ui.tab_AnlageDaten,
+        [k = QPointer<Konfiguration>(pKonfiguration)](QByteArray& name) {
+            if (!k)
+                return false;
+            name = QByteArray(k->DatDatei);
+            return true;
+        },
+        [k = QPointer<Konfiguration>(pKonfiguration)](QByteArray& name) {
+            if (!k)
+                return false;
+            name = QByteArray(k->KSRDatei);
+            return true;
+        });
     PanelEinsetzen(pAnlageDaten);
+    // The turntable link shows itself on the editor's turntable page and
+    // works from the editor's turntable configuration.
+    pAnlageDaten->KSRAnbinden(KSRLink, KSRMaschine);
+    KSRMaschine->Konfiguration = &pAnlageDaten->KSRDaten;
     connect(pAnlageDaten, &AnlageDaten::BeschreibungenGespeichert, this, [this] {
         if (!pServer)
             return;
@@ -765,12 +778,17 @@ void Vyk_Manager::PanelServerAnbinden()
         KSRBedienzustand = bedienzustand;
         TimerSlotKSRStade();
     };
-    // Motion, exits, polarity and direction come with the turntable link;
-    // until then they read 0.
+    // The low bytes of the turntable's fields, in the order the panels read them.
     a.KSRStatus = [this]() {
+        const int felder[7] = {KSRBewegung, KSRAktuellerAbgang, KSRPolaritaet, KSRZielAbgang,
+                               KSRDrehrichtung, KSRZielGleis, KSRBedienzustand};
         QByteArray status(7, '\0');
-        status[6] = char(KSRBedienzustand);
+        for (int i = 0; i < 7; ++i)
+            status[i] = char(felder[i] & 0xFF);
         return status;
+    };
+    a.KSRKonfiguration = [this]() {
+        return pAnlageDaten ? ZelmAntwort::KSRKonfigurationBytes(pAnlageDaten->KSRDaten) : QByteArray();
     };
     a.TastenAnbinden([this]() { return pAnlageDaten ? &pAnlageDaten->ZelmMobil : nullptr; });
     a.ZelmMobilAngezeigt = [this]() { return pAnlageDaten ? pAnlageDaten->ui.spinBox_ZelmMobilIndex->value() : 0; };

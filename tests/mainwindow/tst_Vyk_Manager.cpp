@@ -8,6 +8,7 @@
 #include "state/VykDaten.h"
 #include "Vyk_7342.h"
 #include "SimpleServer.h"
+#include "panelserver/ZelmAntwort.h"
 #include "Vyk_Manager.h"
 #include "turntable/KSRStadeMaschine.h"
 #include "turntable/KSRVerbindung.h"
@@ -41,9 +42,11 @@ struct Welt {
             qunsetenv(QByteArray("VYK_COM") + QByteArray::number(n));
     }
 
-    void einstellungen(bool virtuellesPaar, int vykPort = 3)
+    void einstellungen(bool virtuellesPaar, int vykPort = 3, const char* ksrDatei = nullptr)
     {
         KonfigurationsWerte w;
+        if (ksrDatei)
+            qstrncpy(w.KSRDatei, ksrDatei, sizeof w.KSRDatei);
         w.VirtuellerComPortEinrichten = virtuellesPaar ? 1 : 0;
         w.VirtuellerPortVykProgramm = vykPort;
         TestUmgebung::DateiSchreiben(System + "Manager_Konfiguration.dat", w.KonfigurationZeile());
@@ -198,6 +201,37 @@ private slots:
         QCOMPARE(f->KSRBedienzustand, 4);
         QVERIFY(QMetaObject::invokeMethod(f, "TimerSlotKSRTimeOut"));
         QCOMPARE(f->KSRStade, 40);
+    }
+
+    void turntablePageAndRecordAreTheEditors()
+    {
+        Welt w;
+        w.einstellungen(false, 3, "drehsch.dat");
+        TestUmgebung::DateiSchreiben("../Vyk_KSR/drehsch.dat", "5;\r\n77;\r\n");
+        Vyk_Manager* f = w.bauen();
+        AnlageDaten* e = f->pAnlageDaten;
+        QCOMPARE(e->KSRDaten.Block, 77);
+        QCOMPARE(e->ui.spinBoxKonfigKSRCOM->value(), 5);
+        QCOMPARE(f->KSRMaschine->Konfiguration, &e->KSRDaten);
+        const QByteArray bytes = f->pServer->Anbindung.KSRKonfiguration();
+        QCOMPARE(bytes, ZelmAntwort::KSRKonfigurationBytes(e->KSRDaten));
+        QCOMPARE(bytes.left(2), QByteArray("\x4D\x00", 2));
+
+        // The link shows itself on the editor's page; the page's buttons
+        // reach the window's state machine.
+        f->KSRLink->Schlafen = [](int) {};
+        for (int i = 0; i < 6; ++i) {
+            QVERIFY(QMetaObject::invokeMethod(f, "TimerSlotKSRAblauf"));
+            f->TimerSlotKSRStade();
+        }
+        QCOMPARE(e->ui.textLabeKonfigKSR_Version->text(), QString("Simulation"));
+        QCOMPARE(e->ui.textLabeKonfigKSR_Stade->text(), QString("KSR_STADE_LEERLAUF"));
+        e->ui.radioButton_ModusTest->click();
+        e->ui.pushButtonKSR_Start->click();
+        QCOMPARE(f->KSRStade, 18);
+        // A change on the page goes to the configured file.
+        e->ui.spinBox_Block->setValue(78);
+        QVERIFY(TestUmgebung::DateiLesen("../Vyk_KSR/drehsch.dat").startsWith("5;\r\n78;\r\n"));
     }
 
     void timerTable()
