@@ -447,6 +447,7 @@ void Vyk_Manager::LinkVerbinden()
         KSRKonfigurationNeuLesen();
     });
     connect(pKonfiguration, &Konfiguration::EinrichtungStarten, this, [this] { SystemstartNachShow(false); });
+    connect(pKonfiguration, &Konfiguration::FensterTitel, this, &Vyk_Manager::FensterTitelSetzen);
 }
 
 void Vyk_Manager::LinkVerbindungAnzeigen(bool ok)
