@@ -684,7 +684,9 @@ bool Konfiguration::Com0ComBefehl(const QString& programm, const QString& befehl
 {
     QProcess prozess;
     prozess.setWorkingDirectory(Com0ComVerzeichnis());
-    prozess.setProgram(programm);
+    // Absolute: the tool starts in its own folder, where the relative path
+    // would no longer lead to it.
+    prozess.setProgram(QFileInfo(programm).absoluteFilePath());
     prozess.setArguments(QStringList{befehl});
     if (Prozesse::Ausfuehren(prozess))
         return true;
