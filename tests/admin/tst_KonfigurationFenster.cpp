@@ -392,10 +392,25 @@ private slots:
         QCOMPARE(Konfiguration::DateinameZulaessig(name, endung, hoechstens), gut);
     }
 
-    void datDateiWaehlen()
+    void dateiWaehlen_data()
     {
+        QTest::addColumn<bool>("dat");
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<bool>("genommen");
+        QTest::newRow("layout data file") << true << "../Vyk_Dat/Manager/anlage.dat" << true;
+        QTest::newRow("track plan") << false << "../Vyk_Stellpult/plan_2.zelm" << true;
+        QTest::newRow("layout data file of 13 characters") << true << "../Vyk_Dat/Manager/anlage123.dat" << false;
+        QTest::newRow("track plan with a blank") << false << "../Vyk_Stellpult/mein plan.zelm" << false;
+    }
+    // A chosen file is saved and the old layout cleared; a name that cannot
+    // be used is refused as it stands and clears nothing.
+    void dateiWaehlen()
+    {
+        QFETCH(bool, dat);
+        QFETCH(QString, datei);
+        QFETCH(bool, genommen);
         Fenster w;
-        TestUmgebung::DateiSchreiben("../Vyk_Dat/Manager/anlage.dat", "x");
+        TestUmgebung::DateiSchreiben(datei, "x");
         TestUmgebung::DateiSchreiben(RunBatch, "start");
         VykDatenInstanz->Fahrregler[5].InBenutzung = 1;
         w.u.DialogAntwort = [](QDialog* d) {
@@ -404,13 +419,22 @@ private slots:
             a->ui->pushButtonOK->click();
             return int(QDialog::Accepted);
         };
-        w.k->DATDateiAuswaehlen();
-        QCOMPARE(w.u.DialogTitel, QStringList{"Vyk DAT-Datei auswaehlen"});
-        QCOMPARE(w.k->ui->lineEditVykDatDatei->text(), QStringLiteral("anlage.dat"));
-        QCOMPARE(Feld(w.datei(), 18), QByteArray("anlage.dat"));
-        QVERIFY(!QFile::exists(RunBatch));
-        QCOMPARE(int(VykDatenInstanz->Fahrregler[5].InBenutzung), 0);
-        QVERIFY(w.f->windowTitle().startsWith("Vyk-Manager : anlage.dat |"));
+        w.u.Boxen.clear();
+        if (dat)
+            w.k->DATDateiAuswaehlen();
+        else
+            w.k->ZELMDateiAuswaehlen();
+        QCOMPARE(w.u.DialogTitel, QStringList{dat ? "Vyk DAT-Datei auswaehlen" : "Vyk Zelm-Gleisplan Datei auswaehlen"});
+        const QString name = QFileInfo(datei).fileName();
+        const QString alt = dat ? "zelmdemo.dat" : "zelmdemo.zelm";
+        QLineEdit* zeile = dat ? w.k->ui->lineEditVykDatDatei : w.k->ui->lineEditAutostartVykZelmGleisplan;
+        QCOMPARE(zeile->text(), genommen ? name : alt);
+        QCOMPARE(Feld(w.datei(), dat ? 18 : 21), (genommen ? name : alt).toLatin1());
+        QCOMPARE(QFile::exists(RunBatch), !genommen);
+        QCOMPARE(int(VykDatenInstanz->Fahrregler[5].InBenutzung), genommen ? 0 : 1);
+        QCOMPARE(w.titel().contains("Fehler Dateiname"), !genommen);
+        if (genommen)
+            QVERIFY(w.f->windowTitle().contains(name));
     }
 
     void datDateiBeiLaufenderSteuerung()
@@ -430,26 +454,6 @@ private slots:
         w.k->KSRDateiAuswaehlen();
         QCOMPARE(w.u.DialogTitel, (QStringList{"Vyk Zelm-Gleisplan Datei auswaehlen", "KSR-Datei auswaehlen"}));
         w.f->VykVerbindungOK = 0;
-    }
-
-    void unzulaessigerNameWirdAbgelehnt()
-    {
-        Fenster w;
-        TestUmgebung::DateiSchreiben("../Vyk_Stellpult/mein plan.zelm", "x");
-        TestUmgebung::DateiSchreiben(RunBatch, "start");
-        VykDatenInstanz->Fahrregler[5].InBenutzung = 1;
-        w.u.DialogAntwort = [](QDialog* d) {
-            auto* a = static_cast<VykDatDateiAuswaehlen*>(d);
-            a->ui->listWidget->setCurrentRow(0);
-            a->ui->pushButtonOK->click();
-            return int(QDialog::Accepted);
-        };
-        w.u.Boxen.clear();
-        w.k->ZELMDateiAuswaehlen();
-        QVERIFY(w.titel().contains("Fehler Dateiname"));
-        QCOMPARE(w.k->ui->lineEditAutostartVykZelmGleisplan->text(), QStringLiteral("zelmdemo.zelm"));
-        QVERIFY(QFile::exists(RunBatch));
-        QCOMPARE(int(VykDatenInstanz->Fahrregler[5].InBenutzung), 1);
     }
 
     void waehlenOhneRechtAendertNichts()
