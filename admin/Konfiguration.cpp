@@ -64,6 +64,11 @@ Konfiguration::Konfiguration(QWidget* parent, bool ersterStart)
             &Konfiguration::Vyk_Manager_ErsterStartDurchlauf);
     connect(ui->pushButtonInstallationsbeispiele, &QPushButton::clicked, this,
             &Konfiguration::SlotInstallationsbeispiele);
+    connect(ui->pushButtonDATDateiImportieren, &QPushButton::clicked, this, &Konfiguration::SlotDATDateiImportieren);
+    connect(ui->pushButtonZELMDateiImportieren, &QPushButton::clicked, this,
+            &Konfiguration::SlotZELMDateiImportieren);
+    connect(ui->pushButtonDATZelmDateiExportieren, &QPushButton::clicked, this,
+            &Konfiguration::SlotDATZelmDateiExportieren);
 
     PortPruefTimer = new QTimer(this);
     connect(PortPruefTimer, &QTimer::timeout, this, &Konfiguration::PrufeOpenComPorts);
@@ -633,6 +638,21 @@ void Konfiguration::SlotInstallationsbeispiele()
 {
     Vyk_Manager_Intro intro(nullptr, true, true, true);
     Dialoge::Ausfuehren(&intro);
+}
+
+void Konfiguration::SlotDATDateiImportieren()
+{
+    emit DatImportieren();
+}
+
+void Konfiguration::SlotZELMDateiImportieren()
+{
+    emit ZelmImportieren();
+}
+
+void Konfiguration::SlotDATZelmDateiExportieren()
+{
+    emit DateienExportieren();
 }
 
 void Konfiguration::on_checkBoxVYK_DatenEmpfangen_stateChanged(int)

@@ -48,7 +48,7 @@ public:
 
     // Test-opens both ports of the page and shows their state; hides the
     // DAT file group where the control program sends its own file.
-    void ComStatusAnzeigen();
+    Q_INVOKABLE void ComStatusAnzeigen();
     // The control program's port label: "Nicht verwendet" while the
     // one-computer box is off, else OK or NOK as `ok` says.
     void VirtuellerPortStatus(bool ok);
@@ -126,6 +126,10 @@ public slots:
     void VirtuellerPortInstallieren();
     // A switch of the page changed: save and apply, then retitle the window.
     void UiUpdate();
+    // Import and export are the status window's; these hand them over.
+    void SlotDATDateiImportieren();
+    void SlotZELMDateiImportieren();
+    void SlotDATZelmDateiExportieren();
 
 signals:
     // The control-program port's indicator (closed before a reopen).
@@ -138,6 +142,10 @@ signals:
     void EinrichtungStarten();
     // The main window's title is to name these files.
     void FensterTitel(const QString& datDatei, const QString& gleisplan);
+    // Import of a layout data file, of a track plan; export of both.
+    void DatImportieren();
+    void ZelmImportieren();
+    void DateienExportieren();
 
 private:
     void FelderAnzeigen();

@@ -2,8 +2,10 @@
 
 #include "BenutzerDatensatz.h"
 #include "BenutzerrechteVergabe.h"
+#include "Dateiuebertragung.h"
 #include "seams/Dialoge.h"
 #include "ErsatzadminEinstellungen.h"
+#include "files/KonfigurationsWerte.h"
 #include "files/KurzSprintf.h"
 #include "files/TextDatei.h"
 #include "files/Verzeichnisse.h"
@@ -11,7 +13,9 @@
 #include "seams/Hauptfenster.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 
 #include <cctype>
@@ -21,6 +25,13 @@ const char* const BenutzerDatei = "Benutzer.dat";
 const char* const ManagerRechteDatei = "Manager_Benutzerrechte.dat";
 const char* const ZelmRechteDatei = "Zelm_Benutzerrechte.dat";
 const int SystemSlot = 2;
+// Directory table slots of the layout files (Dat, Dat/Manager, Dat/Zelm)
+// and of the track plans.
+const int DatSlots[3] = {3, 4, 5};
+const int StellpultSlot = 8;
+// The control program takes 8.3 names; the panel program longer ones.
+const int DatNameHoechstens = 12;
+const int ZelmNameHoechstens = 30;
 // A field this long without ';' is not a rights file.
 const int MaxFeldLaenge = 99999;
 
@@ -472,4 +483,237 @@ void Statusanzeigen::SlotInfo()
 void Statusanzeigen::SlotFahrreglerKonfig()
 {
     FokusZurueck();
+}
+
+// ---------------------------------------------------------------- import and export
+
+namespace {
+QString ImportAbgebrochen()
+{
+    return QStringLiteral("Die Importierung ist abgebrochen");
+}
+
+QString ImportAbgeschlossen()
+{
+    return QStringLiteral("Die Importierung ist abgeschlossen");
+}
+
+QString Pfad(int slot, const QString& name)
+{
+    return Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[slot]) + QLatin1Char('/') + name;
+}
+
+bool IstDatei(const QString& pfad)
+{
+    return QFileInfo(pfad).isFile();
+}
+}
+
+bool Statusanzeigen::UeberschreibenFragen(const QString& pfad)
+{
+    return Dialoge::Zeigen(this, Dialoge::Frage, QStringLiteral("! ACHTUNG die Datei existiert bereits !"),
+                           QString::fromUtf8("Soll die Datei <") + pfad + QString::fromUtf8("> überschrieben werden ?"),
+                           {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1, 1)
+           == 0;
+}
+
+QString Statusanzeigen::ImportBeginnen(const QString& endung, int hoechstens, const QString& keineDateien)
+{
+    if (!PruefeBerechtigung(ManagerKonfigurationAendern))
+        return QString();
+    const QString gewaehlt = Dialoge::DateiWaehlen(this, QDir::rootPath(), QLatin1Char('*') + endung);
+    if (gewaehlt.isEmpty()) {
+        Dialoge::Zeigen(nullptr, Dialoge::Information, ImportAbgebrochen(), keineDateien);
+        return QString();
+    }
+    if (!NameZulassen(Dateiuebertragung::Basisname(gewaehlt), endung, hoechstens, gewaehlt))
+        return QString();
+    return gewaehlt;
+}
+
+bool Statusanzeigen::NameZulassen(const QString& basis, const QString& endung, int hoechstens, const QString& gewaehlt)
+{
+    if (Dateiuebertragung::EinfacherName(basis, endung, hoechstens))
+        return true;
+    Dialoge::Zeigen(this, Dialoge::Kritisch, ImportAbgebrochen(),
+                    QString::fromUtf8("Die Datei <%1> kann nicht importiert werden.\n\n"
+                                      "Ihr Name vor dem ersten Punkt darf nur Buchstaben, Ziffern, '_' und '-' "
+                                      "enthalten und mit der Endung <%2> höchstens %3 Zeichen lang sein.")
+                        .arg(gewaehlt, endung)
+                        .arg(hoechstens));
+    return false;
+}
+
+void Statusanzeigen::FehlerMelden(const QString& titel, const QStringList& fehlend, const QStringList& fehlgeschlagen)
+{
+    QString text;
+    if (!fehlend.isEmpty())
+        text += QStringLiteral("Diese Dateien sind nicht vorhanden:\n") + fehlend.join(QLatin1Char('\n'))
+                + QStringLiteral("\n\n");
+    if (!fehlgeschlagen.isEmpty())
+        text += QStringLiteral("Diese Dateien konnten nicht geschrieben werden:\n")
+                + fehlgeschlagen.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
+    Dialoge::Zeigen(nullptr, Dialoge::Kritisch, titel, text.trimmed());
+}
+
+void Statusanzeigen::DATDateImportieren()
+{
+    const QString gewaehlt =
+        ImportBeginnen(QStringLiteral(".dat"), DatNameHoechstens,
+                       QStringLiteral("Keine Vyk-DAT und -BDA Dateien wurde in das Vyk-Zelmpult importiert."));
+    if (gewaehlt.isEmpty())
+        return;
+    const QString basis = Dateiuebertragung::Basisname(gewaehlt);
+    const QString quellVerzeichnis = QFileInfo(gewaehlt).absolutePath();
+
+    // The layout file and its side file, each with its three targets; the
+    // first target (Dat) is the one asked about and saved as ".bak".
+    struct Teil {
+        QString quelle;
+        QString ziele[3];
+        bool frei = false;
+    };
+    Teil teile[2];
+    teile[0].quelle = gewaehlt;
+    teile[1].quelle = quellVerzeichnis + QLatin1Char('/') + basis + QStringLiteral(".bda");
+    const QString endungen[2] = {QStringLiteral(".dat"), QStringLiteral(".bda")};
+    for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < 3; ++k)
+            teile[i].ziele[k] = Pfad(DatSlots[k], basis + endungen[i]);
+
+    QStringList fehlend;
+    QStringList fehlgeschlagen;
+    // Both questions come before any copy.
+    for (Teil& t : teile) {
+        if (!IstDatei(t.quelle)) {
+            fehlend << t.quelle;
+            continue;
+        }
+        // A file chosen inside Dat is its own target there: nothing to ask.
+        if (!QFileInfo::exists(t.ziele[0]) || Dateiuebertragung::GleicheDatei(t.quelle, t.ziele[0])) {
+            t.frei = true;
+            continue;
+        }
+        if (!UeberschreibenFragen(t.ziele[0]))
+            continue;
+        // The old file is replaced only once its backup is complete.
+        const QString sicherung = t.ziele[0] + QStringLiteral(".bak");
+        if (Dateiuebertragung::Kopieren(t.ziele[0], sicherung))
+            t.frei = true;
+        else
+            fehlgeschlagen << sicherung;
+    }
+
+    for (const Teil& t : teile) {
+        if (!t.frei)
+            continue;
+        for (const QString& ziel : t.ziele) {
+            if (Dateiuebertragung::GleicheDatei(t.quelle, ziel))
+                continue;
+            if (!Dateiuebertragung::Kopieren(t.quelle, ziel))
+                fehlgeschlagen << ziel;
+        }
+    }
+
+    if (!fehlend.isEmpty() || !fehlgeschlagen.isEmpty()) {
+        FehlerMelden(QStringLiteral("Fehler bei der Importierung"), fehlend, fehlgeschlagen);
+        return;
+    }
+    if (teile[0].frei && teile[1].frei)
+        Dialoge::Zeigen(nullptr, Dialoge::Information, ImportAbgeschlossen(),
+                        QStringLiteral("Die Vyk-DAT und -BDA Dateien wurden in das Vyk-Zelmpult importiert."));
+    else if (teile[0].frei)
+        Dialoge::Zeigen(nullptr, Dialoge::Information, ImportAbgeschlossen(),
+                        QStringLiteral("Die Vyk-DAT-Datei wurde in das Vyk-Zelmpult importiert."));
+    else if (teile[1].frei)
+        Dialoge::Zeigen(nullptr, Dialoge::Information, ImportAbgeschlossen(),
+                        QStringLiteral("Die Vyk-BDA-Datei wurde in das Vyk-Zelmpult importiert."));
+    else
+        Dialoge::Zeigen(nullptr, Dialoge::Information, ImportAbgebrochen(),
+                        QStringLiteral("Keine Vyk-DAT und -BDA Dateien wurde in das Vyk-Zelmpult importiert."));
+}
+
+void Statusanzeigen::ZelmDateiImportieren()
+{
+    const QString gewaehlt =
+        ImportBeginnen(QStringLiteral(".zelm"), ZelmNameHoechstens,
+                       QStringLiteral("Keine ZELM-Gleisplandateien wurden in das Vyk-Zelmpult importiert."));
+    if (gewaehlt.isEmpty())
+        return;
+    const QString basis = Dateiuebertragung::Basisname(gewaehlt);
+    const QString quellVerzeichnis = QFileInfo(gewaehlt).absolutePath();
+
+    const QString endungen[4] = {QStringLiteral(".zelm"), QStringLiteral(".fahrpult"), QStringLiteral(".ftasten"),
+                                 QStringLiteral(".anzeige")};
+    QString quellen[4];
+    QString ziele[4];
+    for (int i = 0; i < 4; ++i) {
+        quellen[i] = i == 0 ? gewaehlt : quellVerzeichnis + QLatin1Char('/') + basis + endungen[i];
+        ziele[i] = Pfad(StellpultSlot, basis + endungen[i]);
+    }
+
+    if (QFileInfo::exists(ziele[0]) && !Dateiuebertragung::GleicheDatei(quellen[0], ziele[0])
+        && !UeberschreibenFragen(ziele[0]))
+        return;
+
+    QStringList fehlend;
+    QStringList fehlgeschlagen;
+    for (int i = 0; i < 4; ++i) {
+        if (!IstDatei(quellen[i]))
+            fehlend << quellen[i];
+        else if (!Dateiuebertragung::GleicheDatei(quellen[i], ziele[i])
+                 && !Dateiuebertragung::Kopieren(quellen[i], ziele[i]))
+            fehlgeschlagen << ziele[i];
+    }
+
+    if (!fehlend.isEmpty() || !fehlgeschlagen.isEmpty()) {
+        FehlerMelden(QStringLiteral("Fehler bei der Importierung"), fehlend, fehlgeschlagen);
+        return;
+    }
+    Dialoge::Zeigen(nullptr, Dialoge::Information, ImportAbgeschlossen(),
+                    QStringLiteral("Die ZELM-Gleisplandateien wurden in das Vyk-Zelmpult importiert."));
+}
+
+void Statusanzeigen::DATZelmDateiExportieren()
+{
+    if (!PruefeBerechtigung(ManagerKonfigurationAendern))
+        return;
+
+    const QString ziel = Dialoge::VerzeichnisWaehlen(nullptr, QStringLiteral("Open Directory"), QDir::rootPath());
+    if (ziel.isEmpty())
+        return;
+
+    const QString datBasis =
+        mEinstellungen ? Dateiuebertragung::Basisname(QString::fromLatin1(mEinstellungen->DatDatei)) : QString();
+    const QString zelmBasis =
+        mEinstellungen ? Dateiuebertragung::Basisname(QString::fromLatin1(mEinstellungen->ZelmGleisplanDatei))
+                       : QString();
+    const QString namen[6] = {datBasis + QStringLiteral(".dat"),       datBasis + QStringLiteral(".bda"),
+                              zelmBasis + QStringLiteral(".zelm"),     zelmBasis + QStringLiteral(".fahrpult"),
+                              zelmBasis + QStringLiteral(".ftasten"),  zelmBasis + QStringLiteral(".anzeige")};
+
+    QStringList fehlend;
+    QStringList fehlgeschlagen;
+    for (int i = 0; i < 6; ++i) {
+        const QString quelle = Pfad(i < 2 ? DatSlots[1] : StellpultSlot, namen[i]);
+        const QString kopie = ziel + QLatin1Char('/') + namen[i];
+        if (!IstDatei(quelle)) {
+            fehlend << quelle;
+            continue;
+        }
+        // An export into the data directories finds its own sources there.
+        if (Dateiuebertragung::GleicheDatei(quelle, kopie))
+            continue;
+        if (QFileInfo::exists(kopie) && !UeberschreibenFragen(kopie))
+            continue;
+        if (!Dateiuebertragung::Kopieren(quelle, kopie))
+            fehlgeschlagen << kopie;
+    }
+
+    if (!fehlend.isEmpty() || !fehlgeschlagen.isEmpty()) {
+        FehlerMelden(QStringLiteral("Fehler bei der Exportierung"), fehlend, fehlgeschlagen);
+        return;
+    }
+    Dialoge::Zeigen(nullptr, Dialoge::Information, QStringLiteral("Die Exportierung ist abgeschlossen."),
+                    QStringLiteral("Im Verzeichniss <") + ziel + QStringLiteral("> finden Sie die Kopien Ihrer Daten."));
 }

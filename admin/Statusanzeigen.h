@@ -5,12 +5,16 @@
 #include "ui_Statusanzeigen.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
+class KonfigurationsWerte;
 class VykBenutzeranmeldung;
 
 // The status page: user accounts, login and operator rights, the list of
-// panel connections and the switches the panel server reads.
+// panel connections and the switches the panel server reads; and the import
+// and export of layout files and track plans, which the configuration page
+// and the set-up wizard start.
 //
 // The constructor reads the rights and the users file and returns only after
 // a successful login.
@@ -64,6 +68,10 @@ public:
 
     static QString SystemPfad(const QString& name);
 
+    // The settings that name the layout file and the track plan in use (the
+    // export copies those); set by the window.
+    void EinstellungenSetzen(const KonfigurationsWerte* werte) { mEinstellungen = werte; }
+
     // Parses a rights file: n fields each ending at ';' (the last may lack
     // it). Entries not read stay 1. True when all n fields were present.
     static bool RechteAusBytes(const QByteArray& inhalt, qint32* rechte, int n);
@@ -77,11 +85,26 @@ public slots:
     void SlotInfo();
     void SlotFahrreglerKonfig();
 
+    // A layout file with its side file into the three layout directories.
+    void DATDateImportieren();
+    // A track plan with its three companion files into the panel directory.
+    void ZelmDateiImportieren();
+    // The layout files and the track plan in use into a chosen directory.
+    void DATZelmDateiExportieren();
+
 private:
     void FokusZurueck();
     void VerwaltungFreigeben(bool benutzerVerwalten, bool konfiguration);
     void EingebautenAnhaengen(const PasswortForm& passwort);
     int FindeBenutzer(const QString& name) const;
+
+    // Import and export.
+    // The right, the file chooser and the name check of an import: the
+    // chosen file, or empty when the import ends there.
+    QString ImportBeginnen(const QString& endung, int hoechstens, const QString& keineDateien);
+    bool UeberschreibenFragen(const QString& pfad);
+    bool NameZulassen(const QString& basis, const QString& endung, int hoechstens, const QString& gewaehlt);
+    void FehlerMelden(const QString& titel, const QStringList& fehlend, const QStringList& fehlgeschlagen);
 
     // The users file held no record, so the list holds only the built-in
     // account the reader added.
@@ -89,6 +112,7 @@ private:
 
 private:
     QWidget* mKonfigurationsSeite = nullptr;
+    const KonfigurationsWerte* mEinstellungen = nullptr;
 };
 
 #endif

@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
-// Kept in front while the operator confirms the driver installation of the
-// virtual port pair: tells what to answer and that it closes by itself.
+// The note the set-up wizard keeps in front while the operator confirms the
+// driver installation of the virtual port pair.
 class Vyk_Manager_Install_Com0Com : public QWidget
 {
     Q_OBJECT

@@ -1,22 +1,128 @@
 #ifndef ANLAGEDATEN_H
 #define ANLAGEDATEN_H
 
+#include "dateien/AnlagenName.h"
+#include "dateien/MQTTEinstellungen.h"
+#include "dateien/ZelmMobilTastenDienste.h"
+#include "ui_AnlageDaten.h"
+
+#include <QByteArray>
+#include <QPoint>
+#include <QString>
 #include <QWidget>
 
-// The layout data editor. For now only the page and the three readers the
-// main window calls; the editor with its files follows.
+#include <functional>
+
+class QComboBox;
+class QTableWidget;
+
+// The layout data editor: the data of one layout that the control program's
+// data file does not hold. Key tables of the phone app, the MQTT settings and
+// the long descriptions of driving orders and routes, each with its side file
+// named after the layout. The main window shows it on its page
+// "Anlage-Daten" for the whole run; it writes the MQTT settings and the key
+// tables once more when it goes.
 class AnlageDaten : public QWidget
 {
     Q_OBJECT
 public:
-    explicit AnlageDaten(QWidget* parent = nullptr);
+    // `konfigDatDatei` gives the configured DAT file name, the fallback of
+    // the layout name, while the configuration window lives.
+    explicit AnlageDaten(QWidget* parent = nullptr,
+                         std::function<bool(QByteArray&)> konfigDatDatei = {});
+    ~AnlageDaten() override;
 
+    // Last call before the configuration window goes: the configured name is
+    // kept from now on.
+    void KonfigurationLoesen();
+
+    Ui::AnlageDatenClass ui;
+
+private:
+    // Before the records: it names their files until the very last write.
+    AnlagenName Namen;
+
+public:
+    ZelmMobilTastenDienste ZelmMobil;
+    ZelmMobilTastenTabelle (&Tastentabellen)[ZelmMobilTastenDienste::AnzahlTabellen];
+    int& ZelmMobilIntervall;
+    MQTTEinstellungen MQTTDaten;
+
+    // Readers the main window calls after it has loaded the layout data.
     void FahrauftragBeschreibungenLesen();
     void RouteBeschreibungenLesen();
+    // The turntable configuration's place; its record and page come on
+    // their own.
     void KSRKonfigurationLesen();
 
-    // How often each reader ran, so the construction order can be checked.
-    QStringList Aufrufe;
+    void MQTTDatenInsFormular();
+
+    // Key-table services for the app server (phone id = table number).
+    int ZelmMobilUpdateZeit() const { return ZelmMobil.ZelmMobilUpdateZeit(); }
+    void SetzeZelmMobilFahrregler(int t, int w) { ZelmMobil.SetzeZelmMobilFahrregler(t, w); }
+    void SetzeZelmMobilFahrreglerWert1(int t, int w) { ZelmMobil.SetzeZelmMobilFahrreglerWert1(t, w); }
+    void SetzeZelmMobilFahrreglerWert2(int t, int w) { ZelmMobil.SetzeZelmMobilFahrreglerWert2(t, w); }
+    int ZelmMobilFahrregler(int t) const { return ZelmMobil.ZelmMobilFahrregler(t); }
+    int ZelmMobilFahrreglerWert1(int t) const { return ZelmMobil.ZelmMobilFahrreglerWert1(t); }
+    int ZelmMobilFahrreglerWert2(int t) const { return ZelmMobil.ZelmMobilFahrreglerWert2(t); }
+    bool StatusLogikDefiniert(int t, int k, int s) const { return ZelmMobil.StatusLogikDefiniert(t, k, s); }
+    bool TasteHatStatusLogik(int t, int k) const { return ZelmMobil.TasteHatStatusLogik(t, k); }
+    QByteArray ZelmMobilTextZeile1(int t, int k) const { return ZelmMobil.ZelmMobilTextZeile1(t, k); }
+    QByteArray ZelmMobilTextZeile2(int t, int k) const { return ZelmMobil.ZelmMobilTextZeile2(t, k); }
+    int StatusLogikNummer(int t, int k, int s) const { return ZelmMobil.StatusLogikNummer(t, k, s); }
+    bool HatAktionsBefehl(int t, int k) const { return ZelmMobil.HatAktionsBefehl(t, k); }
+    QString AktionsBefehl(int t, int k) const { return ZelmMobil.AktionsBefehl(t, k); }
+    int TastenTyp(int t, int k) const { return ZelmMobil.TastenTyp(t, k); }
+    int StatusFarbe(int t, int k, int s) const { return ZelmMobil.StatusFarbe(t, k, s); }
+    QString StatusLogikKennungText(int t, int k, int s) const { return ZelmMobil.StatusLogikKennungText(t, k, s); }
+    QString StatusLogikWertText(int t, int k, int s) const { return ZelmMobil.StatusLogikWertText(t, k, s); }
+    bool StatusLogikErfuellt(int t, int k, int s) const { return ZelmMobil.StatusLogikErfuellt(t, k, s); }
+
+    // Save buttons of the description pages and the key grid's click; they
+    // are connected by hand, once each.
+    void on_pushButtonFahrauftragBeschreibungen_clicked();
+    void on_pushButtonRouteBeschreibungen_clicked();
+    void on_tableZelmMobilTastenListe_clicked(int row, int column, int button, const QPoint& pos);
+
+signals:
+    // The bridge is stopped, then started with these settings when they
+    // allow it; the main window hands both to its MQTT bridge.
+    void MqttVerbindungStoppen();
+    void MqttVerbindungStarten(const QString& broker, const QString& port, const QString& benutzer,
+                               const QString& passwort);
+    // A description file was written: the panel server's clients get their
+    // files again.
+    void BeschreibungenGespeichert();
+
+private slots:
+    void on_pushButtonMQTTBrokerVerbindungStarten_clicked();
+    void on_pushButtonEingabenFuerTasteLoeschen_clicked();
+    void on_pushButtonUebernehmenInTabelle_clicked();
+    void tableZelmMobilUpdate();
+    void TimerZelmMobilUpdate();
+    void SlotMQTTUpdate();
+    void SlotMQTTSichern();
+
+private:
+    void FarbeInCombo(int tabelle, int taste, int spalte, QComboBox* combo);
+    void FarbeInTabelle(int tabelle, int taste, int spalte, int farbe);
+    void ZelleSetzen(QTableWidget* t, int zeile, int spalte, const QString& text);
+    // A layout change since the last read: the key tables and the MQTT
+    // settings go to the old layout's files and the new ones are read.
+    void AnlagenWechselPruefen();
+    void BeschreibungenLesen(QTableWidget* tabelle, int spalte, const QString& endung);
+    void BeschreibungenSpeichern(QTableWidget* tabelle, int spalte, const QString& endung);
+
+    QComboBox* ArtCombo(int n) const;
+    QSpinBox* NummerSpin(int n) const;
+    QComboBox* ZustandCombo(int n) const;
+    QComboBox* FarbeEinCombo(int n) const;
+    QComboBox* FarbeAusCombo(int n) const;
+    QLineEdit* SL1Feld(int n) const;
+
+    // The key last loaded into the key editor, for values its combo boxes
+    // cannot show.
+    ZelmMobilTaste mGeladen;
 };
 
 #endif

@@ -35,7 +35,12 @@ void Systemstart::SystemstartNachShow(bool ausMain)
 
     if (!ausMain || QFile::exists(marke)) {
         F.EinrichtungLaeuft = 1;
-        std::unique_ptr<Vyk_Manager_Install> assistent(new Vyk_Manager_Install(nullptr));
+        // Its constructor closes the control-program port; the port is opened
+        // again below, once the set-up is over.
+        std::unique_ptr<Vyk_Manager_Install> assistent(
+            new Vyk_Manager_Install(F.pKonfiguration, F.pStatusanzeigen, F.ErsterStart != 0, nullptr));
+        QObject::connect(assistent.get(), &Vyk_Manager_Install::FensterTitel, &F, &Vyk_Manager::FensterTitelSetzen);
+        QObject::connect(assistent.get(), &Vyk_Manager_Install::ComAnzeige, &F, &Vyk_Manager::ComAnzeigeSetzen);
         F.ErsterStart = 1;
         // Gone before anything runs: a run that ends during the set-up does
         // not come back into it.

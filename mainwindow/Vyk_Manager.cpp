@@ -37,6 +37,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -181,10 +182,33 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     Link.EinstellungenSetzen(pKonfiguration);
     // Returns only after a successful login.
     Statusanzeigen* status = new Statusanzeigen(ui.tab_Konfiguration, ui.tab_Statusanzeigen, ErsterStart);
+    status->EinstellungenSetzen(pKonfiguration);
     pStatusanzeigen = status;
     PanelEinsetzen(pStatusanzeigen);
-    pAnlageDaten = new AnlageDaten(ui.tab_AnlageDaten);
+    // The editor's files fall back to the configured DAT name; the editor
+    // keeps the last one it got, the configuration window goes first at exit.
+    pAnlageDaten = new AnlageDaten(ui.tab_AnlageDaten, [k = QPointer<Konfiguration>(pKonfiguration)](QByteArray& name) {
+        if (!k)
+            return false;
+        name = QByteArray(k->DatDatei);
+        return true;
+    });
     PanelEinsetzen(pAnlageDaten);
+    connect(pAnlageDaten, &AnlageDaten::BeschreibungenGespeichert, this, [this] {
+        if (!pServer)
+            return;
+        for (ServerSocket* c : pServer->Verbindungen)
+            if (c)
+                c->DateienNeuSenden();
+    });
+    // The MQTT page's start button is the bridge's only start; the cycle
+    // time and the publish flags come from the settings at that moment.
+    connect(pAnlageDaten, &AnlageDaten::MqttVerbindungStoppen, this, [this] { Mqtt.VerbindungStoppen(); });
+    connect(pAnlageDaten, &AnlageDaten::MqttVerbindungStarten, this,
+            [this](const QString& broker, const QString& port, const QString& benutzer, const QString& passwort) {
+                const MQTTEinstellungen& m = pAnlageDaten->MQTTDaten;
+                Mqtt.VerbindungStarten(broker, port, benutzer, passwort, m.UpdateZeitSekunden(), m.PublishFlags);
+            });
 
     Anzeigefarbe::Hintergrund(ui.groupBoxUhr_2, Qt::white);
     pUhr = new AnalogUhr(ui.groupBoxUhr_2, nullptr);
@@ -340,6 +364,10 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
 Vyk_Manager::~Vyk_Manager()
 {
     Vyk_Manager_Intro::ErsterStartLaeuft = nullptr;
+    // The configuration window goes before the editor, whose last writes
+    // still need the configured DAT name.
+    if (pAnlageDaten)
+        pAnlageDaten->KonfigurationLoesen();
     pZelmProzess = nullptr;
     // The panels and windows on the pages go with the form's widgets; the
     // link (and the control program's port with it) goes with its member.
@@ -448,6 +476,10 @@ void Vyk_Manager::LinkVerbinden()
     });
     connect(pKonfiguration, &Konfiguration::EinrichtungStarten, this, [this] { SystemstartNachShow(false); });
     connect(pKonfiguration, &Konfiguration::FensterTitel, this, &Vyk_Manager::FensterTitelSetzen);
+    connect(pKonfiguration, &Konfiguration::DatImportieren, pStatusanzeigen, &Statusanzeigen::DATDateImportieren);
+    connect(pKonfiguration, &Konfiguration::ZelmImportieren, pStatusanzeigen, &Statusanzeigen::ZelmDateiImportieren);
+    connect(pKonfiguration, &Konfiguration::DateienExportieren, pStatusanzeigen,
+            &Statusanzeigen::DATZelmDateiExportieren);
 }
 
 void Vyk_Manager::LinkVerbindungAnzeigen(bool ok)
@@ -744,6 +776,13 @@ void Vyk_Manager::PanelServerAnbinden()
         QByteArray status(7, '\0');
         status[6] = char(KSRBedienzustand);
         return status;
+    };
+    a.ZelmMobilFahrregler = [this](int handyId) { return pAnlageDaten ? pAnlageDaten->ZelmMobilFahrregler(handyId) : 0; };
+    a.ZelmMobilWerteSetzen = [this](int handyId, int wert1, int wert2) {
+        if (!pAnlageDaten)
+            return;
+        pAnlageDaten->SetzeZelmMobilFahrreglerWert1(handyId, wert1);
+        pAnlageDaten->SetzeZelmMobilFahrreglerWert2(handyId, wert2);
     };
     a.Meldetexte = &Meldetexte;
     a.ProtokollAn = [this]() {

@@ -86,9 +86,19 @@ int TextDatei::Zahl(const QByteArray& text)
 
 bool TextDatei::Schreiben(const QString& pfad, const QByteArray& inhalt)
 {
+    return Schreiben(pfad, inhalt, QFileDevice::Permissions());
+}
+
+bool TextDatei::Schreiben(const QString& pfad, const QByteArray& inhalt, QFileDevice::Permissions rechte)
+{
     QSaveFile f(pfad);
     if (!f.open(QIODevice::WriteOnly))
         return false;
+    // Set before the content goes in, so it is never readable by others.
+    if (rechte && !f.setPermissions(rechte)) {
+        f.cancelWriting();
+        return false;
+    }
     if (f.write(inhalt) != inhalt.size()) {
         f.cancelWriting();
         return false;

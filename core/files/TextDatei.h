@@ -2,6 +2,7 @@
 #define TEXTDATEI_H
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QList>
 #include <QString>
 
@@ -29,6 +30,9 @@ public:
     // Writes bytes through QSaveFile: the old file stays whole until the new
     // one is complete.
     static bool Schreiben(const QString& pfad, const QByteArray& inhalt);
+    // The same, giving the new file these permissions (also when it replaces
+    // a file that had others).
+    static bool Schreiben(const QString& pfad, const QByteArray& inhalt, QFileDevice::Permissions rechte);
 
     // Joins lines with CR LF after each one.
     static QByteArray ZeilenVerbinden(const QList<QByteArray>& zeilen);

@@ -65,6 +65,8 @@ Rahmensuche::Ergebnis Rahmensuche::Suchen(const quint8* puffer, int anzahl)
         std::fill(mStempel.begin(), mStempel.end(), 0u);
         mLauf = 1;
     }
+    mZVon = mZBis = 0;
+    mZFenster = 64;
 
     const Laengenregel& regel = Regel();
     const int ende = qMin(anzahl, StartGrenze);
@@ -142,6 +144,12 @@ Rahmensuche::Schritt Rahmensuche::Stelle(int p, Ergebnis& e)
 
 void Rahmensuche::XorBis(int index)
 {
+    // Ahead in whole words, and past the front by a stretch at a time: the
+    // byte-wise tail is the slow part, while a frame at the front (a burst
+    // draining) needs no more than its own bytes.
+    if (index > 64)
+        index = qMax(index, mXorBis + 64);
+    index = qMin(mAnzahl, (index + 7) & ~7);
     int i = mXorBis;
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     // Eight bytes at a time: within a word the prefix XOR takes three
@@ -182,6 +190,52 @@ int Rahmensuche::Meldetext0Laenge(int p)
 }
 
 int Rahmensuche::Terminator(int q)
+{
+    if (q >= mAnzahl)
+        return -1;
+    // A message text at the front, as while a burst drains, ends soon: walk.
+    if (q < Vorlauf + 4)
+        return TerminatorWeg(q);
+    if (q < mZVon || q >= mZBis)
+        ZielFensterBerechnen(q);
+    const int v = mZ[size_t(q - mZVon)];
+    if (v >= -1)
+        return v;
+    // The walk leaves the window: follow it from where it leaves.
+    return TerminatorWeg(-v - 2);
+}
+
+// Where the line walk from each position of [von, von + size) ends, worked
+// out backwards in one pass: a position's walk is its own zero, or the walk
+// of the position it jumps to. A jump past the received bytes ends at -1, a
+// jump out of the window is kept as -(target) - 2. The window grows with
+// each one a call needs, so a call pays for about what it looks at.
+void Rahmensuche::ZielFensterBerechnen(int von)
+{
+    const int bis = qMin(mAnzahl, von + mZFenster);
+    mZFenster = qMin(mZFenster * 2, 1 << 16);
+    if (int(mZ.size()) < bis - von)
+        mZ.resize(size_t(bis - von));
+    qint32* z = mZ.data() - von;
+    for (int i = bis - 1; i >= von; --i) {
+        const int b = mPuffer[i];
+        const int n = i + b + 1;
+        int v;
+        if (b == 0)
+            v = i;
+        else if (n >= mAnzahl)
+            v = -1;
+        else if (n < bis)
+            v = z[n];
+        else
+            v = -n - 2;
+        z[i] = v;
+    }
+    mZVon = von;
+    mZBis = bis;
+}
+
+int Rahmensuche::TerminatorWeg(int q)
 {
     if (int(mZiel.size()) < mAnzahl) {
         mZiel.resize(size_t(mAnzahl));

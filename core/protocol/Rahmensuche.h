@@ -45,6 +45,9 @@ private:
     // Offset of the zero line length reached from q, or -1 when the walk
     // runs past the received bytes.
     int Terminator(int q);
+    void ZielFensterBerechnen(int von);
+    // The same by walking, sharing the walks of one call.
+    int TerminatorWeg(int q);
 
     const quint8* mPuffer = nullptr;
     int mAnzahl = 0;
@@ -54,6 +57,11 @@ private:
     std::vector<quint32> mStempel;
     quint32 mLauf = 0;
     std::vector<int> mPfad;
+    // Walk ends of the positions [mZVon, mZBis), see ZielFensterBerechnen.
+    std::vector<qint32> mZ;
+    int mZVon = 0;
+    int mZBis = 0;
+    int mZFenster = 64;
 };
 
 #endif

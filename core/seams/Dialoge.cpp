@@ -1,12 +1,14 @@
 #include "seams/Dialoge.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 Dialoge::Beantworter beantworter;
 Dialoge::DialogBeantworter dialogBeantworter;
+Dialoge::DateiBeantworter dateiBeantworter;
 
 int echteBox(const Dialoge::Anfrage& a)
 {
@@ -71,4 +73,33 @@ void Dialoge::BeantworterSetzen(Beantworter b)
 void Dialoge::DialogBeantworterSetzen(DialogBeantworter b)
 {
     dialogBeantworter = std::move(b);
+}
+
+QString Dialoge::DateiWaehlen(QWidget* eltern, const QString& start, const QString& filter)
+{
+    DateiAnfrage a;
+    a.start = start;
+    a.filter = filter;
+    a.eltern = eltern;
+    if (dateiBeantworter)
+        return dateiBeantworter(a);
+    return QFileDialog::getOpenFileName(eltern, QString(), start, filter);
+}
+
+QString Dialoge::VerzeichnisWaehlen(QWidget* eltern, const QString& titel, const QString& start)
+{
+    DateiAnfrage a;
+    a.verzeichnis = true;
+    a.titel = titel;
+    a.start = start;
+    a.eltern = eltern;
+    if (dateiBeantworter)
+        return dateiBeantworter(a);
+    return QFileDialog::getExistingDirectory(eltern, titel, start,
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+}
+
+void Dialoge::DateiBeantworterSetzen(DateiBeantworter b)
+{
+    dateiBeantworter = std::move(b);
 }

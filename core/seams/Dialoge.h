@@ -36,11 +36,25 @@ public:
     // Runs a dialog modally and returns its result code.
     static int Ausfuehren(QDialog* dialog);
 
+    // The toolkit's own choosers: a file to open (filter like "*.dat") or a
+    // directory. They return the chosen path, empty when cancelled.
+    struct DateiAnfrage {
+        bool verzeichnis = false;
+        QString titel;
+        QString start;
+        QString filter;
+        QWidget* eltern = nullptr;
+    };
+    static QString DateiWaehlen(QWidget* eltern, const QString& start, const QString& filter);
+    static QString VerzeichnisWaehlen(QWidget* eltern, const QString& titel, const QString& start);
+
     using Beantworter = std::function<int(const Anfrage&)>;
     using DialogBeantworter = std::function<int(QDialog*)>;
+    using DateiBeantworter = std::function<QString(const DateiAnfrage&)>;
     // An empty function restores the real boxes.
     static void BeantworterSetzen(Beantworter b);
     static void DialogBeantworterSetzen(DialogBeantworter b);
+    static void DateiBeantworterSetzen(DateiBeantworter b);
 };
 
 #endif

@@ -690,8 +690,10 @@ private slots:
             if (!vorher.contains(d))
                 neueDateien << d;
         const QString dat = QDir::cleanPath(w.u.Arbeitsverzeichnis() + "/" + Dat);
+        // The layout data editor keeps the configured layout's side files
+        // on the change.
         for (const QString& d : neueDateien)
-            if (!d.endsWith("Manager_Konfiguration.dat"))
+            if (!d.endsWith("Manager_Konfiguration.dat") && !d.contains("/Vyk_Daten/zelmdemo_"))
                 QVERIFY2(QFileInfo(d).path() == dat, qPrintable(d));
         if (!datei.isEmpty()) {
             QCOMPARE(TestUmgebung::DateiLesen(Dat + datei), neu);

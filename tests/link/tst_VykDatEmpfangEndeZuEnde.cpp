@@ -352,9 +352,10 @@ private slots:
         QStringList neu;
         for (const QString& p : dateienUnter(a.u.Wurzel()))
             // The settings file is saved with the new name; the log's side
-            // file appears with the run's first frame.
+            // file appears with the run's first frame; the layout data
+            // editor keeps the configured layout's side files on the change.
             if (!vorher.contains(p) && !p.endsWith("/Manager_Konfiguration.dat")
-                && !p.endsWith("/vyk-manager-log.t_t"))
+                && !p.endsWith("/vyk-manager-log.t_t") && !p.contains("/Vyk_Daten/zelmdemo_"))
                 neu << p;
         for (const QString& p : neu)
             QVERIFY2(QFileInfo(p).path() == datVerzeichnis, qPrintable(p));

@@ -323,7 +323,7 @@ private slots:
         QTest::addColumn<QStringList>("dialoge");
         QTest::addColumn<QString>("seite");
         const QString intro = "Vyk-Zelmpult Manager Installationsbeispiele";
-        const QString assistent = "Vyk-Manager Einrichtung";
+        const QString assistent = "Einrichten vom Vyk-Manager und  Vyk-Zelmpult";
         QTest::newRow("fresh installation") << true << false << true << QStringList{intro, assistent}
                                             << "tab_Fahrregler";
         QTest::newRow("marker beside settings") << true << true << true << QStringList{} << "tab_Fahrregler";
@@ -348,12 +348,13 @@ private slots:
         if (marke)
             TestUmgebung::DateiSchreiben(System + "Vyk_Manager.init", "");
 
-        struct Zustand { QString titel; quint8 ersterStart, einrichtung; bool marke; QString seite; };
+        struct Zustand { QString titel; quint8 ersterStart, einrichtung; bool marke; QString seite; bool schliessbar; };
         QList<Zustand> gesehen;
         w.u.DialogAntwort = [&](QDialog* d) {
             gesehen.append({d->windowTitle(), f->ErsterStart, f->EinrichtungLaeuft,
                             QFile::exists(System + "Vyk_Manager.init"),
-                            f->ui.tabWidget2->currentWidget()->objectName()});
+                            f->ui.tabWidget2->currentWidget()->objectName(),
+                            bool(d->windowFlags() & Qt::WindowCloseButtonHint)});
             return int(QDialog::Accepted);
         };
         f->ui.tabWidget2->setCurrentWidget(f->ui.tab_Debug);
@@ -370,6 +371,9 @@ private slots:
         }
         if (!gesehen.isEmpty()) {
             QCOMPARE(gesehen.last().seite, QString("tab_Konfiguration"));
+            // While a first run is pending the wizard cannot be closed from
+            // its title bar.
+            QCOMPARE(gesehen.last().schliessbar, !(marke && !einstellungen));
             QCOMPARE(f->ui.tabWidget2->currentWidget()->objectName(), seite);
             QVERIFY(QFile::exists(System + "Manager_Konfiguration.dat"));
             QCOMPARE(f->windowTitle(), einstellungen ? QString("Vyk-Manager : vyk.dat | anlage.zelm")
@@ -397,23 +401,27 @@ private slots:
         Vyk_Manager* f = w.bauen();
         TestUmgebung::DateiSchreiben(System + "Vyk_Manager.init", "");
         QVERIFY(f->VykPortOffen);
-        VykPort->Close();
-        f->VykPortOffen = 0;
+        QVERIFY(VykPort->IstOffen());
 
         struct Meldung { bool offen; quint8 einrichtung; };
         QList<Meldung> meldungen;
         connect(&f->Link, &VykLink::PortZustand, f,
                 [&](bool offen, int) { meldungen.append({offen, f->EinrichtungLaeuft}); });
         QStringList anzeigeImAssistenten;
+        QList<bool> portImAssistenten;
         w.u.DialogAntwort = [&](QDialog* d) {
-            if (d->windowTitle() == "Vyk-Manager Einrichtung")
+            if (d->windowTitle() == "Einrichten vom Vyk-Manager und  Vyk-Zelmpult") {
                 anzeigeImAssistenten << f->ui.textLabelCOMOK->text();
+                // Closed by the wizard, so nothing is sent during the set-up.
+                portImAssistenten << VykPort->IstOffen();
+            }
             return int(QDialog::Accepted);
         };
 
         f->SystemstartNachShow(true);
 
         QCOMPARE(anzeigeImAssistenten, QStringList{"COM4 NOK"});
+        QCOMPARE(portImAssistenten, QList<bool>{false});
         QVERIFY(!meldungen.isEmpty());
         for (const Meldung& m : meldungen)
             QVERIFY(!m.offen || m.einrichtung == 0);

@@ -2,10 +2,12 @@
 #include "Konfiguration.h"
 #include "MelderTest.h"
 #include "files/KonfigurationsWerte.h"
+#include "seams/Prozesse.h"
 #include "Statusanzeigen.h"
 #include "TestUmgebung.h"
 #include "state/VykDaten.h"
 #include "Vyk_7342.h"
+#include "SimpleServer.h"
 #include "Vyk_Manager.h"
 #include "turntable/KSRStadeMaschine.h"
 #include "turntable/KSRVerbindung.h"
@@ -100,10 +102,56 @@ private slots:
         QCOMPARE(f->Mqtt.GleisplanDateiName(), QString("Plan.zgp"));
     }
 
+    // The editor's start button drives the bridge with the saved settings; a
+    // cycle time of 0 from the file starts the timer at 1 s, not without pause.
+    void mqttStartButtonDrivesTheBridge()
+    {
+        QList<Prozesse::Aufruf> starts;
+        Prozesse::RekorderSetzen([&starts](const Prozesse::Aufruf& a) {
+            starts.append(a);
+            return true;
+        });
+        Welt w;
+        w.einstellungen(false);
+        TestUmgebung::DateiSchreiben("../Vyk_Daten/zelmdemo_MQTTDaten.txt", "1;;\r\n0;;\r\nmqtt;;\r\n1884;;\r\n");
+        Vyk_Manager* f = w.bauen();
+        QVERIFY(!f->Mqtt.ZyklusTimer->isActive());
+        QVERIFY(starts.isEmpty()); // nothing starts the bridge but the button
+
+        f->pAnlageDaten->ui.pushButtonMQTTBrokerVerbindungStarten->click();
+        QVERIFY(f->Mqtt.ZyklusTimer->isActive());
+        QCOMPARE(f->Mqtt.ZyklusTimer->interval(), 1000);
+        QCOMPARE(f->Mqtt.Broker, QString("mqtt"));
+        QCOMPARE(f->Mqtt.Port, QString("1884"));
+        QVERIFY(!starts.isEmpty());
+
+        f->pAnlageDaten->ui.checkBoxMQTTAktivieren->setChecked(false);
+        f->pAnlageDaten->ui.pushButtonMQTTBrokerVerbindungStarten->click();
+        QVERIFY(!f->Mqtt.ZyklusTimer->isActive());
+        Prozesse::RekorderSetzen({});
+    }
+
+    // The app server reaches each phone's selected throttle in the editor.
+    void panelServerReachesThePhonesThrottles()
+    {
+        Welt w;
+        Vyk_Manager* f = w.bauen();
+        const ZelmAnbindung& a = f->pServer->Anbindung;
+        f->pAnlageDaten->SetzeZelmMobilFahrregler(2, 17);
+        QCOMPARE(a.ZelmMobilFahrregler(2), 17);
+        QCOMPARE(a.ZelmMobilFahrregler(5), 0);
+        a.ZelmMobilWerteSetzen(2, 30, 40);
+        QCOMPARE(f->pAnlageDaten->ZelmMobilFahrreglerWert1(2), 30);
+        QCOMPARE(f->pAnlageDaten->ZelmMobilFahrreglerWert2(2), 40);
+        QCOMPARE(f->pAnlageDaten->ZelmMobilFahrreglerWert1(1), 0);
+    }
+
     void fixedSizeVersionAndStartState()
     {
         Welt w;
         w.einstellungen(false);
+        TestUmgebung::DateiSchreiben("../Vyk_Daten/zelmdemo_Fahrauftrag.txt", "4;Bereitstellung;\r\n");
+        TestUmgebung::DateiSchreiben("../Vyk_Daten/zelmdemo_Route.txt", "9;Nordschleife;\r\n");
         Vyk_Manager* f = w.bauen();
         QCOMPARE(f->minimumSize(), QSize(1009, 749));
         QCOMPARE(f->maximumSize(), QSize(1009, 749));
@@ -120,7 +168,9 @@ private slots:
         QCOMPARE(f->KSRStade, 0);
         QCOMPARE(f->KSRBedienzustand, 6);
         QCOMPARE(VykManagerInstanz, f);
-        QCOMPARE(f->pAnlageDaten->Aufrufe, (QStringList{"Fahrauftrag", "Route", "KSR"}));
+        // The editor has read the descriptions of the configured layout.
+        QCOMPARE(f->pAnlageDaten->ui.tableFahrauftragBeschreibungen->item(3, 1)->text(), QString("Bereitstellung"));
+        QCOMPARE(f->pAnlageDaten->ui.tableRouteBeschreibungen->item(8, 0)->text(), QString("Nordschleife"));
         QCOMPARE(f->windowTitle(), QString("Vyk-Manager : zelmdemo.dat | zelmdemo.zelm"));
         for (QWidget* seite : {f->ui.tab_VykAnlageDaten, f->ui.tab_Vyk7346, f->ui.tab_Debug})
             QVERIFY(seite->isEnabled());

@@ -43,12 +43,17 @@ TestUmgebung::TestUmgebung()
             return DialogAntwort(d);
         return static_cast<int>(QDialog::Rejected);
     });
+    Dialoge::DateiBeantworterSetzen([this](const Dialoge::DateiAnfrage& a) {
+        DateiAnfragen.append(a);
+        return DateiAntworten.isEmpty() ? QString() : DateiAntworten.takeFirst();
+    });
 }
 
 TestUmgebung::~TestUmgebung()
 {
     Dialoge::BeantworterSetzen(nullptr);
     Dialoge::DialogBeantworterSetzen(nullptr);
+    Dialoge::DateiBeantworterSetzen(nullptr);
     Uhr::TestzeitAus();
     delete mDaten;
     VykDatenInstanz = nullptr;

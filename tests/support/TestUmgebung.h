@@ -54,6 +54,10 @@ public:
     // Modal dialogs: called with the dialog, returns its result code.
     std::function<int(QDialog*)> DialogAntwort;
     QList<QString> DialogTitel;
+    // File and directory choosers: the answers in turn (empty: cancelled),
+    // and what was asked.
+    QList<QString> DateiAntworten;
+    QList<Dialoge::DateiAnfrage> DateiAnfragen;
 
 private:
     QTemporaryDir mTemp;

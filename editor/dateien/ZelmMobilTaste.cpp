@@ -1,0 +1,4 @@
+#include "dateien/ZelmMobilTaste.h"
+
+ZelmMobilTaste::ZelmMobilTaste() = default;
+ZelmMobilTaste::~ZelmMobilTaste() = default;

@@ -1,0 +1,429 @@
+#include "BenutzerEintrag.h"
+#include "Statusanzeigen.h"
+#include "TestUmgebung.h"
+#include "files/KonfigurationsWerte.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+const QString Dat = QStringLiteral("../Vyk_Dat/");
+const QString Manager = QStringLiteral("../Vyk_Dat/Manager/");
+const QString Zelm = QStringLiteral("../Vyk_Dat/Zelm/");
+const QString Stellpult = QStringLiteral("../Vyk_Stellpult/");
+
+const QString Abgebrochen = QStringLiteral("Die Importierung ist abgebrochen");
+const QString Abgeschlossen = QStringLiteral("Die Importierung ist abgeschlossen");
+const QString KeineDat = QStringLiteral("Keine Vyk-DAT und -BDA Dateien wurde in das Vyk-Zelmpult importiert.");
+const QString BeideDat = QStringLiteral("Die Vyk-DAT und -BDA Dateien wurden in das Vyk-Zelmpult importiert.");
+const QString NurDat = QStringLiteral("Die Vyk-DAT-Datei wurde in das Vyk-Zelmpult importiert.");
+const QString NurBda = QStringLiteral("Die Vyk-BDA-Datei wurde in das Vyk-Zelmpult importiert.");
+const QString ZelmFertig = QStringLiteral("Die ZELM-Gleisplandateien wurden in das Vyk-Zelmpult importiert.");
+const QString Frage = QStringLiteral("! ACHTUNG die Datei existiert bereits !");
+
+QString Ueberschreiben(const QString& pfad)
+{
+    return QString::fromUtf8("Soll die Datei <") + pfad + QString::fromUtf8("> überschrieben werden ?");
+}
+
+QByteArray Lesen(const QString& pfad)
+{
+    return TestUmgebung::DateiLesen(pfad);
+}
+
+// A status window with the built-in administrator logged in, in a fresh
+// installation; the user's files lie outside it in "quelle".
+struct Welt {
+    TestUmgebung u;
+    KonfigurationsWerte werte;
+    std::unique_ptr<Statusanzeigen> s;
+
+    Welt()
+    {
+        u.VerzeichnisseSetzen();
+        AktuellerBenutzer = BenutzerEintrag();
+        s.reset(new Statusanzeigen(nullptr, nullptr, false));
+        werte.VorgabenSetzen();
+        std::strcpy(werte.DatDatei, "anlage.dat");
+        std::strcpy(werte.ZelmGleisplanDatei, "plan.zelm");
+        s->EinstellungenSetzen(&werte);
+        u.Boxen.clear();
+        QDir().mkpath(quelle());
+    }
+    ~Welt() { AktuellerBenutzer = BenutzerEintrag(); }
+
+    QString quelle() const { return u.Wurzel() + QStringLiteral("/quelle/"); }
+
+    QStringList titel() const
+    {
+        QStringList t;
+        for (const Dialoge::Anfrage& a : u.Boxen)
+            t << a.titel;
+        return t;
+    }
+    QStringList texte() const
+    {
+        QStringList t;
+        for (const Dialoge::Anfrage& a : u.Boxen)
+            t << a.text;
+        return t;
+    }
+};
+}
+
+class TestDateiImportExport : public QObject
+{
+    Q_OBJECT
+private slots:
+
+    void datImport_data()
+    {
+        QTest::addColumn<bool>("bestehend");
+        QTest::addColumn<bool>("mitBda");
+        QTest::addColumn<QStringList>("antworten");
+        QTest::addColumn<bool>("datNeu");
+        QTest::addColumn<bool>("bdaNeu");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("fresh, with side file") << false << true << QStringList{} << true << true << Abgeschlossen << BeideDat;
+        QTest::newRow("both replaced") << true << true << QStringList{"&Ja", "&Ja"} << true << true << Abgeschlossen << BeideDat;
+        QTest::newRow("layout only") << true << true << QStringList{"&Ja", "&Nein"} << true << false << Abgeschlossen << NurDat;
+        QTest::newRow("side file only") << true << true << QStringList{"&Nein", "&Ja"} << false << true << Abgeschlossen << NurBda;
+        QTest::newRow("both refused") << true << true << QStringList{"&Nein", "&Nein"} << false << false << Abgebrochen << KeineDat;
+        QTest::newRow("escape refuses") << true << true << QStringList{"1", "1"} << false << false << Abgebrochen << KeineDat;
+    }
+
+    void datImport()
+    {
+        QFETCH(bool, bestehend);
+        QFETCH(bool, mitBda);
+        QFETCH(QStringList, antworten);
+        QFETCH(bool, datNeu);
+        QFETCH(bool, bdaNeu);
+        QFETCH(QString, titel);
+        QFETCH(QString, text);
+
+        Welt w;
+        TestUmgebung::DateiSchreiben(w.quelle() + "anlage.dat", "neu-dat");
+        if (mitBda)
+            TestUmgebung::DateiSchreiben(w.quelle() + "anlage.bda", "neu-bda");
+        if (bestehend) {
+            for (const QString& d : {Dat, Manager, Zelm}) {
+                TestUmgebung::DateiSchreiben(d + "anlage.dat", "alt-dat");
+                TestUmgebung::DateiSchreiben(d + "anlage.bda", "alt-bda");
+            }
+            TestUmgebung::DateiSchreiben(Dat + "anlage.dat.bak", "uralt");
+        }
+        w.u.DateiAntworten << w.quelle() + "anlage.dat";
+        w.u.Antworten = antworten;
+        w.s->DATDateImportieren();
+
+        QCOMPARE(w.u.DateiAnfragen.size(), 1);
+        QCOMPARE(w.u.DateiAnfragen.first().filter, QStringLiteral("*.dat"));
+        QVERIFY(!w.u.DateiAnfragen.first().verzeichnis);
+        QCOMPARE(w.u.DateiAnfragen.first().eltern, w.s.get());
+
+        QStringList erwartet;
+        if (bestehend)
+            erwartet << Frage << Frage;
+        erwartet << titel;
+        QCOMPARE(w.titel(), erwartet);
+        if (bestehend) {
+            QCOMPARE(w.u.Boxen.at(0).text, Ueberschreiben("../Vyk_Dat/anlage.dat"));
+            QCOMPARE(w.u.Boxen.at(1).text, Ueberschreiben("../Vyk_Dat/anlage.bda"));
+            QCOMPARE(w.u.Boxen.at(0).knoepfe, (QStringList{"&Ja", "&Nein"}));
+            QCOMPARE(w.u.Boxen.at(0).standard, 1);
+            QCOMPARE(w.u.Boxen.at(0).abbruch, 1);
+        }
+        QCOMPARE(w.u.Boxen.last().text, text);
+        QCOMPARE(w.u.Boxen.last().art, Dialoge::Information);
+
+        for (const QString& d : {Dat, Manager, Zelm}) {
+            QCOMPARE(Lesen(d + "anlage.dat"), QByteArray(datNeu ? "neu-dat" : "alt-dat"));
+            QCOMPARE(Lesen(d + "anlage.bda"), QByteArray(bdaNeu ? "neu-bda" : "alt-bda"));
+        }
+        if (bestehend) {
+            // The backup holds the file it replaced; a refused file keeps the old backup.
+            QCOMPARE(Lesen(Dat + "anlage.dat.bak"), QByteArray(datNeu ? "alt-dat" : "uralt"));
+            QCOMPARE(QFile::exists(Dat + "anlage.bda.bak"), bdaNeu);
+            if (bdaNeu)
+                QCOMPARE(Lesen(Dat + "anlage.bda.bak"), QByteArray("alt-bda"));
+        }
+    }
+
+    void datImportWithoutSideFileNamesIt()
+    {
+        Welt w;
+        TestUmgebung::DateiSchreiben(w.quelle() + "anlage.dat", "neu-dat");
+        w.u.DateiAntworten << w.quelle() + "anlage.dat";
+        w.s->DATDateImportieren();
+
+        for (const QString& d : {Dat, Manager, Zelm}) {
+            QCOMPARE(Lesen(d + "anlage.dat"), QByteArray("neu-dat"));
+            QVERIFY(!QFile::exists(d + "anlage.bda"));
+        }
+        QCOMPARE(w.u.Boxen.size(), 1);
+        QCOMPARE(w.u.Boxen.first().art, Dialoge::Kritisch);
+        QCOMPARE(w.u.Boxen.first().titel, QStringLiteral("Fehler bei der Importierung"));
+        QVERIFY(w.u.Boxen.first().text.contains(w.quelle() + "anlage.bda"));
+    }
+
+    void nameWithSeveralDotsImportsUnderTheTextBeforeTheFirst()
+    {
+        Welt w;
+        TestUmgebung::DateiSchreiben(w.quelle() + "anlage.v2.dat", "neu-dat");
+        TestUmgebung::DateiSchreiben(w.quelle() + "anlage.bda", "neu-bda");
+        w.u.DateiAntworten << w.quelle() + "anlage.v2.dat";
+        w.s->DATDateImportieren();
+        QCOMPARE(Lesen(Manager + "anlage.dat"), QByteArray("neu-dat"));
+        QCOMPARE(Lesen(Manager + "anlage.bda"), QByteArray("neu-bda"));
+        QCOMPARE(w.texte(), QStringList{BeideDat});
+    }
+
+    void failingCopy_data()
+    {
+        QTest::addColumn<QString>("versperrt");
+        QTest::addColumn<QStringList>("unveraendert");
+        // A directory where a file is to be written makes that write fail.
+        QTest::newRow("backup") << Dat + "anlage.dat.bak" << QStringList{Dat, Manager, Zelm};
+        QTest::newRow("target") << Manager + "anlage.dat" << QStringList{};
+    }
+
+    void failingCopy()
+    {
+        QFETCH(QString, versperrt);
+        QFETCH(QStringList, unveraendert);
+
+        Welt w;
+        TestUmgebung::DateiSchreiben(w.quelle() + "anlage.dat", "neu-dat");
+        TestUmgebung::DateiSchreiben(w.quelle() + "anlage.bda", "neu-bda");
+        for (const QString& d : {Dat, Zelm})
+            TestUmgebung::DateiSchreiben(d + "anlage.dat", "alt-dat");
+        if (!versperrt.startsWith(Manager))
+            TestUmgebung::DateiSchreiben(Manager + "anlage.dat", "alt-dat");
+        QVERIFY(QDir().mkpath(versperrt));
+
+        w.u.DateiAntworten << w.quelle() + "anlage.dat";
+        w.u.Antworten << "&Ja";
+        w.s->DATDateImportieren();
+
+        // The old layout file is still there wherever it was not replaced.
+        for (const QString& d : {Dat, Manager, Zelm}) {
+            const QString pfad = d + "anlage.dat";
+            if (pfad == versperrt)
+                QVERIFY(QFileInfo(pfad).isDir());
+            else
+                QCOMPARE(Lesen(pfad), QByteArray(unveraendert.contains(d) ? "alt-dat" : "neu-dat"));
+        }
+        // The side file went through on its own.
+        QCOMPARE(Lesen(Manager + "anlage.bda"), QByteArray("neu-bda"));
+        QCOMPARE(w.titel(), (QStringList{Frage, "Fehler bei der Importierung"}));
+        QCOMPARE(w.u.Boxen.last().art, Dialoge::Kritisch);
+        QVERIFY2(w.u.Boxen.last().text.contains(versperrt), qPrintable(w.u.Boxen.last().text));
+    }
+
+    void fileChosenInsideItsTargetIsNotLost()
+    {
+        Welt w;
+        TestUmgebung::DateiSchreiben(Dat + "anlage.dat", "inhalt");
+        TestUmgebung::DateiSchreiben(Dat + "anlage.bda", "seite");
+        w.u.DateiAntworten << QFileInfo(Dat + "anlage.dat").absoluteFilePath();
+        w.s->DATDateImportieren();
+        // Nothing to ask: the chosen file is the target.
+        QCOMPARE(w.texte(), QStringList{BeideDat});
+        for (const QString& d : {Dat, Manager, Zelm}) {
+            QCOMPARE(Lesen(d + "anlage.dat"), QByteArray("inhalt"));
+            QCOMPARE(Lesen(d + "anlage.bda"), QByteArray("seite"));
+        }
+        QVERIFY(!QFile::exists(Dat + "anlage.dat.bak"));
+    }
+
+    void nameThatIsNotPlainIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("zelm");
+        QTest::newRow("longer than 8.3") << "neunzeich.dat" << false;
+        QTest::newRow("blank") << "an lage.dat" << false;
+        QTest::newRow("umlaut") << QString::fromUtf8("gärten.dat") << false;
+        QTest::newRow("nothing before the dot") << ".dat" << false;
+        QTest::newRow("track plan over 30") << "ein_sehr_langer_gleisplan_name.zelm" << true;
+    }
+
+    void nameThatIsNotPlainIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, zelm);
+        Welt w;
+        TestUmgebung::DateiSchreiben(w.quelle() + name, "x");
+        w.u.DateiAntworten << w.quelle() + name;
+        if (zelm)
+            w.s->ZelmDateiImportieren();
+        else
+            w.s->DATDateImportieren();
+        QCOMPARE(w.titel(), QStringList{Abgebrochen});
+        QCOMPARE(w.u.Boxen.first().art, Dialoge::Kritisch);
+        QVERIFY(w.u.Boxen.first().text.contains(name));
+        QCOMPARE(QDir(Manager).entryList(QDir::Files), QStringList{});
+        QCOMPARE(QDir(Stellpult).entryList(QDir::Files), QStringList{});
+    }
+
+    void cancelledChooser()
+    {
+        Welt w;
+        w.s->DATDateImportieren();
+        w.s->ZelmDateiImportieren();
+        w.s->DATZelmDateiExportieren();
+        QCOMPARE(w.texte(), (QStringList{KeineDat, "Keine ZELM-Gleisplandateien wurden in das Vyk-Zelmpult importiert."}));
+        QCOMPARE(w.u.DateiAnfragen.size(), 3);
+        QVERIFY(w.u.DateiAnfragen.at(2).verzeichnis);
+        QCOMPARE(w.u.DateiAnfragen.at(2).titel, QStringLiteral("Open Directory"));
+        QCOMPARE(w.u.DateiAnfragen.at(2).eltern, nullptr);
+    }
+
+    void zelmImport_data()
+    {
+        QTest::addColumn<bool>("bestehend");
+        QTest::addColumn<QString>("antwort");
+        QTest::addColumn<bool>("kopiert");
+        QTest::newRow("fresh") << false << QString() << true;
+        QTest::newRow("replaced") << true << "&Ja" << true;
+        QTest::newRow("refused") << true << "&Nein" << false;
+    }
+
+    void zelmImport()
+    {
+        QFETCH(bool, bestehend);
+        QFETCH(QString, antwort);
+        QFETCH(bool, kopiert);
+
+        Welt w;
+        const QStringList endungen{".zelm", ".fahrpult", ".ftasten", ".anzeige"};
+        for (const QString& e : endungen) {
+            TestUmgebung::DateiSchreiben(w.quelle() + "plan" + e, "neu" + e.toLatin1());
+            if (bestehend)
+                TestUmgebung::DateiSchreiben(Stellpult + "plan" + e, "alt");
+        }
+        w.u.DateiAntworten << w.quelle() + "plan.zelm";
+        if (!antwort.isEmpty())
+            w.u.Antworten << antwort;
+        w.s->ZelmDateiImportieren();
+
+        QCOMPARE(w.u.DateiAnfragen.first().filter, QStringLiteral("*.zelm"));
+        for (const QString& e : endungen)
+            QCOMPARE(Lesen(Stellpult + "plan" + e), kopiert ? "neu" + e.toLatin1() : QByteArray("alt"));
+        QStringList erwartet;
+        if (bestehend)
+            erwartet << Ueberschreiben("../Vyk_Stellpult/plan.zelm");
+        // "Nein" ends the import without a word.
+        if (kopiert)
+            erwartet << ZelmFertig;
+        QCOMPARE(w.texte(), erwartet);
+    }
+
+    void zelmImportNamesMissingCompanions()
+    {
+        Welt w;
+        TestUmgebung::DateiSchreiben(w.quelle() + "plan.zelm", "z");
+        TestUmgebung::DateiSchreiben(w.quelle() + "plan.ftasten", "f");
+        w.u.DateiAntworten << w.quelle() + "plan.zelm";
+        w.s->ZelmDateiImportieren();
+        QCOMPARE(Lesen(Stellpult + "plan.zelm"), QByteArray("z"));
+        QCOMPARE(Lesen(Stellpult + "plan.ftasten"), QByteArray("f"));
+        QCOMPARE(w.titel(), QStringList{"Fehler bei der Importierung"});
+        const QString text = w.u.Boxen.first().text;
+        QVERIFY(text.contains(w.quelle() + "plan.fahrpult"));
+        QVERIFY(text.contains(w.quelle() + "plan.anzeige"));
+        QVERIFY(!text.contains("plan.ftasten"));
+    }
+
+    void exportCopiesEveryFileType()
+    {
+        Welt w;
+        const QStringList namen{"anlage.dat", "anlage.bda", "plan.zelm", "plan.fahrpult", "plan.ftasten", "plan.anzeige"};
+        for (const QString& n : namen)
+            TestUmgebung::DateiSchreiben((n.startsWith("anlage") ? Manager : Stellpult) + n, n.toLatin1());
+        const QString ziel = w.u.Wurzel() + "/export";
+        QDir().mkpath(ziel);
+        w.u.DateiAntworten << ziel;
+        w.s->DATZelmDateiExportieren();
+        for (const QString& n : namen)
+            QCOMPARE(Lesen(ziel + "/" + n), n.toLatin1());
+        QCOMPARE(w.titel(), QStringList{"Die Exportierung ist abgeschlossen."});
+        QCOMPARE(w.texte(), QStringList{"Im Verzeichniss <" + ziel + "> finden Sie die Kopien Ihrer Daten."});
+
+        // Again into the same place, answered "Nein" six times.
+        w.u.Boxen.clear();
+        for (const QString& n : namen)
+            TestUmgebung::DateiSchreiben((n.startsWith("anlage") ? Manager : Stellpult) + n, "anders");
+        w.u.DateiAntworten << ziel;
+        w.u.Antworten = QStringList(6, "&Nein");
+        w.s->DATZelmDateiExportieren();
+        QStringList fragen;
+        for (const QString& n : namen)
+            fragen << Ueberschreiben(ziel + "/" + n);
+        QCOMPARE(w.texte().mid(0, 6), fragen);
+        QCOMPARE(w.titel().last(), QStringLiteral("Die Exportierung ist abgeschlossen."));
+        for (const QString& n : namen)
+            QCOMPARE(Lesen(ziel + "/" + n), n.toLatin1());
+    }
+
+    void exportWithoutLayoutFilesNamesThem()
+    {
+        Welt w;
+        for (const QString e : {".zelm", ".fahrpult", ".ftasten", ".anzeige"})
+            TestUmgebung::DateiSchreiben(Stellpult + "plan" + e, "p");
+        const QString ziel = w.u.Wurzel() + "/export";
+        QDir().mkpath(ziel);
+        w.u.DateiAntworten << ziel;
+        w.s->DATZelmDateiExportieren();
+        QCOMPARE(QDir(ziel).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"plan.anzeige", "plan.fahrpult", "plan.ftasten", "plan.zelm"}));
+        QCOMPARE(w.titel(), QStringList{"Fehler bei der Exportierung"});
+        QVERIFY(w.u.Boxen.first().text.contains("../Vyk_Dat/Manager/anlage.dat"));
+        QVERIFY(w.u.Boxen.first().text.contains("../Vyk_Dat/Manager/anlage.bda"));
+    }
+
+    void exportIntoTheDataDirectoryLosesNothing()
+    {
+        Welt w;
+        for (const QString e : {".zelm", ".fahrpult", ".ftasten", ".anzeige"})
+            TestUmgebung::DateiSchreiben(Stellpult + "plan" + e, "p");
+        TestUmgebung::DateiSchreiben(Manager + "anlage.dat", "d");
+        TestUmgebung::DateiSchreiben(Manager + "anlage.bda", "b");
+        w.u.DateiAntworten << QFileInfo(Stellpult).absoluteFilePath();
+        w.s->DATZelmDateiExportieren();
+        QCOMPARE(Lesen(Stellpult + "plan.zelm"), QByteArray("p"));
+        QCOMPARE(Lesen(Stellpult + "anlage.dat"), QByteArray("d"));
+        // Nothing asked about the files that are their own targets.
+        QCOMPARE(w.titel(), QStringList{"Die Exportierung ist abgeschlossen."});
+    }
+
+    void refusedWithoutRight5()
+    {
+        Welt w;
+        AktuellerBenutzer.Anmeldestufe = BenutzerEintrag::StufeBenutzer;
+        w.s->ManagerBenutzerrechte[5] = 0;
+        TestUmgebung::DateiSchreiben(w.quelle() + "anlage.dat", "neu");
+        w.u.DateiAntworten << w.quelle() + "anlage.dat" << w.quelle() + "anlage.dat" << w.u.Wurzel();
+        w.s->DATDateImportieren();
+        w.s->ZelmDateiImportieren();
+        w.s->DATZelmDateiExportieren();
+        QVERIFY(w.u.DateiAnfragen.isEmpty());
+        QCOMPARE(w.texte(), QStringList(3, "Bitte wenden Sie sich an einen Administrator."));
+        QVERIFY(!QFile::exists(Manager + "anlage.dat"));
+
+        // With the right, a plain user may.
+        w.s->ManagerBenutzerrechte[5] = 1;
+        w.u.Boxen.clear();
+        w.s->DATDateImportieren();
+        QCOMPARE(Lesen(Manager + "anlage.dat"), QByteArray("neu"));
+    }
+};
+
+QTEST_MAIN(TestDateiImportExport)
+#include "tst_DateiImportExport.moc"

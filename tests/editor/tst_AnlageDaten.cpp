@@ -1,0 +1,417 @@
+#include "AnlageDaten.h"
+
+#include "TestUmgebung.h"
+#include "platform/Schriften.h"
+#include "state/VykDaten.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const QString Daten = QStringLiteral("../Vyk_Daten/");
+
+void FahrauftragLaden(int nummer, const char* kurzname)
+{
+    FahrauftragsEintrag f;
+    f.Nummer = nummer;
+    std::strcpy(f.Kurzname, kurzname);
+    VykDatenInstanz->DatDatei.Abschnitte.Fahrauftraege.push_back(f);
+}
+
+QStringList DatenDateien()
+{
+    return QDir(Daten).entryList(QDir::Files, QDir::Name);
+}
+
+// One editor in a fresh installation, its layout configured as "anlage.dat".
+struct Welt {
+    TestUmgebung u;
+    QByteArray konfiguriert = "anlage.dat";
+    std::unique_ptr<AnlageDaten> e;
+
+    Welt() { u.VerzeichnisseSetzen(); }
+
+    AnlageDaten* bauen()
+    {
+        e = std::make_unique<AnlageDaten>(nullptr, [this](QByteArray& name) {
+            name = konfiguriert;
+            return true;
+        });
+        return e.get();
+    }
+
+    QString zelle(int zeile, int spalte) const
+    {
+        const QTableWidgetItem* it = e->ui.tableZelmMobilTastenListe->item(zeile, spalte);
+        return it ? it->text() : QString();
+    }
+
+    void bild(QWidget* seite, const QString& name)
+    {
+        e->ui.tabWidget->setCurrentWidget(seite);
+        e->resize(991, 581);
+        // Spin boxes write their text when first shown.
+        e->show();
+        QVERIFY(e->grab(QRect(0, 0, 991, 581)).save("/tmp/editor_" + name + ".png"));
+    }
+};
+
+} // namespace
+
+class TestAnlageDaten : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The program's fonts, so the pictures show what the user sees.
+    void initTestCase() { Schriften::Einrichten(); }
+
+    void constructionShowsDefaultsAndWritesNoFile()
+    {
+        Welt w;
+        AnlageDaten* e = w.bauen();
+        QCOMPARE(DatenDateien(), QStringList());
+        QCOMPARE(e->ui.spinBox_ZelmMobilIndex->value(), 1);
+        QCOMPARE(e->ZelmMobilIntervall, 1000);
+        QCOMPARE(w.zelle(0, 0), QString("Statische Taste"));
+        QCOMPARE(w.zelle(9, 0), QString("Statische Taste"));
+        QCOMPARE(w.zelle(10, 0), QString());
+        QCOMPARE(w.zelle(10, 5), QString("*****"));
+        QCOMPARE(w.zelle(10, 9), QString("Weiss"));
+        QCOMPARE(e->ui.tableZelmMobilTastenListe->horizontalHeaderItem(52)->text(), QString("SL8 Farbe AUS"));
+        QCOMPARE(e->ui.tableZelmMobilTastenListe->columnWidth(51), 75);
+        QCOMPARE(e->ui.tableFahrauftragBeschreibungen->rowCount(), 998);
+        QCOMPARE(e->ui.lineEdit_MQTTBroker->text(), QString("localhost"));
+        QCOMPARE(e->ui.lineEdit_MQTTPort->text(), QString("1883"));
+        QCOMPARE(e->ui.lineEdit_MQTTPassword->echoMode(), QLineEdit::Password);
+        // The MQTT page is offered: it holds the bridge's only start button.
+        QVERIFY(e->ui.tabWidget->indexOf(e->ui.MQTTIoT) >= 0);
+        QCOMPARE(e->ui.tabWidget_3->currentWidget(), e->ui.Seite_4);
+        QCOMPARE(e->ui.spinBoxStatusUpdate_2->minimum(), 500);
+        QCOMPARE(e->ui.spinBoxStatusUpdate_2->maximum(), 5000);
+        QCOMPARE(e->ui.spinBoxStatusUpdate_2->singleStep(), 100);
+    }
+
+    void filesAreReadAtConstructionAndWrittenAtTheEnd()
+    {
+        Welt w;
+        TestUmgebung::DateiSchreiben(Daten + "anlage_ZelmRemote2.txt", "\n\n\n\n\n\n\n\n\n\n\n12;Ausfahrt;;;;;\r\n");
+        TestUmgebung::DateiSchreiben(Daten + "anlage_MQTTDaten.txt", "1;;\r\n7;;\r\nmqtt;;\r\n");
+        AnlageDaten* e = w.bauen();
+        QCOMPARE(e->Tastentabellen[2].Tasten[11].Beschreibung, QByteArray("Ausfahrt"));
+        QVERIFY(e->ui.checkBoxMQTTAktivieren->isChecked());
+        QCOMPARE(e->ui.spinBox_MQTT_UpdateTime->value(), 7);
+        QCOMPARE(e->ui.lineEdit_MQTTBroker->text(), QString("mqtt"));
+        // Filling the page did not copy it back into the record.
+        QCOMPARE(DatenDateien().size(), 2);
+
+        w.konfiguriert = "gone"; // the configuration window is gone at exit
+        e->KonfigurationLoesen();
+        w.e.reset();
+        QCOMPARE(DatenDateien(), (QStringList{"anlage_MQTTDaten.txt", "anlage_ZelmRemote1.txt", "anlage_ZelmRemote2.txt",
+                                              "anlage_ZelmRemote3.txt", "anlage_ZelmRemote4.txt"}));
+        QVERIFY(TestUmgebung::DateiLesen(Daten + "anlage_ZelmRemote2.txt").contains("\r\n12;Ausfahrt;"));
+    }
+
+    void layoutChangeLeavesTheOtherLayoutsFilesAlone()
+    {
+        Welt w;
+        TestUmgebung::DateiSchreiben(Daten + "sued_ZelmRemote1.txt", "\n\n\n\n\n\n\n\n\n\n\n12;Sued;\r\n");
+        TestUmgebung::DateiSchreiben(Daten + "sued_Fahrauftrag.txt", "3;nur sued;\r\n");
+        TestUmgebung::DateiSchreiben(Daten + "anlage_Fahrauftrag.txt", "2;nur nord;\r\n");
+        AnlageDaten* e = w.bauen();
+        e->FahrauftragBeschreibungenLesen();
+        e->Tastentabellen[1].Tasten[11].Beschreibung = "Nord";
+        QCOMPARE(e->ui.tableFahrauftragBeschreibungen->item(1, 1)->text(), QString("nur nord"));
+
+        // The control program announces another layout; the main window
+        // reads the descriptions again.
+        std::strcpy(VykDatenInstanz->DatDateiName, "sued");
+        e->FahrauftragBeschreibungenLesen();
+        QCOMPARE(e->Tastentabellen[1].Tasten[11].Beschreibung, QByteArray("Sued"));
+        QCOMPARE(w.zelle(11, 0), QString("Sued"));
+        QCOMPARE(e->ui.tableFahrauftragBeschreibungen->item(1, 1)->text(), QString());
+        QCOMPARE(e->ui.tableFahrauftragBeschreibungen->item(2, 1)->text(), QString("nur sued"));
+        QVERIFY(TestUmgebung::DateiLesen(Daten + "anlage_ZelmRemote1.txt").contains("\r\n12;Nord;"));
+
+        w.e.reset();
+        QVERIFY(TestUmgebung::DateiLesen(Daten + "sued_ZelmRemote1.txt").contains("\r\n12;Sued;"));
+        QVERIFY(TestUmgebung::DateiLesen(Daten + "anlage_ZelmRemote1.txt").contains("\r\n12;Nord;"));
+        QVERIFY(!TestUmgebung::DateiLesen(Daten + "sued_Fahrauftrag.txt").contains("nord"));
+    }
+
+    // ---- key page
+
+    void choosingPhoneAndKeyFillsTheEditor()
+    {
+        Welt w;
+        TestUmgebung::DateiSchreiben(
+            Daten + "anlage_ZelmRemote3.txt",
+            QByteArray(200, '\n') + "201;Halle;Tor;auf;1;f.1#nh;0;6;9999;4;16;2;0;0;0;0;15;15;0;2;-5;9;200;3;\r\n");
+        AnlageDaten* e = w.bauen();
+        e->ui.spinBox_ZelmMobilIndex->setValue(3);
+        QCOMPARE(w.zelle(200, 0), QString("Halle"));
+        QCOMPARE(w.zelle(200, 9), QString("DunkelGrau"));
+        QCOMPARE(w.zelle(200, 21), QString("Transparent")); // 200 has no colour name
+
+        QTest::mouseClick(e->ui.tableZelmMobilTastenListe->viewport(), Qt::LeftButton, {},
+                          e->ui.tableZelmMobilTastenListe->visualRect(
+                                                             e->ui.tableZelmMobilTastenListe->model()->index(200, 0))
+                              .center());
+        QCOMPARE(e->ui.spinBox_TasterNr->value(), 201);
+        QVERIFY(e->ui.lineEdit_Beschreibung->isEnabled());
+        QCOMPARE(e->ui.lineEdit_Beschreibung->text(), QString("Halle"));
+        QCOMPARE(e->ui.lineEdit_TextZeile1->text(), QString("Tor"));
+        QCOMPARE(e->ui.VykAktionsBefehlTyp->currentIndex(), 1);
+        QCOMPARE(e->ui.lineEdit_VykAktionsBefehl->text(), QString("f.1#nh"));
+        QCOMPARE(e->ui.comboBox_Status1LogikTeil21_1->currentIndex(), 6);
+        QCOMPARE(e->ui.spinBox_Status1LogikTeil22_1->value(), 9999);
+        QCOMPARE(e->ui.comboBox_Status1LogikTeil3_1->currentIndex(), 4);
+        QCOMPARE(e->ui.farbe_Status1_EIN->currentText(), QString("Dunkel Grau"));
+        QCOMPARE(e->ui.farbe_Status1_AUS->currentIndex(), 2);
+        QCOMPARE(e->ui.spinBox_Status3LogikTeil22_1->value(), 0); // -5 brought to the bound
+        QCOMPARE(e->ui.comboBox_Status3LogikTeil3_1->currentIndex(), -1); // state 9 has no item
+        QCOMPARE(e->ui.farbe_Status3_EIN->currentIndex(), -1);
+
+        // A static key disables the description.
+        e->on_tableZelmMobilTastenListe_clicked(4, 0, Qt::LeftButton, QPoint());
+        QVERIFY(!e->ui.lineEdit_Beschreibung->isEnabled());
+        QCOMPARE(e->ui.lineEdit_Beschreibung->text(), QString("Statische Taste"));
+    }
+
+    void takeOverWritesCellsRecordAndFile()
+    {
+        Welt w;
+        AnlageDaten* e = w.bauen();
+        e->ui.spinBox_ZelmMobilIndex->setValue(2);
+        e->ui.spinBox_TasterNr->setValue(13);
+        QTest::keyClicks(e->ui.lineEdit_Beschreibung, "Einfahrt;West");
+        QTest::keyClicks(e->ui.lineEdit_TextZeile1, "Gleis 3 lang");
+        QTest::keyClicks(e->ui.lineEdit_VykAktionsBefehl, "f.123,fa456");
+        e->ui.comboBox_Status2LogikTeil21_1->setCurrentIndex(1);
+        e->ui.spinBox_Status2LogikTeil22_1->setValue(12);
+        e->ui.comboBox_Status2LogikTeil3_1->setCurrentIndex(1);
+        e->ui.farbe_Status2_EIN->setCurrentIndex(3);
+        e->ui.farbe_Status2_AUS->setCurrentIndex(7);
+        QTest::mouseClick(e->ui.pushButtonUebernehmenInTabelle, Qt::LeftButton);
+
+        const ZelmMobilTaste& k = e->Tastentabellen[2].Tasten[12];
+        QCOMPARE(k.Beschreibung, QByteArray("EinfahrtWest")); // ";" cannot be typed
+        QCOMPARE(k.TextZeile1, QByteArray("Gleis 3 "));
+        QCOMPARE(k.TBSyntax, QByteArray("f.123,fa456"));
+        QCOMPARE(QList<int>(std::begin(k.StatusLogik[1]), std::end(k.StatusLogik[1])), (QList<int>{0, 1, 12, 1, 3, 7}));
+        QCOMPARE(w.zelle(12, 11), QString("*****"));
+        QCOMPARE(w.zelle(12, 12), QString("1"));
+        QCOMPARE(w.zelle(12, 15), QString("Grün"));
+        QCOMPARE(w.zelle(12, 16), QString("DunkelRot"));
+        QCOMPARE(w.zelle(12, 9), QString("Weiss"));
+        QCOMPARE(DatenDateien(), QStringList{"anlage_ZelmRemote2.txt"});
+        QVERIFY(TestUmgebung::DateiLesen(Daten + "anlage_ZelmRemote2.txt")
+                    .contains("\r\n13;EinfahrtWest;Gleis 3 ;;0;f.123,fa456;0;0;0;0;0;0;0;1;12;1;3;7;0;0;0;0;0;0;"));
+    }
+
+    void takeOverKeepsValuesTheCombosCannotShow()
+    {
+        Welt w;
+        TestUmgebung::DateiSchreiben(Daten + "anlage_ZelmRemote1.txt",
+                                     QByteArray(30, '\n') + "31;;;;7;;0;9;5;8;30;40;\r\n");
+        AnlageDaten* e = w.bauen();
+        e->on_tableZelmMobilTastenListe_clicked(30, 0, Qt::LeftButton, QPoint());
+        QCOMPARE(e->ui.VykAktionsBefehlTyp->currentIndex(), -1);
+        e->ui.spinBox_TasterNr->setValue(32); // copy it to the next key
+        e->ui.pushButtonUebernehmenInTabelle->click();
+        const ZelmMobilTaste& k = e->Tastentabellen[1].Tasten[31];
+        QCOMPARE(k.TBTyp, 7);
+        QCOMPARE(QList<int>(std::begin(k.StatusLogik[0]), std::end(k.StatusLogik[0])), (QList<int>{0, 9, 5, 8, 30, 40}));
+        QCOMPARE(w.zelle(31, 3), QString("7"));
+        QCOMPARE(w.zelle(31, 9), QString("Transparent"));
+    }
+
+    void takeOverOfKeyZeroDoesNothing()
+    {
+        Welt w;
+        AnlageDaten* e = w.bauen();
+        QTest::keyClicks(e->ui.lineEdit_Beschreibung, "x");
+        e->ui.pushButtonUebernehmenInTabelle->click();
+        QCOMPARE(DatenDateien(), QStringList());
+        QCOMPARE(w.zelle(0, 0), QString("Statische Taste"));
+    }
+
+    void clearKeepsTheDescriptionOfStaticKeys_data()
+    {
+        QTest::addColumn<int>("nummer");
+        QTest::addColumn<bool>("bleibt");
+        QTest::newRow("0") << 0 << true;
+        QTest::newRow("10") << 10 << true;
+        QTest::newRow("11") << 11 << false;
+        QTest::newRow("255") << 255 << false;
+    }
+
+    void clearKeepsTheDescriptionOfStaticKeys()
+    {
+        QFETCH(int, nummer);
+        QFETCH(bool, bleibt);
+        Welt w;
+        AnlageDaten* e = w.bauen();
+        e->ui.spinBox_TasterNr->setValue(nummer);
+        e->ui.lineEdit_Beschreibung->setText("Text");
+        e->ui.lineEdit_TextZeile2->setText("z");
+        e->ui.comboBox_Status8LogikTeil21_1->setCurrentIndex(3);
+        e->ui.farbe_Status8_EIN->setCurrentIndex(1);
+        e->ui.pushButtonEingabenFuerTasteLoeschen->click();
+        QCOMPARE(e->ui.lineEdit_Beschreibung->text().isEmpty(), !bleibt);
+        QCOMPARE(e->ui.lineEdit_TextZeile2->text(), QString());
+        QCOMPARE(e->ui.comboBox_Status8LogikTeil21_1->currentIndex(), 0);
+        QCOMPARE(e->ui.farbe_Status8_EIN->currentText(), QString("Transparent"));
+        QCOMPARE(e->ui.lineEdit_Status8LogikTeil1_1->text(), QString("*****"));
+        QCOMPARE(DatenDateien(), QStringList());
+    }
+
+    void intervalAndThrottleFields()
+    {
+        Welt w;
+        AnlageDaten* e = w.bauen();
+        e->ui.spinBoxStatusUpdate_2->setValue(2500);
+        QCOMPARE(e->ZelmMobilUpdateZeit(), 2500);
+        e->ui.spinBoxStatusUpdate_2->setValue(100);
+        QCOMPARE(e->ZelmMobilUpdateZeit(), 500);
+
+        e->SetzeZelmMobilFahrregler(2, 5);
+        e->ui.spinBox_ZelmMobilIndex->setValue(2);
+        QCOMPARE(e->ui.spinBox_FR->value(), 5);
+        QCOMPARE(e->ui.lineEdit_FR_Lokname->text(), QString()); // throttle 5 not in use
+    }
+
+    // ---- MQTT page
+
+    void startButtonStopsThenStartsWithTheSettings_data()
+    {
+        QTest::addColumn<bool>("aktiv");
+        QTest::addColumn<QString>("broker");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("benutzer");
+        QTest::addColumn<QStringList>("aufrufe");
+        QTest::newRow("active") << true << "broker.lan" << "1884" << "ich"
+                                << QStringList{"stop", "start broker.lan 1884 ich pw"};
+        QTest::newRow("short broker kept") << true << "mqtt" << "99" << "i"
+                                           << QStringList{"stop", "start mqtt 99  pw"};
+        QTest::newRow("empty fields get defaults") << true << "" << "" << ""
+                                                   << QStringList{"stop", "start localhost 1883  pw"};
+        QTest::newRow("inactive only stops") << false << "broker.lan" << "1884" << "ich" << QStringList{"stop"};
+    }
+
+    void startButtonStopsThenStartsWithTheSettings()
+    {
+        QFETCH(bool, aktiv);
+        QFETCH(QString, broker);
+        QFETCH(QString, port);
+        QFETCH(QString, benutzer);
+        Welt w;
+        AnlageDaten* e = w.bauen();
+        QStringList aufrufe;
+        connect(e, &AnlageDaten::MqttVerbindungStoppen, e, [&] { aufrufe << "stop"; });
+        connect(e, &AnlageDaten::MqttVerbindungStarten, e,
+                [&](const QString& b, const QString& p, const QString& u, const QString& pw) {
+                    aufrufe << QStringList{"start", b, p, u, pw}.join(' ');
+                });
+        e->ui.checkBoxMQTTAktivieren->setChecked(aktiv);
+        for (auto [feld, text] : {std::pair{e->ui.lineEdit_MQTTBroker, broker}, {e->ui.lineEdit_MQTTPort, port},
+                                  {e->ui.lineEdit_MQTTUsername, benutzer}, {e->ui.lineEdit_MQTTPassword, QString("pw")}}) {
+            feld->selectAll();
+            QTest::keyClick(feld, Qt::Key_Delete);
+            QTest::keyClicks(feld, text);
+        }
+        QTest::mouseClick(e->ui.pushButtonMQTTBrokerVerbindungStarten, Qt::LeftButton);
+        QTEST(aufrufe, "aufrufe");
+        // The record keeps what was typed; the button saves nothing.
+        QCOMPARE(e->MQTTDaten.Broker, broker);
+        QCOMPARE(DatenDateien(), QStringList());
+    }
+
+    void pageEditsReachTheRecordAndTheSaveButtonWrites()
+    {
+        Welt w;
+        TestUmgebung::DateiSchreiben(Daten + "anlage_MQTTDaten.txt", "0;;\r\n250;;\r\n");
+        AnlageDaten* e = w.bauen();
+        QCOMPARE(e->MQTTDaten.UpdateZeit, 250); // shown as 100 until the page changes
+        e->findChild<QCheckBox*>("checkBoxTaster2_3")->setChecked(true);
+        QVERIFY(e->MQTTDaten.PublishFlags[17][3]);
+        QCOMPARE(e->MQTTDaten.UpdateZeit, 100);
+        QTest::mouseClick(e->ui.pushButtonMQTTDatenSpeichern1, Qt::LeftButton);
+        const QList<QByteArray> z = TestUmgebung::DateiLesen(Daten + "anlage_MQTTDaten.txt").split('\n');
+        QCOMPARE(z.value(1), QByteArray("100;;\r"));
+        QCOMPARE(z.value(23), QByteArray("0;0;0;1;;\r"));
+    }
+
+    // ---- description pages
+
+    void descriptionsSaveThenRead()
+    {
+        Welt w;
+        AnlageDaten* e = w.bauen();
+        QSignalSpy gespeichert(e, &AnlageDaten::BeschreibungenGespeichert);
+        QTableWidget* ro = e->ui.tableRouteBeschreibungen;
+        ro->setItem(0, 0, new QTableWidgetItem("eins"));
+        ro->setItem(4, 0, new QTableWidgetItem("f\u00fcnf"));
+        ro->setItem(997, 0, new QTableWidgetItem("letzte"));
+        e->ui.pushButtonRouteBeschreibungenSpeichern->click();
+        QCOMPARE(gespeichert.size(), 1);
+        QCOMPARE(TestUmgebung::DateiLesen(Daten + "anlage_Route.txt"), QByteArray("1;eins;\r\n5;f\xfcnf;\r\n998;letzte;\r\n"));
+
+        ro->item(4, 0)->setText("anders");
+        e->RouteBeschreibungenLesen();
+        QCOMPARE(ro->item(4, 0)->text(), QString("f\u00fcnf"));
+
+        // A cell's editor refuses ";".
+        ro->setCurrentCell(7, 0);
+        ro->editItem(ro->item(7, 0) ? ro->item(7, 0) : (ro->setItem(7, 0, new QTableWidgetItem), ro->item(7, 0)));
+        QLineEdit* ed = ro->findChild<QLineEdit*>();
+        QVERIFY(ed);
+        QTest::keyClicks(ed, "a;b");
+        QCOMPARE(ed->text(), QString("ab"));
+        QCOMPARE(ed->maxLength(), 994);
+    }
+
+    void shortNamesComeFromTheLayoutDataWithoutAFile()
+    {
+        Welt w;
+        FahrauftragLaden(6, "BW-A");
+        AnlageDaten* e = w.bauen();
+        e->FahrauftragBeschreibungenLesen();
+        QCOMPARE(e->ui.tableFahrauftragBeschreibungen->item(5, 0)->text(), QString("BW-A"));
+        // Neither the short name nor the read-only column reaches the file.
+        e->ui.pushButtonFahrauftragBeschreibungenSpeichern->click();
+        QCOMPARE(TestUmgebung::DateiLesen(Daten + "anlage_Fahrauftrag.txt"), QByteArray());
+        QVERIFY(!e->ui.tableFahrauftragBeschreibungen->itemDelegateForColumn(0)->createEditor(
+            e->ui.tableFahrauftragBeschreibungen, {}, {}));
+    }
+
+    void screenshots()
+    {
+        Welt w;
+        std::strcpy(VykDatenInstanz->DatDateiName, "anlage");
+        TestUmgebung::DateiSchreiben(Daten + "anlage_ZelmRemote1.txt",
+                                     QByteArray(10, '\n') + "11;Einfahrt;Gleis 1;frei;0;12;0;1;12;0;2;1;\r\n"
+                                                            "12;Ausfahrt;Gleis 2;;1;f.12#fa3;0;6;501;2;3;13;\r\n");
+        TestUmgebung::DateiSchreiben(Daten + "anlage_Fahrauftrag.txt", "1;Bereitstellung Gleis 3;\r\n");
+        FahrauftragLaden(1, "BW-G3");
+        AnlageDaten* e = w.bauen();
+        e->FahrauftragBeschreibungenLesen();
+        e->on_tableZelmMobilTastenListe_clicked(11, 0, Qt::LeftButton, QPoint());
+        w.bild(e->ui.ZELMmobilKonfiguration, "tasten");
+        w.bild(e->ui.tab_4, "fahrauftrag");
+        w.bild(e->ui.MQTTIoT, "mqtt");
+        e->ui.tabWidget_3->setCurrentWidget(e->ui.Seite_2);
+        w.bild(e->ui.MQTTIoT, "mqtt_publish");
+        e->ui.tabWidget_3->setCurrentWidget(e->ui.tab_3);
+        w.bild(e->ui.MQTTIoT, "mqtt_anfragen");
+    }
+};
+
+QTEST_MAIN(TestAnlageDaten)
+#include "tst_AnlageDaten.moc"
