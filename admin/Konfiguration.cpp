@@ -8,6 +8,7 @@
 #include "seams/Hauptfenster.h"
 #include "isa/IoBericht.h"
 #include "files/VykStartBatch.h"
+#include "Com0ComWerkzeug.h"
 #include "VykDatDateiAuswaehlen.h"
 #include "Vyk_Manager_Intro.h"
 #include "ui_Konfiguration.h"
@@ -695,26 +696,6 @@ void Konfiguration::UiUpdate()
     emit FensterTitel(QString::fromLatin1(DatDatei), QString::fromLatin1(ZelmGleisplanDatei));
 }
 
-QString Konfiguration::Com0ComVerzeichnis()
-{
-    return Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[ToolsSlot]) + QStringLiteral("//com0com");
-}
-
-bool Konfiguration::Com0ComBefehl(const QString& programm, const QString& befehl)
-{
-    QProcess prozess;
-    prozess.setWorkingDirectory(Com0ComVerzeichnis());
-    // Absolute: the tool starts in its own folder, where the relative path
-    // would no longer lead to it.
-    prozess.setProgram(QFileInfo(programm).absoluteFilePath());
-    prozess.setArguments(QStringList{befehl});
-    if (Prozesse::Ausfuehren(prozess))
-        return true;
-    Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Fehler virtuelle COM Schnittstellen"),
-                    QStringLiteral("Die Datei \n\n..\\Vyk_Tools\\com0com\\setupc.exe\n\nkonnte nicht gestartet werden"));
-    return false;
-}
-
 void Konfiguration::VirtuellerPortInstallieren()
 {
     const QStringList jaNein{QStringLiteral("&Ja"), QStringLiteral("&Nein")};
@@ -730,11 +711,6 @@ void Konfiguration::VirtuellerPortInstallieren()
                                  "die Installation starten ?")))
         return;
 
-    const QString verzeichnis = Com0ComVerzeichnis();
-    const QString programm = verzeichnis + QStringLiteral("//setupc.exe");
-    const QString dateien[] = {programm, verzeichnis + QStringLiteral("//com0com.sys"),
-                               verzeichnis + QStringLiteral("//com0com.inf")};
-
     VirtuellePortsLesen();
     if (VirtuellerComPortEinrichten == 0)
         return;
@@ -746,11 +722,10 @@ void Konfiguration::VirtuellerPortInstallieren()
     if (!frage(QStringLiteral("! Bitte beenden und schliessen Sie das Vyk-Programm !"),
                QStringLiteral("Ist das Vyk-Programm geschlossen ?")))
         return;
-    for (const QString& datei : dateien) {
-        if (!QFile::exists(datei)) {
-            Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Datei nicht vorhanden"), datei);
-            return;
-        }
+    const QString fehlt = Com0ComWerkzeug::FehlendeDatei();
+    if (!fehlt.isEmpty()) {
+        Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Datei nicht vorhanden"), fehlt);
+        return;
     }
 
     if (VykPort)
@@ -776,14 +751,8 @@ void Konfiguration::VirtuellerPortInstallieren()
     KonfigurationSpeichern();
     Com0ComInstalliert = 1;
 
-    // Pair number 3 is left alone.
-    const QStringList befehle{QStringLiteral("remove 0"), QStringLiteral("remove 1"), QStringLiteral("remove 2"),
-                              QStringLiteral("remove 4"),
-                              QStringLiteral("install PortName=COM%1 PortName=COM%2")
-                                  .arg(VirtuellerPortVykProgramm)
-                                  .arg(VirtuellerPortVykManager)};
-    for (const QString& befehl : befehle) {
-        if (!Com0ComBefehl(programm, befehl)) {
+    for (const QString& befehl : Com0ComWerkzeug::Befehle(VirtuellerPortVykProgramm, VirtuellerPortVykManager)) {
+        if (!Com0ComWerkzeug::Ausfuehren(this, befehl)) {
             // Nothing was installed: no later "finished" message.
             Com0ComInstalliert = 0;
             return;

@@ -63,10 +63,6 @@ public:
     // `endung`; at most `hoechstens` characters.
     static bool DateinameZulaessig(const QString& name, const QString& endung, int hoechstens);
 
-    // The virtual port pair's set-up tool and the driver files it needs,
-    // below the tools directory.
-    static QString Com0ComVerzeichnis();
-
     static QString KonfigurationsDateiPfad();
     static QString VykProgrammDateiPfad();
 
@@ -157,8 +153,6 @@ private:
     bool DateiWaehlen(const QString& titel, QLineEdit* ziel, const QString& anzeige, int slot,
                       const QString& endung, int hoechstens);
     void LayoutLoeschen();
-    // Runs one command of the set-up tool and waits for its end.
-    bool Com0ComBefehl(const QString& programm, const QString& befehl);
     static bool RechtPruefen();
 
     // Set while the settings are being shown: the switches then change
