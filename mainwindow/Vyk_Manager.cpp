@@ -770,11 +770,13 @@ void Vyk_Manager::PanelServerAnbinden()
         KSRBedienzustand = bedienzustand;
         TimerSlotKSRStade();
     };
-    // Motion, exits, polarity and direction come with the turntable link;
-    // until then they read 0.
+    // The low bytes of the turntable's fields, in the order the panels read them.
     a.KSRStatus = [this]() {
+        const int felder[7] = {KSRBewegung, KSRAktuellerAbgang, KSRPolaritaet, KSRZielAbgang,
+                               KSRDrehrichtung, KSRZielGleis, KSRBedienzustand};
         QByteArray status(7, '\0');
-        status[6] = char(KSRBedienzustand);
+        for (int i = 0; i < 7; ++i)
+            status[i] = char(felder[i] & 0xFF);
         return status;
     };
     a.ZelmMobilFahrregler = [this](int handyId) { return pAnlageDaten ? pAnlageDaten->ZelmMobilFahrregler(handyId) : 0; };

@@ -102,12 +102,23 @@ private slots:
         QCOMPARE(int(f->SteuerkommandoAnfordern), 1);
         QCOMPARE(int(f->GeneralNothaltUmschalten), 1);
 
+        f->KSRBewegung = 1;
+        f->KSRAktuellerAbgang = 12;
+        f->KSRPolaritaet = 1;
+        f->KSRZielAbgang = 30;
+        f->KSRDrehrichtung = 2;
+        f->KSRZielGleis = 7;
         panel.Senden(SimZelm::Text(0x65, "KSR_NOTSTOP_RESET"));
         QVERIFY(panel.WartenAuf(2));
         QCOMPARE(f->KSRStade, 23);
         QCOMPARE(f->KSRBedienzustand, 3);
-        // The state reply written afterwards shows the operating state.
-        QCOMPARE(SimZelm::Nutzdaten(panel.Antworten[1]), QByteArray("\0\0\0\0\0\0\3", 7));
+        // The state reply written afterwards shows the turntable's fields,
+        // the operating state last.
+        const QByteArray zustand = SimZelm::Nutzdaten(panel.Antworten[1]);
+        QCOMPARE(zustand.size(), 7);
+        QCOMPARE(zustand, QByteArray() + char(f->KSRBewegung) + char(f->KSRAktuellerAbgang) + char(f->KSRPolaritaet)
+                              + char(f->KSRZielAbgang) + char(f->KSRDrehrichtung) + char(f->KSRZielGleis) + char(3));
+        QCOMPARE(int(zustand[5]), 7);
         QVERIFY(VykDatenInstanz->Befehle.isEmpty());
 
         // Status bits from the window's flags.
