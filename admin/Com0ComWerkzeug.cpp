@@ -28,6 +28,24 @@ QString Com0ComWerkzeug::FehlendeDatei()
     return QString();
 }
 
+bool Com0ComWerkzeug::DateienPruefen(QWidget* eltern)
+{
+    const QString fehlt = FehlendeDatei();
+    if (fehlt.isEmpty())
+        return true;
+    Dialoge::Zeigen(eltern, Dialoge::Kritisch, QStringLiteral("Datei nicht vorhanden"), fehlt);
+    return false;
+}
+
+bool Com0ComWerkzeug::PortsVerschieden(QWidget* eltern, int programmPort, int managerPort)
+{
+    if (programmPort != managerPort)
+        return true;
+    Dialoge::Zeigen(eltern, Dialoge::Kritisch, QStringLiteral("Fehler COM Schnittstelle"),
+                    QString::fromUtf8("Die COM-Schnittstellen für \nden Vyk-Manager und das Vyk-Programm \nsind gleich !"));
+    return false;
+}
+
 QStringList Com0ComWerkzeug::Befehle(int programmPort, int managerPort)
 {
     return {QStringLiteral("remove 0"), QStringLiteral("remove 1"), QStringLiteral("remove 2"),

@@ -19,6 +19,10 @@ public:
     // The first of tool, driver and set-up information that is missing, in
     // that order; empty when all are there.
     static QString FehlendeDatei();
+    // Whether all three are there; names the first missing one on `eltern`.
+    static bool DateienPruefen(QWidget* eltern);
+    // Whether the pair's two ends differ; says so on `eltern` when not.
+    static bool PortsVerschieden(QWidget* eltern, int programmPort, int managerPort);
     // What the tool is given, in order; pair number 3 is left alone.
     static QStringList Befehle(int programmPort, int managerPort);
     // Runs one command in the tool's folder and waits for its end; a tool

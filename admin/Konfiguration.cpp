@@ -714,19 +714,13 @@ void Konfiguration::VirtuellerPortInstallieren()
     VirtuellePortsLesen();
     if (VirtuellerComPortEinrichten == 0)
         return;
-    if (VirtuellerPortVykProgramm == VirtuellerPortVykManager) {
-        Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Fehler COM Schnittstelle"),
-                        QString::fromUtf8("Die COM-Schnittstellen für \nden Vyk-Manager und das Vyk-Programm \nsind gleich !"));
+    if (!Com0ComWerkzeug::PortsVerschieden(this, VirtuellerPortVykProgramm, VirtuellerPortVykManager))
         return;
-    }
     if (!frage(QStringLiteral("! Bitte beenden und schliessen Sie das Vyk-Programm !"),
                QStringLiteral("Ist das Vyk-Programm geschlossen ?")))
         return;
-    const QString fehlt = Com0ComWerkzeug::FehlendeDatei();
-    if (!fehlt.isEmpty()) {
-        Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Datei nicht vorhanden"), fehlt);
+    if (!Com0ComWerkzeug::DateienPruefen(this))
         return;
-    }
 
     if (VykPort)
         VykPort->Close();

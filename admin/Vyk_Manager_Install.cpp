@@ -580,19 +580,13 @@ void Vyk_Manager_Install::VirtuellerPortInstallieren()
         return;
     const int manager = ui.spinBoxKonfigCOM->value();
     const int programm = ui.spinBoxVirtuellerPortVykProgramm->value();
-    if (manager == programm) {
-        Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Fehler COM Schnittstelle"),
-                        QString::fromUtf8("Die COM-Schnittstellen für \nden Vyk-Manager und das Vyk-Programm \nsind gleich !"));
+    if (!Com0ComWerkzeug::PortsVerschieden(this, programm, manager))
         return;
-    }
     if (!Frage(QStringLiteral("! ACHTUNG ! Vyk-Programm schliessen !") + Achtzehn,
                QStringLiteral("Ist das Vyk-Programm geschlossen ?")))
         return;
-    const QString fehlt = Com0ComWerkzeug::FehlendeDatei();
-    if (!fehlt.isEmpty()) {
-        Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Datei nicht vorhanden"), fehlt);
+    if (!Com0ComWerkzeug::DateienPruefen(this))
         return;
-    }
 
     if (VykPort)
         VykPort->Close();
