@@ -7,14 +7,22 @@
 #include "state/VykDaten.h"
 #include "seams/Hauptfenster.h"
 #include "isa/IoBericht.h"
+#include "files/VykStartBatch.h"
+#include "Com0ComWerkzeug.h"
+#include "VykDatDateiAuswaehlen.h"
+#include "Vyk_Manager_Intro.h"
 #include "ui_Konfiguration.h"
 
 #include "seams/Prozesse.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 
 #include <cstring>
 
@@ -24,13 +32,12 @@ Konfiguration::Konfiguration(QWidget* parent, bool ersterStart)
     , ErsterStart(ersterStart ? 1 : 0)
 {
     ui->setupUi(this);
+    Com0ComInstalliert = 0;
     std::memset(ComVorhanden, 0, sizeof ComVorhanden);
     IsaPortBereich::TabellenSetzen();
 
     ui->spinBoxKonfigCOM->setMaximum(32);
     ui->spinBoxVirtuellerPortVykManager->setMaximum(32);
-    // Kept for the settings they carry; the user never operates them here.
-    ui->spinBoxVirtuellerPortVykManager->hide();
     ui->comboBoxPort1->hide();
     ui->comboBoxPort2->hide();
 
@@ -38,18 +45,45 @@ Konfiguration::Konfiguration(QWidget* parent, bool ersterStart)
     // nothing.
     KonfigurationLaden();
 
+    connect(ui->pushButtonKonfigWerteSpeichen, &QPushButton::clicked, this, &Konfiguration::KonfigurationSpeichern);
     SlotVirtuellerComPortEinrichten();
     connect(ui->checkBoxVirtuellerComPortEinrichten, &QCheckBox::stateChanged, this,
             &Konfiguration::SlotVirtuellerComPortEinrichten);
-    connect(ui->spinBoxKonfigCOM, &QSpinBox::valueChanged, this,
-            &Konfiguration::SetSpinBoxVirtuellerPortVykManager);
-    connect(ui->pushButtonInstall, &QPushButton::clicked, this,
-            &Konfiguration::Vyk_Manager_ErsterStartDurchlauf);
     connect(ui->checkBoxVykHardwareWindowsXP, &QCheckBox::stateChanged, this,
             &Konfiguration::SlotVykHardwareWindowsXP);
+    connect(ui->pushButtonVirtuellerPortInstallieren, &QPushButton::clicked, this,
+            &Konfiguration::VirtuellerPortInstallieren);
+    for (QCheckBox* box : {ui->checkBoxVYK_DatenEmpfangen, ui->checkBoxAutostartVykProgramm,
+                           ui->checkBoxAutostartVykZelm, ui->checkBoxKSR_DateiVerwenden})
+        connect(box, &QCheckBox::stateChanged, this, &Konfiguration::UiUpdate);
+    connect(ui->spinBoxKonfigCOM, &QSpinBox::valueChanged, this,
+            &Konfiguration::SetSpinBoxVirtuellerPortVykManager);
+    connect(ui->pushButtonDATDateiAuswaehlen, &QPushButton::clicked, this, &Konfiguration::DATDateiAuswaehlen);
+    connect(ui->pushButtonCFK_KSRDateiAuswaehlen, &QPushButton::clicked, this, &Konfiguration::KSRDateiAuswaehlen);
+    connect(ui->pushButtonZELMDateiAuswaehlen, &QPushButton::clicked, this, &Konfiguration::ZELMDateiAuswaehlen);
+    connect(ui->pushButtonInstall, &QPushButton::clicked, this,
+            &Konfiguration::Vyk_Manager_ErsterStartDurchlauf);
+    connect(ui->pushButtonInstallationsbeispiele, &QPushButton::clicked, this,
+            &Konfiguration::SlotInstallationsbeispiele);
+    connect(ui->pushButtonDATDateiImportieren, &QPushButton::clicked, this, &Konfiguration::SlotDATDateiImportieren);
+    connect(ui->pushButtonZELMDateiImportieren, &QPushButton::clicked, this,
+            &Konfiguration::SlotZELMDateiImportieren);
+    connect(ui->pushButtonDATZelmDateiExportieren, &QPushButton::clicked, this,
+            &Konfiguration::SlotDATZelmDateiExportieren);
+
+    PortPruefTimer = new QTimer(this);
+    connect(PortPruefTimer, &QTimer::timeout, this, &Konfiguration::PrufeOpenComPorts);
+
+    ui->pushButtonDATDateiImportieren->setEnabled(true);
+    ui->pushButtonCFK_KSRDateiImportieren->setEnabled(true);
 
     IsaHardwarePruefen();
     IsaAnzeigeAktualisieren();
+
+    QHostInfo::lookupHost(QHostInfo::localHostName(), this, &Konfiguration::lookedUpLocalHost);
+
+    if (!ErsterStart)
+        ComStatusAnzeigen();
 }
 
 Konfiguration::~Konfiguration()
@@ -78,7 +112,9 @@ void Konfiguration::KonfigurationLaden()
         VorgabenSetzen();
     // Shown in every case, so that the widgets never hold values the record
     // does not: the next save writes what is shown.
+    mAnzeigeLaeuft = true;
     FelderAnzeigen();
+    mAnzeigeLaeuft = false;
 }
 
 void Konfiguration::FelderAnzeigen()
@@ -125,6 +161,17 @@ void Konfiguration::FelderAnzeigen()
     ui->comboBoxPort1->setCurrentIndex(IsaPortIndex1);
     ui->comboBoxPort2->setCurrentIndex(IsaPortIndex2);
     SlotVirtuellerComPortEinrichten();
+    if (!WindowsXPErkannt)
+        VykHardwareWindowsXP = 0;
+    if (VykHardwareWindowsXP) {
+        IsaHardwarePruefen();
+        // A card without a free range on either port cannot be used.
+        if (!IsaPortsFrei())
+            VykHardwareWindowsXP = 0;
+    }
+    UserPortStarten(false);
+    ui->groupBoxPortAdressen->setEnabled(ui->checkBoxVykHardwareWindowsXP->isChecked());
+    IsaAnzeigeAktualisieren();
 }
 
 void Konfiguration::SlotVirtuellerComPortEinrichten()
@@ -196,13 +243,21 @@ void Konfiguration::VirtuellePortsLesen()
     }
 }
 
+void Konfiguration::LeitungswerteAusWidgets()
+{
+    // The widgets allow indexes the value tables do not have (an 11th baud
+    // rate, parity up to 255): such an index takes its preset.
+    auto index = [](int wert, int vorgabe) { return (wert >= 0 && wert < 10) ? wert : vorgabe; };
+    ComPort = ui->spinBoxKonfigCOM->value();
+    BaudIndex = index(ui->comboBoxKonfigBaudrate->currentIndex(), 5);
+    StopBitsIndex = index(ui->spinBoxKonfigStopBits->value(), 1);
+    DatenBitsIndex = index(ui->spinBoxKonfigDatenBits->value(), 8);
+    ParityIndex = index(ui->spinBoxKonfigParityBit->value(), 0);
+}
+
 void Konfiguration::FelderAusWidgetsLesen()
 {
-    ComPort = ui->spinBoxKonfigCOM->value();
-    BaudIndex = ui->comboBoxKonfigBaudrate->currentIndex();
-    StopBitsIndex = ui->spinBoxKonfigStopBits->value();
-    DatenBitsIndex = ui->spinBoxKonfigDatenBits->value();
-    ParityIndex = ui->spinBoxKonfigParityBit->value();
+    LeitungswerteAusWidgets();
     NameSetzen(DatDatei, TextDatei::Latin1(ui->lineEditVykDatDatei->text()));
     NameSetzen(KSRDatei, TextDatei::Latin1(ui->lineEditCFK_KSRDatei->text()));
     NameSetzen(ZelmGleisplanDatei, TextDatei::Latin1(ui->lineEditAutostartVykZelmGleisplan->text()));
@@ -234,6 +289,7 @@ void Konfiguration::KonfigurationSpeichern()
     }
 
     emit DateienNeuLesen();
+    UserPortStarten(true);
     FokusAufNothalt();
 }
 
@@ -254,11 +310,7 @@ void Konfiguration::OpenCOMButton()
                         QStringLiteral("Serielle Schnittstelle COM%1 ist nicht verfügbar !").arg(n));
     }
 
-    ComPort = ui->spinBoxKonfigCOM->value();
-    BaudIndex = ui->comboBoxKonfigBaudrate->currentIndex();
-    StopBitsIndex = ui->spinBoxKonfigStopBits->value();
-    DatenBitsIndex = ui->spinBoxKonfigDatenBits->value();
-    ParityIndex = ui->spinBoxKonfigParityBit->value();
+    LeitungswerteAusWidgets();
 
     // The main window may have gone while the box was open.
     if (!Hauptfenster::Instanz)
@@ -273,6 +325,7 @@ void Konfiguration::KonfigurationVykProgrammSpeichern()
         return;
     VirtuellePortsLesen();
     TextDatei::Schreiben(VykProgrammDateiPfad(), VykProgrammZeile());
+    UserPortStarten(true);
     FokusAufNothalt();
 }
 
@@ -417,4 +470,288 @@ void Konfiguration::UserPortStarten(bool mitRechtePruefung)
                         QStringLiteral("Die Datei \n\n..\\Vyk_Tools\\userport\\VykUserPort.exe\n\n"
                                        "konnte nicht gestartet werden"));
     }
+}
+
+namespace {
+
+void StatusFarben(QLabel* l, const QColor& hintergrund)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, hintergrund);
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, Qt::black);
+    l->setPalette(p);
+    l->setAutoFillBackground(true);
+}
+
+// Whether COM n can be opened by this program right now; closed again.
+bool PortOeffnetSich(int n)
+{
+    SerialPort port;
+    const bool offen = port.Open(n) == 0;
+    port.Close();
+    return offen;
+}
+
+} // namespace
+
+void Konfiguration::ComStatusAnzeigen()
+{
+    const int com = ui->spinBoxKonfigCOM->value();
+    const bool ok = PortOeffnetSich(com);
+    ui->textLabeKonfigCOM->setText((ok ? QStringLiteral("COM%1 OK") : QStringLiteral("COM%1 NOK")).arg(com));
+    StatusFarben(ui->textLabeKonfigCOM, ok ? Qt::green : Qt::red);
+
+    const bool einRechner = ui->checkBoxVirtuellerComPortEinrichten->isChecked();
+    // The control program runs elsewhere and sends its own layout data file:
+    // there is nothing to choose here and no virtual cable.
+    const bool datVonSteuerung = !einRechner && ui->checkBoxVYK_DatenEmpfangen->isChecked();
+    ui->groupBox8->setEnabled(!datVonSteuerung);
+    ui->groupBox8->setVisible(!datVonSteuerung);
+    ui->progressBarNullModemkabel->setVisible(!datVonSteuerung);
+    ui->textLabelNullModemkabel->setVisible(!datVonSteuerung);
+
+    if (!einRechner) {
+        VirtuellerPortStatus(false);
+        return;
+    }
+    VirtuellerPortStatus(PortOeffnetSich(ui->spinBoxVirtuellerPortVykProgramm->value()));
+}
+
+void Konfiguration::VirtuellerPortStatus(bool ok)
+{
+    QLabel* l = ui->textLabelVirtuellerPortVykProgramm;
+    if (!ui->checkBoxVirtuellerComPortEinrichten->isChecked()) {
+        l->setText(QStringLiteral("Nicht verwendet"));
+        StatusFarben(l, Qt::red);
+        return;
+    }
+    const int com = ui->spinBoxVirtuellerPortVykProgramm->value();
+    l->setText((ok ? QStringLiteral("COM%1 OK") : QStringLiteral("COM%1 NOK")).arg(com));
+    StatusFarben(l, ok ? Qt::green : Qt::red);
+}
+
+void Konfiguration::ComStatusText(bool)
+{
+}
+
+void Konfiguration::PrufeOpenComPorts()
+{
+    PortTestErgebnis[0] = PortTestErgebnis[1] = PortTestErgebnis[2] = 0;
+    const bool manager = PortOeffnetSich(VirtuellerPortVykManager);
+    PortTestErgebnis[1] = manager ? 0 : 1;
+    if (VirtuellerComPortEinrichten == 0) {
+        PortTestErgebnis[0] = 1;
+        return;
+    }
+    const bool programm = PortOeffnetSich(VirtuellerPortVykProgramm);
+    PortTestErgebnis[2] = programm ? 0 : 1;
+    if (!manager && !programm)
+        PortTestErgebnis[0] = 1;
+}
+
+bool Konfiguration::DateinameZulaessig(const QString& name, const QString& endung, int hoechstens)
+{
+    if (name.size() > hoechstens)
+        return false;
+    static const QRegularExpression stamm(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    const QString ende = QLatin1Char('.') + endung;
+    if (!name.endsWith(ende, Qt::CaseInsensitive))
+        return false;
+    return stamm.match(name.left(name.size() - ende.size())).hasMatch();
+}
+
+bool Konfiguration::DateiWaehlen(const QString& titel, QLineEdit* ziel, const QString& anzeige, int slot,
+                                 const QString& endung, int hoechstens)
+{
+    VykDatDateiAuswaehlen dialog(this, titel, -1, ziel->text(), anzeige,
+                                 Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[slot]), endung);
+    Dialoge::Ausfuehren(&dialog);
+    if (dialog.DateiNummer < 0)
+        return false;
+    // The name goes into batch files, start arguments and the control
+    // program's settings: only a plain name that fits is taken, never cut.
+    if (!DateinameZulaessig(dialog.DateiName, endung, hoechstens)) {
+        Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Fehler Dateiname"),
+                        QString::fromUtf8("Der Dateiname <%1> kann nicht verwendet werden.\n\n"
+                                          "Erlaubt sind Buchstaben, Ziffern, '_' und '-' mit der Endung .%2,\n"
+                                          "höchstens %3 Zeichen.")
+                            .arg(dialog.DateiName, endung)
+                            .arg(hoechstens));
+        return false;
+    }
+    ziel->setText(dialog.DateiName);
+    return true;
+}
+
+void Konfiguration::LayoutLoeschen()
+{
+    QFile::remove(Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[0]) + QLatin1Char('/')
+                  + QLatin1String(VykStartBatch::RunDateiName));
+    if (VykDatenInstanz) {
+        VykDatenInstanz->AlleFahrreglerLoeschen();
+        VykDatenInstanz->FahrstrassenLoeschen();
+        VykDatenInstanz->MqttDoubleLoeschen();
+        VykDatenInstanz->Zuruecksetzen(1);
+    }
+}
+
+void Konfiguration::DATDateiAuswaehlen()
+{
+    if (Hauptfenster::Instanz && Hauptfenster::Instanz->VykVerbindungSteht()) {
+        Dialoge::Zeigen(this, Dialoge::Kritisch,
+                        QString::fromUtf8("Fehler : Einstellen der DAT-Datei nicht möglich"),
+                        QString::fromUtf8("Um eine neue DAT-Datei auswählen zu können, muß zuvor die "
+                                          "Vyk-Steuerung beendet werden."));
+        return;
+    }
+    // Asked before anything is deleted or cleared.
+    if (!RechtPruefen())
+        return;
+    if (DateiWaehlen(QStringLiteral("Vyk DAT-Datei auswaehlen"), ui->lineEditVykDatDatei,
+                     QStringLiteral("..\\Vyk_Dat\\Manager"), DatSlot, QStringLiteral("dat"), DatNameHoechstens))
+        LayoutLoeschen();
+    KonfigurationSpeichern();
+    emit FensterTitel(QString::fromLatin1(DatDatei), QString::fromLatin1(ZelmGleisplanDatei));
+}
+
+void Konfiguration::KSRDateiAuswaehlen()
+{
+    if (!RechtPruefen())
+        return;
+    DateiWaehlen(QStringLiteral("KSR-Datei auswaehlen"), ui->lineEditCFK_KSRDatei, QStringLiteral("..\\Vyk_KSR"),
+                 6, QStringLiteral("dat"), KSRNameHoechstens);
+    KonfigurationSpeichern();
+}
+
+void Konfiguration::ZELMDateiAuswaehlen()
+{
+    if (!RechtPruefen())
+        return;
+    if (DateiWaehlen(QStringLiteral("Vyk Zelm-Gleisplan Datei auswaehlen"), ui->lineEditAutostartVykZelmGleisplan,
+                     QStringLiteral("..\\Vyk_Stellpult"), 8, QStringLiteral("zelm"), ZelmNameHoechstens))
+        LayoutLoeschen();
+    KonfigurationSpeichern();
+    emit FensterTitel(QString::fromLatin1(DatDatei), QString::fromLatin1(ZelmGleisplanDatei));
+}
+
+void Konfiguration::SlotInstallationsbeispiele()
+{
+    Vyk_Manager_Intro intro(nullptr, true, true, true);
+    Dialoge::Ausfuehren(&intro);
+}
+
+void Konfiguration::SlotDATDateiImportieren()
+{
+    emit DatImportieren();
+}
+
+void Konfiguration::SlotZELMDateiImportieren()
+{
+    emit ZelmImportieren();
+}
+
+void Konfiguration::SlotDATZelmDateiExportieren()
+{
+    emit DateienExportieren();
+}
+
+void Konfiguration::on_checkBoxVYK_DatenEmpfangen_stateChanged(int)
+{
+}
+
+void Konfiguration::lookedUpLocalHost(const QHostInfo& info)
+{
+    LokaleIPAdresse = 0;
+    QString text;
+    if (info.error() == QHostInfo::NoError && !info.addresses().isEmpty()) {
+        const QHostAddress adresse = info.addresses().first();
+        bool ipv4 = false;
+        const quint32 wert = adresse.toIPv4Address(&ipv4);
+        LokaleIPAdresse = ipv4 ? wert : 0;
+        text = adresse.toString();
+        if (text == QLatin1String("127.0.0.1"))
+            text = QString::fromUtf8("Beim Start des Vyk-Managers, war kein Netzwerk verfügbar.");
+    }
+    ui->textLabelNetzwerkadrese->setText(text);
+}
+
+void Konfiguration::SlotInfo()
+{
+    FokusAufNothalt();
+}
+
+void Konfiguration::SlotFahrreglerKonfig()
+{
+    FokusAufNothalt();
+}
+
+void Konfiguration::UiUpdate()
+{
+    // A save from inside the showing would take the widgets not yet shown
+    // back into the fields just read, and write them.
+    if (mAnzeigeLaeuft)
+        return;
+    KonfigurationSpeichern();
+    emit FensterTitel(QString::fromLatin1(DatDatei), QString::fromLatin1(ZelmGleisplanDatei));
+}
+
+void Konfiguration::VirtuellerPortInstallieren()
+{
+    const QStringList jaNein{QStringLiteral("&Ja"), QStringLiteral("&Nein")};
+    auto frage = [this, &jaNein](const QString& titel, const QString& text) {
+        return Dialoge::Zeigen(this, Dialoge::Frage, titel, text, jaNein, 1, 1) == 0;
+    };
+
+    if (!RechtPruefen())
+        return;
+    if (!frage(QStringLiteral("! Installation der virtuellen COM-Port Verbindung !"),
+               QString::fromUtf8("Diesen Schritt brauchen Sie nur einmal auszuführen !\nFalls bereits virtuelle "
+                                 "COM-Port Verbindungen installiert sind,\nwerden diese deinstalliert !\n\nMöchten Sie "
+                                 "die Installation starten ?")))
+        return;
+
+    VirtuellePortsLesen();
+    if (VirtuellerComPortEinrichten == 0)
+        return;
+    if (!Com0ComWerkzeug::PortsVerschieden(this, VirtuellerPortVykProgramm, VirtuellerPortVykManager))
+        return;
+    if (!frage(QStringLiteral("! Bitte beenden und schliessen Sie das Vyk-Programm !"),
+               QStringLiteral("Ist das Vyk-Programm geschlossen ?")))
+        return;
+    if (!Com0ComWerkzeug::DateienPruefen(this))
+        return;
+
+    if (VykPort)
+        VykPort->Close();
+    emit ComAnzeige(false);
+
+    const QString nochmal = QStringLiteral("Soll, falls es sich um eine bereits installierte \nVirtuelle COM-Port "
+                                           "Schnittstelle handelt, \ndiese deinstalliert werden ?");
+    if (ComPortVorhanden(VirtuellerPortVykManager)
+        && !frage(QStringLiteral("Konfiguration Vyk-Manager : COM%1 ist bereits vorhanden !").arg(VirtuellerPortVykManager),
+                  nochmal))
+        return;
+    if (ComPortVorhanden(VirtuellerPortVykProgramm)
+        && !frage(QStringLiteral("Konfiguration Vyk-Programm : COM%1 ist bereits vorhanden !").arg(VirtuellerPortVykProgramm),
+                  nochmal))
+        return;
+
+    Dialoge::Zeigen(this, Dialoge::Information, QStringLiteral("Installation Virtuelle COM-Port Verbindung"),
+                    QString::fromUtf8("Installation com0com startet jetzt,\nbestätigen Sie bitte die Eingaben !\n\n"
+                                      "Bitte warten Sie bis die Installation abgeschlossen ist, \ndie Statusanzeige der "
+                                      "COM-Schnittstellen \nzeigen dann in GRÜN <COM? OK> an."));
+
+    KonfigurationSpeichern();
+    Com0ComInstalliert = 1;
+
+    for (const QString& befehl : Com0ComWerkzeug::Befehle(VirtuellerPortVykProgramm, VirtuellerPortVykManager)) {
+        if (!Com0ComWerkzeug::Ausfuehren(this, befehl)) {
+            // Nothing was installed: no later "finished" message.
+            Com0ComInstalliert = 0;
+            return;
+        }
+    }
+    // Reports the finished installation once the port opens.
+    emit PortNeuOeffnen();
 }

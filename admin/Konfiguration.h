@@ -8,6 +8,10 @@
 #include <QString>
 #include <QWidget>
 
+class QHostInfo;
+class QLineEdit;
+class QTimer;
+
 namespace Ui {
 class Konfiguration;
 }
@@ -42,6 +46,23 @@ public:
     // Copies the virtual-pair and ISA widgets into their fields.
     void VirtuellePortsLesen();
 
+    // Test-opens both ports of the page and shows their state; hides the
+    // DAT file group where the control program sends its own file.
+    Q_INVOKABLE void ComStatusAnzeigen();
+    // The control program's port label: "Nicht verwendet" while the
+    // one-computer box is off, else OK or NOK as `ok` says.
+    void VirtuellerPortStatus(bool ok);
+    // Told after every setting of the main window's port indicator.
+    void ComStatusText(bool ok);
+
+    // The longest file names the choosers accept (the page's line edits).
+    static constexpr int DatNameHoechstens = 12;
+    static constexpr int KSRNameHoechstens = 14;
+    static constexpr int ZelmNameHoechstens = 30;
+    // A plain file name: letters, digits, '_' and '-', then "." and
+    // `endung`; at most `hoechstens` characters.
+    static bool DateinameZulaessig(const QString& name, const QString& endung, int hoechstens);
+
     static QString KonfigurationsDateiPfad();
     static QString VykProgrammDateiPfad();
 
@@ -66,6 +87,10 @@ public:
 
     quint8 ComVorhanden[33];
     quint8 ErsterStart;
+    // Outcome of PrufeOpenComPorts(): [1] manager port busy, [2] control
+    // program's port busy, [0] pair off or both busy. Nothing reads it.
+    quint8 PortTestErgebnis[3] = {};
+    QTimer* PortPruefTimer = nullptr;
 
     quint8 WindowsXPErkannt = Betriebssystem::WindowsXP() ? 1 : 0;
     // 1 for every I/O address a report named in use. Marks are only added:
@@ -83,6 +108,24 @@ public slots:
     void SetSpinBoxVirtuellerPortVykManager();
     void Vyk_Manager_ErsterStartDurchlauf();
     void SlotVykHardwareWindowsXP();
+    void PrufeOpenComPorts();
+    // The three file choices: each ends with a save of all settings.
+    void DATDateiAuswaehlen();
+    void KSRDateiAuswaehlen();
+    void ZELMDateiAuswaehlen();
+    void SlotInstallationsbeispiele();
+    void on_checkBoxVYK_DatenEmpfangen_stateChanged(int);
+    void lookedUpLocalHost(const QHostInfo& info);
+    void SlotInfo();
+    void SlotFahrreglerKonfig();
+    // Installs the virtual null-modem pair between manager and control program.
+    void VirtuellerPortInstallieren();
+    // A switch of the page changed: save and apply, then retitle the window.
+    void UiUpdate();
+    // Import and export are the status window's; these hand them over.
+    void SlotDATDateiImportieren();
+    void SlotZELMDateiImportieren();
+    void SlotDATZelmDateiExportieren();
 
 signals:
     // The control-program port's indicator (closed before a reopen).
@@ -93,12 +136,28 @@ signals:
     void DateienNeuLesen();
     // The set-up wizard is to run (without the intro, starting nothing).
     void EinrichtungStarten();
+    // The main window's title is to name these files.
+    void FensterTitel(const QString& datDatei, const QString& gleisplan);
+    // Import of a layout data file, of a track plan; export of both.
+    void DatImportieren();
+    void ZelmImportieren();
+    void DateienExportieren();
 
 private:
     void FelderAnzeigen();
     void FelderAusWidgetsLesen();
     void FokusAufNothalt();
+    void LeitungswerteAusWidgets();
+    // Shows the chooser and takes a valid choice into `ziel`; true when a
+    // file was chosen.
+    bool DateiWaehlen(const QString& titel, QLineEdit* ziel, const QString& anzeige, int slot,
+                      const QString& endung, int hoechstens);
+    void LayoutLoeschen();
     static bool RechtPruefen();
+
+    // Set while the settings are being shown: the switches then change
+    // under program control and must not save the half-shown page.
+    bool mAnzeigeLaeuft = false;
 };
 
 #endif

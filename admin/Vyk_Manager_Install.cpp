@@ -1,5 +1,6 @@
 #include "Vyk_Manager_Install.h"
 
+#include "Com0ComWerkzeug.h"
 #include "Konfiguration.h"
 #include "Statusanzeigen.h"
 #include "Vyk_Manager_Install_Com0Com.h"
@@ -22,7 +23,6 @@ quint8 Vyk_Manager_Install::BlinkZustand = 0;
 
 namespace {
 const QColor Neutral(236, 233, 216);
-const int ToolsSlot = 12;
 const int Konfigurationsrecht = 5;
 
 // Blanks after the titles of the installation's boxes, as they always were.
@@ -557,10 +557,7 @@ void Vyk_Manager_Install::PrufeOpenComPorts()
 
 QStringList Vyk_Manager_Install::Com0ComBefehle(int programmPort, int managerPort)
 {
-    // Pair number 3 is left alone.
-    return {QStringLiteral("remove 0"), QStringLiteral("remove 1"), QStringLiteral("remove 2"),
-            QStringLiteral("remove 4"),
-            QStringLiteral("install PortName=COM%1 PortName=COM%2").arg(programmPort).arg(managerPort)};
+    return Com0ComWerkzeug::Befehle(programmPort, managerPort);
 }
 
 bool Vyk_Manager_Install::Frage(const QString& titel, const QString& text)
@@ -579,30 +576,17 @@ void Vyk_Manager_Install::VirtuellerPortInstallieren()
                                  "werden diese deinstalliert !\n\nMöchten Sie die Installation starten ?")))
         return;
 
-    const QString tools = Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[ToolsSlot]);
-    const QString verzeichnis = tools + QStringLiteral("//com0com");
-    const QString setupc = verzeichnis + QStringLiteral("//setupc.exe");
-    const QString treiber = verzeichnis + QStringLiteral("//com0com.sys");
-    const QString inf = verzeichnis + QStringLiteral("//com0com.inf");
-
     if (!ui.checkBoxVirtuellerComPortEinrichten->isChecked())
         return;
     const int manager = ui.spinBoxKonfigCOM->value();
     const int programm = ui.spinBoxVirtuellerPortVykProgramm->value();
-    if (manager == programm) {
-        Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Fehler COM Schnittstelle"),
-                        QString::fromUtf8("Die COM-Schnittstellen für \nden Vyk-Manager und das Vyk-Programm \nsind gleich !"));
+    if (!Com0ComWerkzeug::PortsVerschieden(this, programm, manager))
         return;
-    }
     if (!Frage(QStringLiteral("! ACHTUNG ! Vyk-Programm schliessen !") + Achtzehn,
                QStringLiteral("Ist das Vyk-Programm geschlossen ?")))
         return;
-    for (const QString& datei : {setupc, treiber, inf}) {
-        if (!QFile::exists(datei)) {
-            Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Datei nicht vorhanden"), datei);
-            return;
-        }
-    }
+    if (!Com0ComWerkzeug::DateienPruefen(this))
+        return;
 
     if (VykPort)
         VykPort->Close();
@@ -641,15 +625,8 @@ void Vyk_Manager_Install::VirtuellerPortInstallieren()
     // One process per command, each waited for; the tool's exit code says
     // nothing reliable, the port watch tells whether the pair is there.
     for (const QString& befehl : Com0ComBefehle(programm, manager)) {
-        QProcess prozess;
-        prozess.setWorkingDirectory(QFileInfo(verzeichnis).absoluteFilePath());
-        prozess.setProgram(QFileInfo(setupc).absoluteFilePath());
-        prozess.setArguments({befehl});
-        if (!Prozesse::Ausfuehren(prozess)) {
-            Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Fehler virtuelle COM Schnittstellen"),
-                            QStringLiteral("Die Datei \n\n..\\Vyk_Tools\\com0com\\setupc.exe\n\nkonnte nicht gestartet werden"));
+        if (!Com0ComWerkzeug::Ausfuehren(this, befehl))
             return;
-        }
     }
 }
 

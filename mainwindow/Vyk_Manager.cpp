@@ -488,6 +488,11 @@ void Vyk_Manager::LinkVerbinden()
         KSRKonfigurationNeuLesen();
     });
     connect(pKonfiguration, &Konfiguration::EinrichtungStarten, this, [this] { SystemstartNachShow(false); });
+    connect(pKonfiguration, &Konfiguration::FensterTitel, this, &Vyk_Manager::FensterTitelSetzen);
+    connect(pKonfiguration, &Konfiguration::DatImportieren, pStatusanzeigen, &Statusanzeigen::DATDateImportieren);
+    connect(pKonfiguration, &Konfiguration::ZelmImportieren, pStatusanzeigen, &Statusanzeigen::ZelmDateiImportieren);
+    connect(pKonfiguration, &Konfiguration::DateienExportieren, pStatusanzeigen,
+            &Statusanzeigen::DATZelmDateiExportieren);
 }
 
 void Vyk_Manager::LinkVerbindungAnzeigen(bool ok)

@@ -86,6 +86,7 @@ public:
     void BetriebKnopfTextSetzen(const QString& text);
 
     bool VykBereitPruefen() override;
+    bool VykVerbindungSteht() override { return VykVerbindungOK == 1; }
     void KomZaehlerRuecksetzen(bool);
     void RahmenSenden(bool erzwungen);
     void MeldetexteZeilenTextEinlesen(const unsigned char* rahmen);

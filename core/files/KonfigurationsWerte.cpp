@@ -39,10 +39,11 @@ QByteArray BisNul(const QByteArray& feld)
 // A name too short to be a real file name falls back to the preset; one too
 // long for the field keeps the preset too rather than being cut.
 void NameLesen(char (&ziel)[KonfigurationsWerte::NamenGroesse], const QByteArray& feld,
-               int mindestLaenge, const char* vorgabe)
+               int mindestLaenge, const char* vorgabe, int hoechstLaenge = KonfigurationsWerte::NamenGroesse - 1)
 {
     const QByteArray name = BisNul(feld);
-    if (name.size() < mindestLaenge || !KonfigurationsWerte::NameSetzen(ziel, name))
+    if (name.size() < mindestLaenge || name.size() > hoechstLaenge
+        || !KonfigurationsWerte::NameSetzen(ziel, name))
         KonfigurationsWerte::NameSetzen(ziel, vorgabe);
 }
 
@@ -162,7 +163,9 @@ KonfigurationsWerte::Leseergebnis KonfigurationsWerte::Lesen(const QByteArray& i
     for (int i = 0; i < 12; ++i)
         ZahlLesen(feld(6 + i), Reservewerte[i]);
 
-    NameLesen(DatDatei, feld(18), 5, DatDateiVorgabe);
+    // The page and the control program hold an 8.3 name; a longer one would
+    // be cut on the next save and then name a file that does not exist.
+    NameLesen(DatDatei, feld(18), 5, DatDateiVorgabe, DatDateiHoechstLaenge);
     ZahlLesen(feld(19), AutostartVykProgramm);
     NullOderEins(AutostartVykProgramm);
     ZahlLesen(feld(20), AutostartZelm);

@@ -15,6 +15,7 @@ public:
     static constexpr int NamenGroesse = 100;   // a name holds at most 99 characters
     static constexpr int FeldMaximum = 254;    // longer fields make the file unreadable
     static constexpr int AnzahlFelder = 34;
+    static constexpr int DatDateiHoechstLaenge = 12;   // the control program's 8.3 form
 
     // How far reading a main settings file came.
     enum class Leseergebnis {

@@ -25,6 +25,8 @@ public:
     // Whether the control program is there: raises DTR on its port and
     // answers its DSR line (false without a port).
     virtual bool VykBereitPruefen() { return false; }
+    // Whether the link to the control program is up.
+    virtual bool VykVerbindungSteht() { return false; }
 
     static Hauptfenster* Instanz;
 };

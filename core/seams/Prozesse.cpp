@@ -8,13 +8,15 @@ namespace {
 Prozesse::Rekorder rekorder;
 }
 
-bool Prozesse::Starten(QProcess& prozess)
+bool Prozesse::Starten(QProcess& prozess, qint64* pid)
 {
+    if (pid)
+        *pid = 0;
     if (rekorder)
         return rekorder(Aufruf{prozess.program(), prozess.arguments(), prozess.workingDirectory(), false});
     // Detached: freeing the process object, or ending the manager, must not
     // end the started program.
-    return prozess.startDetached();
+    return prozess.startDetached(pid);
 }
 
 bool Prozesse::StartenVerbunden(QProcess& prozess)

@@ -23,8 +23,9 @@ public:
     };
 
     // Starts what `prozess` is set to (program, arguments, working directory).
-    // Returns whether the program could be started.
-    static bool Starten(QProcess& prozess);
+    // Returns whether the program could be started; `pid`, when given,
+    // receives the started program's process id (0 under a recorder).
+    static bool Starten(QProcess& prozess, qint64* pid = nullptr);
     // Starts it and waits until it has ended, in the calling thread. Returns
     // whether the program could be started.
     static bool Ausfuehren(QProcess& prozess);

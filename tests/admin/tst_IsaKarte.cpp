@@ -64,7 +64,7 @@ struct Aufbau {
                 if (startGelingt && berichtSchreiben)
                     TestUmgebung::DateiSchreiben(a.Arbeitsverzeichnis + "/io.dat", bericht);
             }
-            return startGelingt;
+            return startGelingt || !a.Programm.endsWith("io.bat");
         });
     }
     ~Aufbau()
@@ -122,6 +122,16 @@ struct Aufbau {
         return t;
     }
 
+    // The calls of the system report (all but the userport tool).
+    QList<Prozesse::Aufruf> berichtAufrufe() const
+    {
+        QList<Prozesse::Aufruf> l;
+        for (const auto& a : aufrufe)
+            if (a.Programm != UserPort)
+                l << a;
+        return l;
+    }
+
     QList<Prozesse::Aufruf> userport() const
     {
         QList<Prozesse::Aufruf> l;
@@ -151,7 +161,7 @@ private slots:
     {
         Aufbau a(false);
         a.bauen();
-        QVERIFY(a.aufrufe.isEmpty());
+        QVERIFY(a.berichtAufrufe().isEmpty());
         QVERIFY(!QFile::exists(Batch));
         QCOMPARE(a.gruen(1), QString());
         QCOMPARE(a.gruen(2), QString());
@@ -170,8 +180,8 @@ private slots:
         Aufbau a(true);
         a.bericht = Bericht(Zeile(0x300, 0x300) + Zeile(0x330, 0x331) + "0x00000000-0x0000FFFF   PCI-Bus OK\r\n");
         a.bauen();
-        QCOMPARE(a.aufrufe.size(), 1);
-        const Prozesse::Aufruf& l = a.aufrufe[0];
+        QCOMPARE(a.berichtAufrufe().size(), 1);
+        const Prozesse::Aufruf l = a.berichtAufrufe()[0];
         QCOMPARE(l.Programm, QFileInfo(Batch).absoluteFilePath());
         QCOMPARE(l.Arbeitsverzeichnis, QFileInfo(Msinfo).absoluteFilePath());
         QVERIFY(l.Gewartet);
@@ -284,6 +294,7 @@ private slots:
         a.bericht = Bericht(Zeile(0x300, 0x31F));
         a.bauen();
         a.isaEin(index1, index2);
+        a.aufrufe.clear();
         a.k->UserPortStarten(true);
         QCOMPARE(a.userport().size(), 1);
         const Prozesse::Aufruf l = a.userport()[0];
@@ -299,6 +310,7 @@ private slots:
     {
         Aufbau a(false);
         a.bauen();
+        a.aufrufe.clear();
         a.k->IsaPortMaske1 = 62;
         a.k->UserPortStarten(false);
         QCOMPARE(a.userport().size(), 1);
@@ -313,6 +325,7 @@ private slots:
         AktuellerBenutzer.Anmeldestufe = 0;
         a.manager->pStatusanzeigen->ManagerBenutzerrechte[Konfiguration::Bedienrecht] = 0;
         a.u.Boxen.clear();
+        a.aufrufe.clear();
         a.k->UserPortStarten(true);
         QVERIFY(a.userport().isEmpty());
         // The refusal is the rights check's own box.
@@ -332,6 +345,7 @@ private slots:
         QCOMPARE(a.gruen(1), Weiss);
         QCOMPARE(a.gruen(2), QString());
         a.isaEin(0, 0);
+        a.aufrufe.clear();
         a.k->UserPortStarten(true);
         QVERIFY(a.userport().isEmpty());
         QCOMPARE(a.titel(), QStringList{"ACHTUNG Fehler ISA Ports"});
@@ -347,6 +361,7 @@ private slots:
         Aufbau a(false);
         a.bauen();
         Prozesse::RekorderSetzen(nullptr);
+        QVERIFY(QFile::remove(UserPort));
         a.k->UserPortStarten(false);
         QCOMPARE(a.titel(), QStringList{"Fehler beim Aufruf von userport"});
         QCOMPARE(a.boxen()[0].text,

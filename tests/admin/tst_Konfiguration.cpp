@@ -122,9 +122,11 @@ private slots:
             << MitFeld(paar, 23, "7") << MitFeld(paar, 23, "4");
         QTest::newRow("manager pair port follows the manager port")
             << MitFeld(paar, 24, "2") << paar;
-        QTest::newRow("layout file name cut to the 12 characters it can show")
-            << MitFeld(Beispiel, 18, "grossanlage2024.dat")
-            << MitFeld(Beispiel, 18, "grossanlage2");
+        // Cut, it would name a file that does not exist.
+        QTest::newRow("layout file name longer than 12 characters takes the preset")
+            << MitFeld(Beispiel, 18, "grossanlage2024.dat") << Beispiel;
+        QTest::newRow("layout file name of 12 characters is kept")
+            << MitFeld(Beispiel, 18, "grossanl.dat") << MitFeld(Beispiel, 18, "grossanl.dat");
         QTest::newRow("ISA values dropped while the option is off")
             << MitFeld(MitFeld(Beispiel, 27, "31"), 30, "7") << Beispiel;
     }
@@ -362,6 +364,7 @@ private slots:
         if (a.seite->ComPortVorhanden(n))
             QSKIP("COM29 is present on this machine");
         a.umgebung.Boxen.clear();
+        const int paar = a.seite->VirtuellerPortVykManager;
         a.W<QSpinBox>("spinBoxKonfigCOM")->setValue(n);
         a.seite->OpenCOMButton();
         QCOMPARE(a.umgebung.Boxen.size(), 1);
@@ -371,7 +374,7 @@ private slots:
         QCOMPARE(box.text, QString::fromUtf8("Serielle Schnittstelle COM29 ist nicht verfügbar !"));
         QCOMPARE(box.knoepfe, QStringList{QStringLiteral("OK")});
         QCOMPARE(a.seite->ComPort, n);
-        QCOMPARE(a.seite->VirtuellerPortVykManager, 2); // only a save takes the pair ports
+        QCOMPARE(a.seite->VirtuellerPortVykManager, paar); // only a save takes the pair ports
     }
 
     void comSpinFolgtDemManagerPort()

@@ -41,7 +41,10 @@ struct Aufbau {
         SerialPort::VirtuellenPortEintragen(6, paar, 0);
         SerialPort::VirtuellenPortEintragen(4, paar, 1);
         Prozesse::RekorderSetzen([this](const Prozesse::Aufruf& a) {
-            aufrufe.append(a);
+            // The configuration page starts the ISA card's tool whenever it
+            // loads or saves its settings; not what these cases look at.
+            if (!a.Programm.endsWith("VykUserPort.exe"))
+                aufrufe.append(a);
             return true;
         });
         f = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);

@@ -126,8 +126,12 @@ private slots:
         QTest::newRow("KSR empty") << 33 << QByteArray() << QByteArray("KSR_Config.dat");
         QTest::newRow("KSR 5 characters") << 33 << QByteArray("k.dat") << QByteArray("KSR_Config.dat");
         QTest::newRow("KSR 6 characters kept") << 33 << QByteArray("kk.dat") << QByteArray("kk.dat");
-        QTest::newRow("DAT 99 characters kept")
-            << 18 << QByteArray(95, 'x') + ".dat" << QByteArray(95, 'x') + ".dat";
+        // The control program's 8.3 name: a longer one is never cut to fit.
+        QTest::newRow("DAT 12 characters kept") << 18 << QByteArray("anlage12.dat") << QByteArray("anlage12.dat");
+        QTest::newRow("DAT 13 characters keeps preset")
+            << 18 << QByteArray("anlage123.dat") << QByteArray("zelmdemo.dat");
+        QTest::newRow("DAT 99 characters keeps preset")
+            << 18 << QByteArray(95, 'x') + ".dat" << QByteArray("zelmdemo.dat");
         QTest::newRow("DAT 100 characters keeps preset")
             << 18 << QByteArray(96, 'x') + ".dat" << QByteArray("zelmdemo.dat");
         QTest::newRow("plan 254 characters keeps preset")

@@ -13,6 +13,10 @@ struct Veroeffentlichungen {
     Veroeffentlichungen()
     {
         Prozesse::RekorderSetzen([this](const Prozesse::Aufruf& a) {
+            // The window's settings start the ISA card's tool; only the
+            // publisher counts here.
+            if (a.Programm.endsWith("VykUserPort.exe"))
+                return true;
             const QStringList& g = a.Argumente;
             liste.append(qMakePair(g.value(g.indexOf("-t") + 1), g.value(g.indexOf("-m") + 1)));
             return true;

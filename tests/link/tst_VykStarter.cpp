@@ -47,7 +47,10 @@ struct Welt {
         for (int n = 1; n <= 40; ++n)
             qputenv(QByteArray("VYK_COM") + QByteArray::number(n), u.Wurzel().toLatin1() + "/fehlt");
         Prozesse::RekorderSetzen([this](const Prozesse::Aufruf& a) {
-            aufrufe.append(a);
+            // The window's settings start the ISA card's tool on every load
+            // and save; not what these cases look at.
+            if (!a.Programm.endsWith("VykUserPort.exe"))
+                aufrufe.append(a);
             return true;
         });
     }

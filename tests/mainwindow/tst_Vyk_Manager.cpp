@@ -111,7 +111,9 @@ private slots:
     {
         QList<Prozesse::Aufruf> starts;
         Prozesse::RekorderSetzen([&starts](const Prozesse::Aufruf& a) {
-            starts.append(a);
+            // The configuration page's ISA card tool is no MQTT client.
+            if (!a.Programm.endsWith("VykUserPort.exe"))
+                starts.append(a);
             return true;
         });
         Welt w;

@@ -76,6 +76,23 @@ QString TestUmgebung::Arbeitsverzeichnis() const
 void TestUmgebung::VerzeichnisseSetzen()
 {
     VerzeichnisTabelle.Setzen();
+    // As installed: loading the settings starts the userport tool.
+    WerkzeugInstallieren(QStringLiteral(VYK_WERKZEUG_USERPORT), QStringLiteral("../Vyk_Tools/userport/VykUserPort.exe"));
+}
+
+void TestUmgebung::Com0ComInstallieren()
+{
+    const QString ziel = QStringLiteral("../Vyk_Tools/com0com/");
+    WerkzeugInstallieren(QStringLiteral(VYK_WERKZEUG_SETUPC), ziel + QStringLiteral("setupc.exe"));
+    DateiSchreiben(ziel + QStringLiteral("com0com.sys"), "driver");
+    DateiSchreiben(ziel + QStringLiteral("com0com.inf"), "driver");
+}
+
+void TestUmgebung::WerkzeugInstallieren(const QString& von, const QString& nach)
+{
+    QDir().mkpath(QFileInfo(nach).path());
+    QFile::remove(nach);
+    QVERIFY2(QFile::copy(von, nach), qPrintable(von));
 }
 
 void TestUmgebung::DateiSchreiben(const QString& pfad, const QByteArray& inhalt)

@@ -31,7 +31,13 @@ public:
     QString Wurzel() const;
     QString Arbeitsverzeichnis() const;
 
+    // Fills the directory table as main() does and installs the userport
+    // tool where the program starts it.
     void VerzeichnisseSetzen();
+    // Installs the virtual port pair's set-up tool and its driver files in
+    // ../Vyk_Tools/com0com.
+    static void Com0ComInstallieren();
+    static void WerkzeugInstallieren(const QString& von, const QString& nach);
 
     // Writes a file relative to the working directory, creating its folders.
     static void DateiSchreiben(const QString& pfad, const QByteArray& inhalt);
