@@ -1,5 +1,6 @@
 #include "Konfiguration.h"
 
+#include "anzeige/Anzeigefarbe.h"
 #include "seams/Dialoge.h"
 #include "serial/SerialPort.h"
 #include "files/TextDatei.h"
@@ -476,12 +477,12 @@ namespace {
 
 void StatusFarben(QLabel* l, const QColor& hintergrund)
 {
+    Anzeigefarbe::Hintergrund(l, hintergrund);
+    Anzeigefarbe::Text(l, Qt::black);
+    // Readable on a disabled page too.
     QPalette p = l->palette();
-    p.setColor(QPalette::Window, hintergrund);
-    p.setColor(QPalette::WindowText, Qt::black);
     p.setColor(QPalette::Disabled, QPalette::WindowText, Qt::black);
     l->setPalette(p);
-    l->setAutoFillBackground(true);
 }
 
 // Whether COM n can be opened by this program right now; closed again.

@@ -1,5 +1,6 @@
 #include "Vyk_Manager_Install.h"
 
+#include "anzeige/Anzeigefarbe.h"
 #include "Com0ComWerkzeug.h"
 #include "Konfiguration.h"
 #include "Statusanzeigen.h"
@@ -65,21 +66,11 @@ void Knopffarbe(QPushButton* knopf, const QColor& farbe, const QColor& text)
     knopf->setPalette(p);
 }
 
-void Textfarbe(QWidget* w, const QColor& text)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, text);
-    w->setPalette(p);
-}
-
 void Statusfarbe(QLabel* label, const QString& text, const QColor& hintergrund, const QColor& schrift = Qt::black)
 {
     label->setText(text);
-    label->setAutoFillBackground(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, hintergrund);
-    p.setColor(QPalette::WindowText, schrift);
-    label->setPalette(p);
+    Anzeigefarbe::Hintergrund(label, hintergrund);
+    Anzeigefarbe::Text(label, schrift);
 }
 }
 
@@ -240,8 +231,8 @@ void Vyk_Manager_Install::SeiteAnzeigen()
         w->setEnabled(false);
     ui.labelTextManagerVirtual->setText(ui.checkBoxVirtuellerComPortEinrichten->isChecked() ? E1() : E2());
     ui.labelTextProgrammVirtual->setText(E1());
-    Textfarbe(ui.labelTextManagerVirtual, Qt::darkGray);
-    Textfarbe(ui.labelTextProgrammVirtual, Qt::darkGray);
+    Anzeigefarbe::Text(ui.labelTextManagerVirtual, Qt::darkGray);
+    Anzeigefarbe::Text(ui.labelTextProgrammVirtual, Qt::darkGray);
 
     for (QPushButton* b : {ui.pushButtonVirtuellerPortInstallieren, ui.pushButtonGeraeteManager1,
                            ui.pushButtonGeraeteManager2, ui.pushButtonInstallationsbeispiele1,
@@ -270,7 +261,7 @@ void Vyk_Manager_Install::SeiteAnzeigen()
     case 1:
         frei({ui.textLabelKonfigCOM, ui.spinBoxKonfigCOM, ui.labelTextManagerVirtual, ui.labelTextManagerVirtual2,
               ui.labelTextManagerVirtual22});
-        Textfarbe(ui.labelTextManagerVirtual, Qt::red);
+        Anzeigefarbe::Text(ui.labelTextManagerVirtual, Qt::red);
         aktiv({ui.pushButtonInstallationsbeispiele2, ui.pushButtonGeraeteManager1});
         break;
     case 2:
@@ -280,7 +271,7 @@ void Vyk_Manager_Install::SeiteAnzeigen()
     case 3:
         frei({ui.textLabelVirtuellerPortVykProgramm, ui.spinBoxVirtuellerPortVykProgramm, ui.labelTextProgrammVirtual,
               ui.labelTextProgrammVirtual2, ui.labelTextProgrammVirtual22});
-        Textfarbe(ui.labelTextProgrammVirtual, Qt::red);
+        Anzeigefarbe::Text(ui.labelTextProgrammVirtual, Qt::red);
         aktiv({ui.pushButtonInstallationsbeispiele3, ui.pushButtonGeraeteManager2});
         break;
     case 4:

@@ -1,6 +1,6 @@
 #include "Vyk_Manager.h"
 
-#include "Anzeigefarbe.h"
+#include "anzeige/Anzeigefarbe.h"
 #include "AnalogUhr.h"
 #include "AnlageDaten.h"
 #include "Anweisungen.h"

@@ -1,5 +1,6 @@
 #include "Fahrregler.h"
 
+#include "anzeige/Anzeigefarbe.h"
 #include "FahrreglerRegeln.h"
 #include "files/KurzSprintf.h"
 #include "seams/Dialoge.h"
@@ -24,21 +25,11 @@ const QColor Hellgrau(Qt::lightGray);
 const QColor Beige(225, 222, 206);
 const QColor Dunkelcyan(Qt::darkCyan);
 
-// Text and background colour of an indicator label; the labels paint their
-// background.
+// Text and background colour of an indicator label.
 void Farben(QWidget* w, const QColor& text, const QColor& hintergrund)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Window, hintergrund);
-    w->setPalette(p);
-}
-
-void Textfarbe(QWidget* w, const QColor& text)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, text);
-    w->setPalette(p);
+    Anzeigefarbe::Text(w, text);
+    Anzeigefarbe::Hintergrund(w, hintergrund);
 }
 
 bool Bit(quint8 byte, int bit)
@@ -391,7 +382,7 @@ void Fahrregler::WertAnzeigen(int standard, int wert, QLabel* label, QSpinBox* s
 {
     const bool gesetzt = inBenutzung && wert > standard;
     label->setText(Zahl(gesetzt ? wert : standard));
-    Textfarbe(label, gesetzt ? Qt::red : Qt::black);
+    Anzeigefarbe::Text(label, gesetzt ? Qt::red : Qt::black);
     if (EingabenErneuern && spinBox)
         spinBox->setValue(gesetzt ? wert : 0);
 }

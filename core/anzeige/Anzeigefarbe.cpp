@@ -1,4 +1,4 @@
-#include "Anzeigefarbe.h"
+#include "anzeige/Anzeigefarbe.h"
 
 #include <QPalette>
 #include <QWidget>
