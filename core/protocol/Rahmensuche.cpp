@@ -5,7 +5,13 @@
 #include <QtAlgorithms>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RAHMENSUCHE_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -16,6 +22,12 @@ struct Laengenregel {
     quint8 summand[256];
     // The longest reach of a frame by the rule, type 40 included.
     int hoechstLaenge = 0;
+    // The same rule for the vector marking: summand | faktor << 4 per type,
+    // as one row of 16 per high nibble that has start bytes.
+    alignas(32) quint8 zeile[16][32];
+    quint8 zeileHoch[16];
+    int zeilen = 0;
+    bool vektorTauglich = true;
     Laengenregel()
     {
         for (int t = 0; t < 256; ++t) {
@@ -33,6 +45,26 @@ struct Laengenregel {
             summand[t] = quint8(l0);
             hoechstLaenge = std::max(hoechstLaenge, faktor[t] * 255 + summand[t]);
         }
+        for (int h = 0; h < 16; ++h) {
+            quint8 kode[16];
+            bool belegt = false;
+            for (int l = 0; l < 16; ++l) {
+                const int t = h * 16 + l;
+                if (summand[t] > 15 || faktor[t] > 15)
+                    vektorTauglich = false;
+                kode[l] = quint8(summand[t] | faktor[t] << 4);
+                belegt |= kode[l] != 0;
+            }
+            if (!belegt)
+                continue;
+            std::memcpy(zeile[zeilen], kode, 16);
+            std::memcpy(zeile[zeilen] + 16, kode, 16);
+            zeileHoch[zeilen] = quint8(h);
+            ++zeilen;
+        }
+        // 16-bit lanes hold the lengths and the limits they are held against.
+        if (hoechstLaenge > 30000)
+            vektorTauglich = false;
     }
 };
 
@@ -48,7 +80,32 @@ const Laengenregel& Regel()
     return regel;
 }
 
+std::atomic<bool> vektorErlaubt{true};
+
+bool VektorVorhanden()
+{
+#ifdef RAHMENSUCHE_AVX2
+    static const bool vorhanden = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && Regel().vektorTauglich;
+    }();
+    return vorhanden;
+#else
+    return false;
+#endif
+}
+
 } // namespace
+
+void Rahmensuche::VektorErlauben(bool erlaubt)
+{
+    vektorErlaubt = erlaubt;
+}
+
+bool Rahmensuche::VektorAktiv()
+{
+    return vektorErlaubt && VektorVorhanden();
+}
 
 Rahmensuche::Ergebnis Rahmensuche::Suchen(const quint8* puffer, int anzahl)
 {
@@ -61,6 +118,7 @@ Rahmensuche::Ergebnis Rahmensuche::Suchen(const quint8* puffer, int anzahl)
         mXor.resize(size_t(anzahl) + 1);
     mXor[0] = 0;
     mXorBis = 0;
+    mLetzteNull = -2;
     if (++mLauf == 0) { // stamps wrapped: forget every old mark
         std::fill(mStempel.begin(), mStempel.end(), 0u);
         mLauf = 1;
@@ -68,7 +126,6 @@ Rahmensuche::Ergebnis Rahmensuche::Suchen(const quint8* puffer, int anzahl)
     mZVon = mZBis = 0;
     mZFenster = 64;
 
-    const Laengenregel& regel = Regel();
     const int ende = qMin(anzahl, StartGrenze);
     int p = 0;
     for (; p < ende && p < Vorlauf; ++p) {
@@ -77,26 +134,18 @@ Rahmensuche::Ergebnis Rahmensuche::Suchen(const quint8* puffer, int anzahl)
             return e;
     }
 
-    // Blocks while a whole block and its length bytes lie within the
-    // received bytes. Each position is marked without branching when it
-    // needs a closer look: a start byte whose frame is a message text, runs
-    // past the received bytes or the buffer's end, or has a matching check
-    // byte. Noise marks few; the marked ones are taken in order as above.
-    const quint8* x = nullptr;
-    while (p + Block < ende) {
+    // Blocks while a whole block and the bytes its frames' headers need lie
+    // within the received bytes. Each position is marked without branching
+    // when it needs a closer look: a start byte whose frame runs past the
+    // received bytes or the buffer's end, has a matching check byte, or is a
+    // message text whose line walk may end at a zero byte. Noise marks few;
+    // the marked ones are taken in order as above.
+    const int weite = qMax(Regel().hoechstLaenge, int(VykRahmen::Meldetext0Laenge));
+    const bool vektor = VektorAktiv();
+    while (p + Block + 3 < ende) {
         const int bis = p + Block;
-        XorBis(qMin(anzahl, bis + regel.hoechstLaenge));
-        x = mXor.data();
-        quint64 maske = 0;
-        for (int q = p; q < bis; ++q) {
-            const quint8 typ = puffer[q];
-            const int summand = regel.summand[typ];
-            const int ziel = q + regel.faktor[typ] * puffer[q + 1] + summand;
-            const bool ueber = ziel > anzahl || ziel >= EndGrenze;
-            const int zi = ueber ? q : ziel;
-            const bool naeher = (typ == 40) | ueber | (x[zi] == x[q]);
-            maske |= quint64((summand != 0) & naeher) << (q - p);
-        }
+        XorBis(qMin(anzahl, bis + weite));
+        quint64 maske = vektor ? BlockMarkierenVektor(p) : BlockMarkieren(p);
         while (maske) {
             const int q = p + qCountTrailingZeroBits(maske);
             maske &= maske - 1;
@@ -111,6 +160,156 @@ Rahmensuche::Ergebnis Rahmensuche::Suchen(const quint8* puffer, int anzahl)
             return e;
     }
     return e;
+}
+
+quint64 Rahmensuche::BlockMarkieren(int p)
+{
+    const Laengenregel& regel = Regel();
+    const quint8* puffer = mPuffer;
+    const quint8* x = mXor.data();
+    const int anzahl = mAnzahl;
+    const int grenze = qMin(anzahl, EndGrenze - 1);
+    // Only a block with a message text start needs to know about zeros.
+    const int null = mLetzteNull != -2 || std::memchr(puffer + p, 40, Block) ? LetzteNull() : -1;
+    quint64 maske = 0;
+    for (int k = 0; k < Block; ++k) {
+        const int q = p + k;
+        const quint8 typ = puffer[q];
+        const bool ist40 = typ == 40;
+        // A message text whose walk cannot meet a zero is as long as the
+        // longest one, so it is checked like any other frame.
+        const int laenge = ist40 ? int(VykRahmen::Meldetext0Laenge)
+                                 : regel.faktor[typ] * puffer[q + 1] + regel.summand[typ];
+        const bool ueber = q + laenge > grenze;
+        const bool walk = (q + 2 * puffer[q + 3] + 4 > anzahl) | (q + 4 <= null);
+        const bool naeher = ueber | (ist40 & walk) | (x[ueber ? q : q + laenge] == x[q]);
+        maske |= quint64((regel.summand[typ] != 0) & naeher) << k;
+    }
+    return maske;
+}
+
+#ifdef RAHMENSUCHE_AVX2
+
+__attribute__((target("avx2"))) quint64 Rahmensuche::BlockMarkierenVektor(int p)
+{
+    const Laengenregel& regel = Regel();
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i index = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const quint8* x = mXor.data();
+    quint64 maske = 0;
+    for (int h = 0; h < Block; h += 32) {
+        const int b = p + h;
+        const __m256i typ = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mPuffer + b));
+        const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mPuffer + b + 1));
+        const __m256i zeilen = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mPuffer + b + 3));
+        const __m256i tief = _mm256_and_si256(typ, nibble);
+        const __m256i hoch = _mm256_and_si256(_mm256_srli_epi16(typ, 4), nibble);
+        __m256i kode = _mm256_setzero_si256();
+        for (int z = 0; z < regel.zeilen; ++z) {
+            const __m256i zeile = _mm256_load_si256(reinterpret_cast<const __m256i*>(regel.zeile[z]));
+            const __m256i hier = _mm256_cmpeq_epi8(hoch, _mm256_set1_epi8(char(regel.zeileHoch[z])));
+            kode = _mm256_or_si256(kode, _mm256_and_si256(_mm256_shuffle_epi8(zeile, tief), hier));
+        }
+        const __m256i summand = _mm256_and_si256(kode, nibble);
+        const __m256i faktor = _mm256_and_si256(_mm256_srli_epi16(kode, 4), nibble);
+        const __m256i ist40 = _mm256_cmpeq_epi8(typ, _mm256_set1_epi8(40));
+        const int null = _mm256_movemask_epi8(ist40) ? LetzteNull() : -1;
+
+        // Limits as seen from position b, clamped to what 16 bits hold; no
+        // length reaches them.
+        const int grenze = qMin(qMin(mAnzahl, EndGrenze - 1) - b, 30000);
+        const int rest = qMin(mAnzahl - b, 30000);
+        const int nullRest = qBound(-1, null - 4 - b, 30000);
+
+        alignas(32) quint16 schritt[32];
+        __m256i zwang[2];
+        const __m128i faktorH[2] = {_mm256_castsi256_si128(faktor), _mm256_extracti128_si256(faktor, 1)};
+        const __m128i summandH[2] = {_mm256_castsi256_si128(summand), _mm256_extracti128_si256(summand, 1)};
+        const __m128i nH[2] = {_mm256_castsi256_si128(n), _mm256_extracti128_si256(n, 1)};
+        const __m128i zeilenH[2] = {_mm256_castsi256_si128(zeilen), _mm256_extracti128_si256(zeilen, 1)};
+        const __m128i ist40H[2] = {_mm256_castsi256_si128(ist40), _mm256_extracti128_si256(ist40, 1)};
+        for (int i = 0; i < 2; ++i) {
+            const __m256i k = _mm256_add_epi16(index, _mm256_set1_epi16(short(16 * i)));
+            const __m256i ist40w = _mm256_cvtepi8_epi16(ist40H[i]);
+            __m256i laenge = _mm256_add_epi16(
+                _mm256_mullo_epi16(_mm256_cvtepu8_epi16(faktorH[i]), _mm256_cvtepu8_epi16(nH[i])),
+                _mm256_cvtepu8_epi16(summandH[i]));
+            laenge = _mm256_blendv_epi8(laenge, _mm256_set1_epi16(short(VykRahmen::Meldetext0Laenge)), ist40w);
+            const __m256i ueber =
+                _mm256_cmpgt_epi16(laenge, _mm256_sub_epi16(_mm256_set1_epi16(short(grenze)), k));
+            const __m256i kopf = _mm256_add_epi16(
+                _mm256_slli_epi16(_mm256_cvtepu8_epi16(zeilenH[i]), 1), _mm256_set1_epi16(4));
+            const __m256i kurz = _mm256_cmpgt_epi16(kopf, _mm256_sub_epi16(_mm256_set1_epi16(short(rest)), k));
+            const __m256i nullVorne = _mm256_andnot_si256(
+                _mm256_cmpgt_epi16(k, _mm256_set1_epi16(short(nullRest))), _mm256_set1_epi16(-1));
+            zwang[i] = _mm256_or_si256(ueber, _mm256_and_si256(ist40w, _mm256_or_si256(kurz, nullVorne)));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(schritt + 16 * i), _mm256_andnot_si256(ueber, laenge));
+        }
+        // The check bytes: the running XOR where each frame ends, taken one
+        // by one (a gather is no faster on every processor).
+        alignas(32) quint8 ende[32];
+        const quint8* xb = x + b;
+        for (int k = 0; k < 32; ++k)
+            ende[k] = xb[k + schritt[k]];
+        const __m256i gleich = _mm256_cmpeq_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(ende)),
+                                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xb)));
+        const __m256i zwang8 = _mm256_permute4x64_epi64(_mm256_packs_epi16(zwang[0], zwang[1]), 0xD8);
+        const __m256i kein = _mm256_cmpeq_epi8(kode, _mm256_setzero_si256());
+        const __m256i mark = _mm256_andnot_si256(kein, _mm256_or_si256(gleich, zwang8));
+        maske |= quint64(quint32(_mm256_movemask_epi8(mark))) << h;
+    }
+    return maske;
+}
+
+__attribute__((target("avx2"))) void Rahmensuche::XorBisVektor(int index)
+{
+    // 32 bytes at a time: the prefix XOR within each half by four shifts,
+    // the lower half's total into the upper, then the carry from before.
+    int i = mXorBis;
+    __m256i c = _mm256_set1_epi8(char(mXor[size_t(i)]));
+    const __m256i letztes = _mm256_set1_epi8(15);
+    while (i + 32 <= index) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mPuffer + i));
+        v = _mm256_xor_si256(v, _mm256_slli_si256(v, 1));
+        v = _mm256_xor_si256(v, _mm256_slli_si256(v, 2));
+        v = _mm256_xor_si256(v, _mm256_slli_si256(v, 4));
+        v = _mm256_xor_si256(v, _mm256_slli_si256(v, 8));
+        const __m256i summe = _mm256_shuffle_epi8(v, letztes);
+        v = _mm256_xor_si256(v, _mm256_permute2x128_si256(summe, summe, 0x08));
+        v = _mm256_xor_si256(v, c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(&mXor[size_t(i) + 1]), v);
+        c = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, letztes), 0xFF);
+        i += 32;
+    }
+    mXorBis = i;
+}
+
+#else
+
+quint64 Rahmensuche::BlockMarkierenVektor(int p)
+{
+    return BlockMarkieren(p);
+}
+
+void Rahmensuche::XorBisVektor(int)
+{
+}
+
+#endif
+
+int Rahmensuche::LetzteNull()
+{
+    if (mLetzteNull == -2) {
+#ifdef __GLIBC__
+        const void* n = memrchr(mPuffer, 0, size_t(mAnzahl));
+        mLetzteNull = n ? int(static_cast<const quint8*>(n) - mPuffer) : -1;
+#else
+        mLetzteNull = mAnzahl - 1;
+        while (mLetzteNull >= 0 && mPuffer[mLetzteNull] != 0)
+            --mLetzteNull;
+#endif
+    }
+    return mLetzteNull;
 }
 
 Rahmensuche::Schritt Rahmensuche::Stelle(int p, Ergebnis& e)
@@ -150,6 +349,8 @@ void Rahmensuche::XorBis(int index)
     if (index > 64)
         index = qMax(index, mXorBis + 64);
     index = qMin(mAnzahl, (index + 7) & ~7);
+    if (index - mXorBis >= 64 && VektorAktiv())
+        XorBisVektor(index);
     int i = mXorBis;
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     // Eight bytes at a time: within a word the prefix XOR takes three
@@ -161,9 +362,11 @@ void Rahmensuche::XorBis(int index)
         w ^= w << 8;
         w ^= w << 16;
         w ^= w << 32;
+        // Only one XOR on the carry's path from word to word.
+        const quint8 summe = quint8(w >> 56);
         w ^= 0x0101010101010101ULL * c;
         std::memcpy(&mXor[size_t(i) + 1], &w, 8);
-        c = quint8(w >> 56);
+        c ^= summe;
         i += 8;
     }
 #endif
@@ -191,7 +394,7 @@ int Rahmensuche::Meldetext0Laenge(int p)
 
 int Rahmensuche::Terminator(int q)
 {
-    if (q >= mAnzahl)
+    if (q >= mAnzahl || (mLetzteNull != -2 && q > mLetzteNull))
         return -1;
     // A message text at the front, as while a burst drains, ends soon: walk.
     if (q < Vorlauf + 4)

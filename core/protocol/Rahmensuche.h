@@ -17,8 +17,9 @@
 // times frame length: check bytes come from running XOR values and the line
 // walks of type 40 frames share their work, both kept in scratch arrays that
 // live as long as this object. Past the first few positions the search reads
-// ahead in blocks that it marks without branching, so a buffer of noise is
-// crossed at memory speed.
+// ahead in blocks that it marks without branching (with vector instructions
+// where the processor has them), so a buffer of noise is crossed at memory
+// speed.
 class Rahmensuche
 {
 public:
@@ -33,6 +34,11 @@ public:
 
     Ergebnis Suchen(const quint8* puffer, int anzahl);
 
+    // Whether the vector instructions may be used where the processor has
+    // them; off, the portable marking runs. For comparing the two in tests.
+    static void VektorErlauben(bool erlaubt);
+    static bool VektorAktiv();
+
 private:
     enum Schritt { Weiter, Gefunden, Halt };
     // The rules at one position: skip it, a frame there, or stop searching.
@@ -40,6 +46,13 @@ private:
     // XOR of bytes 0 .. index-1, computed forward as far as needed.
     quint8 LaufendesXor(int index);
     void XorBis(int index);
+    // Positions [p, p + Block) that need a closer look, one bit each.
+    quint64 BlockMarkieren(int p);
+    quint64 BlockMarkierenVektor(int p);
+    void XorBisVektor(int index);
+    // Offset of the last zero byte received, or -1; a line walk starting
+    // after it can only run past the end.
+    int LetzteNull();
     // Length of a type 40 frame at p (same result as VykRahmen::RahmenLaenge).
     int Meldetext0Laenge(int p);
     // Offset of the zero line length reached from q, or -1 when the walk
@@ -53,6 +66,7 @@ private:
     int mAnzahl = 0;
     std::vector<quint8> mXor;
     int mXorBis = 0;
+    int mLetzteNull = -2; // -2: not looked for yet
     std::vector<qint32> mZiel;
     std::vector<quint32> mStempel;
     quint32 mLauf = 0;

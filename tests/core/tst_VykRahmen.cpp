@@ -90,6 +90,13 @@ private slots:
             << B({0x28, 0, 0, 1}) + QByteArray(3000, 0x07) + ack << -1 << 0;
         QTest::newRow("stray 0x28 then tested as 3244 bytes")
             << B({0x28, 0, 0, 1}) + QByteArray(3300, 0x07) + ack << 3304 << 3;
+        QTest::newRow("message text past the front ending at the last zero")
+            << QByteArray(200, 0x07) + MitPruefbyte(B({0x28, 0x05, 0x00, 0x00, 0x00}))
+               + QByteArray(1000, 0x07) + B({0x16}) + QByteArray(2400, 0x07)
+            << 200 << 6;
+        QTest::newRow("message text past the front, no zero after it")
+            << QByteArray(200, 0x07) + B({0x28, 0x05, 0x00, 0x01, 0x02, 'A'}) + QByteArray(3300, 0x07) + ack
+            << 3506 << 3;
         QTest::newRow("only garbage") << QByteArray(100, 0x07) << -1 << 0;
         QTest::newRow("empty") << QByteArray() << -1 << 0;
     }
@@ -99,12 +106,16 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, position);
         QFETCH(int, laenge);
-        Rahmensuche suche;
-        const Rahmensuche::Ergebnis e = suche.Suchen(U(bytes), int(bytes.size()));
-        QCOMPARE(e.gefunden, position >= 0);
-        if (position >= 0) {
-            QCOMPARE(e.position, position);
-            QCOMPARE(e.laenge, laenge);
+        for (const bool vektor : {true, false}) {
+            Rahmensuche::VektorErlauben(vektor);
+            Rahmensuche suche;
+            const Rahmensuche::Ergebnis e = suche.Suchen(U(bytes), int(bytes.size()));
+            Rahmensuche::VektorErlauben(true);
+            QCOMPARE(e.gefunden, position >= 0);
+            if (position >= 0) {
+                QCOMPARE(e.position, position);
+                QCOMPARE(e.laenge, laenge);
+            }
         }
         int l = 0;
         QCOMPARE(RahmensucheReferenz(U(bytes), int(bytes.size()), l), position);
@@ -115,20 +126,31 @@ private slots:
     void searchAgreesWithPlainRules_data()
     {
         QTest::addColumn<int>("art");
-        QTest::newRow("any bytes") << 0;
-        QTest::newRow("start bytes and short lengths") << 1;
-        QTest::newRow("type 40 heavy") << 2;
-        QTest::newRow("valid frames between garbage") << 3;
+        QTest::addColumn<bool>("vektor");
+        for (const bool vektor : {true, false}) {
+            const char* weg = vektor ? "vector" : "portable";
+            QTest::addRow("any bytes, %s", weg) << 0 << vektor;
+            QTest::addRow("start bytes and short lengths, %s", weg) << 1 << vektor;
+            QTest::addRow("type 40 heavy, %s", weg) << 2 << vektor;
+            QTest::addRow("valid frames between garbage, %s", weg) << 3 << vektor;
+            // Message texts whose line walks meet no zero (none, or only in
+            // the front part): their length is the longest one.
+            QTest::addRow("type 40 without zeros, %s", weg) << 4 << vektor;
+            QTest::addRow("type 40, zeros only in front, %s", weg) << 5 << vektor;
+        }
     }
 
     void searchAgreesWithPlainRules()
     {
         QFETCH(int, art);
+        QFETCH(bool, vektor);
+        Rahmensuche::VektorErlauben(vektor);
         QRandomGenerator zufall(4711 + art);
         Rahmensuche suche;
         const quint8 starts[] = {1, 17, 25, 28, 40, 99, 0x81, 40, 40};
         for (int runde = 0; runde < 400; ++runde) {
-            const int n = int(zufall.bounded(1, 6000));
+            const int n = int(zufall.bounded(1, art >= 4 ? 9000 : 6000));
+            const int vorne = int(zufall.bounded(n));
             QByteArray b(n, 0);
             for (int i = 0; i < n; ++i) {
                 const quint32 r = zufall.generate();
@@ -136,7 +158,9 @@ private slots:
                 case 0: b[i] = char(r); break;
                 case 1: b[i] = char((r & 3) == 0 ? starts[(r >> 2) % 9] : (r >> 8) % 6); break;
                 case 2: b[i] = char((r & 1) ? 40 : (r >> 8) % 9); break;
-                default: b[i] = char((r & 7) ? 7 : (r >> 8)); break;
+                case 3: b[i] = char((r & 7) ? 7 : (r >> 8)); break;
+                case 4: b[i] = char((r & 7) == 0 ? 40 : (r & 7) == 1 ? starts[(r >> 3) % 9] : (r >> 8) % 255 + 1); break;
+                default: b[i] = char((r & 3) == 0 ? 40 : (r >> 8) % (i < vorne ? 12 : 11) + (i < vorne ? 0 : 1)); break;
                 }
             }
             if (art == 3) {
@@ -149,6 +173,7 @@ private slots:
             QCOMPARE(e.gefunden ? e.position : -1, p);
             QCOMPARE(e.gefunden ? e.laenge : 0, l);
         }
+        Rahmensuche::VektorErlauben(true);
     }
 };
 
