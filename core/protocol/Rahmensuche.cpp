@@ -190,21 +190,46 @@ quint64 Rahmensuche::BlockMarkieren(int p)
 
 #ifdef RAHMENSUCHE_AVX2
 
+namespace {
+
+// For 16 lanes, seen from position k of a block: which need a closer look
+// (the frame runs past the received bytes or the buffer's end, or is a
+// message text whose walk may end at a zero). The length of a lane that runs
+// past is set to 0, so its check byte is read where it is safe.
+__attribute__((target("avx2"))) inline __m256i ZwangMarkieren(__m256i& laenge, __m256i k, __m256i ist40,
+                                                                __m256i zeilen, __m256i grenze, __m256i rest,
+                                                                __m256i null)
+{
+    const __m256i ueber = _mm256_cmpgt_epi16(laenge, _mm256_sub_epi16(grenze, k));
+    const __m256i kopf = _mm256_add_epi16(_mm256_add_epi16(zeilen, zeilen), _mm256_set1_epi16(4));
+    const __m256i kurz = _mm256_cmpgt_epi16(kopf, _mm256_sub_epi16(rest, k));
+    const __m256i nullVorne = _mm256_xor_si256(_mm256_cmpgt_epi16(k, null), _mm256_cmpeq_epi8(k, k));
+    laenge = _mm256_andnot_si256(ueber, laenge);
+    return _mm256_or_si256(ueber, _mm256_and_si256(ist40, _mm256_or_si256(kurz, nullVorne)));
+}
+
+} // namespace
+
 __attribute__((target("avx2"))) quint64 Rahmensuche::BlockMarkierenVektor(int p)
 {
     const Laengenregel& regel = Regel();
     const __m256i nibble = _mm256_set1_epi8(0x0F);
-    const __m256i index = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m256i eins = _mm256_set1_epi8(1);
+    const __m256i null8 = _mm256_setzero_si256();
+    // Lengths are worked out in 16-bit lanes split off the bytes within each
+    // half of the register, so the lanes run 0-7, 16-23 and 8-15, 24-31;
+    // packing back restores the order.
+    const __m256i indexVorn = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23);
+    const __m256i indexHinten = _mm256_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31);
     const quint8* x = mXor.data();
     quint64 maske = 0;
     for (int h = 0; h < Block; h += 32) {
         const int b = p + h;
         const __m256i typ = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mPuffer + b));
         const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mPuffer + b + 1));
-        const __m256i zeilen = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mPuffer + b + 3));
         const __m256i tief = _mm256_and_si256(typ, nibble);
         const __m256i hoch = _mm256_and_si256(_mm256_srli_epi16(typ, 4), nibble);
-        __m256i kode = _mm256_setzero_si256();
+        __m256i kode = null8;
         for (int z = 0; z < regel.zeilen; ++z) {
             const __m256i zeile = _mm256_load_si256(reinterpret_cast<const __m256i*>(regel.zeile[z]));
             const __m256i hier = _mm256_cmpeq_epi8(hoch, _mm256_set1_epi8(char(regel.zeileHoch[z])));
@@ -213,49 +238,66 @@ __attribute__((target("avx2"))) quint64 Rahmensuche::BlockMarkierenVektor(int p)
         const __m256i summand = _mm256_and_si256(kode, nibble);
         const __m256i faktor = _mm256_and_si256(_mm256_srli_epi16(kode, 4), nibble);
         const __m256i ist40 = _mm256_cmpeq_epi8(typ, _mm256_set1_epi8(40));
-        const int null = _mm256_movemask_epi8(ist40) ? LetzteNull() : -1;
+        const int null = mLetzteNull != -2 ? mLetzteNull : _mm256_movemask_epi8(ist40) ? LetzteNull() : -1;
 
-        // Limits as seen from position b, clamped to what 16 bits hold; no
-        // length reaches them.
-        const int grenze = qMin(qMin(mAnzahl, EndGrenze - 1) - b, 30000);
-        const int rest = qMin(mAnzahl - b, 30000);
-        const int nullRest = qBound(-1, null - 4 - b, 30000);
+        // faktor * n + summand for each half of the lanes in one step.
+        __m256i vorn = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(n, summand), _mm256_unpacklo_epi8(faktor, eins));
+        __m256i hinten = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(n, summand), _mm256_unpackhi_epi8(faktor, eins));
+        const __m256i ist40Vorn = _mm256_unpacklo_epi8(ist40, ist40);
+        const __m256i ist40Hinten = _mm256_unpackhi_epi8(ist40, ist40);
 
-        alignas(32) quint16 schritt[32];
-        __m256i zwang[2];
-        const __m128i faktorH[2] = {_mm256_castsi256_si128(faktor), _mm256_extracti128_si256(faktor, 1)};
-        const __m128i summandH[2] = {_mm256_castsi256_si128(summand), _mm256_extracti128_si256(summand, 1)};
-        const __m128i nH[2] = {_mm256_castsi256_si128(n), _mm256_extracti128_si256(n, 1)};
-        const __m128i zeilenH[2] = {_mm256_castsi256_si128(zeilen), _mm256_extracti128_si256(zeilen, 1)};
-        const __m128i ist40H[2] = {_mm256_castsi256_si128(ist40), _mm256_extracti128_si256(ist40, 1)};
-        for (int i = 0; i < 2; ++i) {
-            const __m256i k = _mm256_add_epi16(index, _mm256_set1_epi16(short(16 * i)));
-            const __m256i ist40w = _mm256_cvtepi8_epi16(ist40H[i]);
-            __m256i laenge = _mm256_add_epi16(
-                _mm256_mullo_epi16(_mm256_cvtepu8_epi16(faktorH[i]), _mm256_cvtepu8_epi16(nH[i])),
-                _mm256_cvtepu8_epi16(summandH[i]));
-            laenge = _mm256_blendv_epi8(laenge, _mm256_set1_epi16(short(VykRahmen::Meldetext0Laenge)), ist40w);
-            const __m256i ueber =
-                _mm256_cmpgt_epi16(laenge, _mm256_sub_epi16(_mm256_set1_epi16(short(grenze)), k));
-            const __m256i kopf = _mm256_add_epi16(
-                _mm256_slli_epi16(_mm256_cvtepu8_epi16(zeilenH[i]), 1), _mm256_set1_epi16(4));
-            const __m256i kurz = _mm256_cmpgt_epi16(kopf, _mm256_sub_epi16(_mm256_set1_epi16(short(rest)), k));
-            const __m256i nullVorne = _mm256_andnot_si256(
-                _mm256_cmpgt_epi16(k, _mm256_set1_epi16(short(nullRest))), _mm256_set1_epi16(-1));
-            zwang[i] = _mm256_or_si256(ueber, _mm256_and_si256(ist40w, _mm256_or_si256(kurz, nullVorne)));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(schritt + 16 * i), _mm256_andnot_si256(ueber, laenge));
+        // Limits as seen from position b.
+        const int grenze = qMin(mAnzahl, EndGrenze - 1) - b;
+        const int rest = mAnzahl - b;
+        const int nullRest = null - 4 - b; // lanes up to this one have a zero ahead
+        __m256i zwang;
+        if (grenze - 31 >= VykRahmen::Meldetext0Laenge && (nullRest < 0 || nullRest >= 31)) {
+            // Far from the end, and the message texts all alike: no frame
+            // runs past, no header either (the longest frame is a message
+            // text), and either no message text meets a zero (then it is as
+            // long as the longest) or all may (then a step of 0 marks them).
+            const __m256i laenge40 = _mm256_set1_epi16(short(nullRest < 0 ? VykRahmen::Meldetext0Laenge : 0));
+            vorn = _mm256_blendv_epi8(vorn, laenge40, ist40Vorn);
+            hinten = _mm256_blendv_epi8(hinten, laenge40, ist40Hinten);
+            zwang = null8;
+        } else {
+            const __m256i laenge40 = _mm256_set1_epi16(short(VykRahmen::Meldetext0Laenge));
+            vorn = _mm256_blendv_epi8(vorn, laenge40, ist40Vorn);
+            hinten = _mm256_blendv_epi8(hinten, laenge40, ist40Hinten);
+            const __m256i zeilen = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mPuffer + b + 3));
+            // Clamped to what 16 bits hold; no length reaches that.
+            const __m256i grenzeW = _mm256_set1_epi16(short(qMin(grenze, 30000)));
+            const __m256i restW = _mm256_set1_epi16(short(qMin(rest, 30000)));
+            const __m256i nullW = _mm256_set1_epi16(short(qBound(-1, nullRest, 30000)));
+            zwang = _mm256_packs_epi16(
+                ZwangMarkieren(vorn, indexVorn, ist40Vorn, _mm256_unpacklo_epi8(zeilen, null8), grenzeW, restW, nullW),
+                ZwangMarkieren(hinten, indexHinten, ist40Hinten, _mm256_unpackhi_epi8(zeilen, null8), grenzeW, restW,
+                               nullW));
         }
-        // The check bytes: the running XOR where each frame ends, taken one
-        // by one (a gather is no faster on every processor).
-        alignas(32) quint8 ende[32];
+        alignas(32) quint16 schritt[32];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(schritt), vorn);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(schritt + 16), hinten);
+
+        // The check bytes: the running XOR where each frame ends, read one
+        // by one (a gather is slower on some processors) into words, which
+        // the vector takes from registers. The steps are read back from
+        // memory: a load each costs less than taking them out of the vector.
         const quint8* xb = x + b;
-        for (int k = 0; k < 32; ++k)
-            ende[k] = xb[k + schritt[k]];
-        const __m256i gleich = _mm256_cmpeq_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(ende)),
-                                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xb)));
-        const __m256i zwang8 = _mm256_permute4x64_epi64(_mm256_packs_epi16(zwang[0], zwang[1]), 0xD8);
-        const __m256i kein = _mm256_cmpeq_epi8(kode, _mm256_setzero_si256());
-        const __m256i mark = _mm256_andnot_si256(kein, _mm256_or_si256(gleich, zwang8));
+        asm volatile("" ::: "memory");
+        quint64 ende[4];
+        for (int v = 0; v < 4; ++v) {
+            // Lane k's step, in the order the 16-bit lanes run.
+            const int basis = v == 1 ? 16 : v == 2 ? 8 : 8 * v;
+            quint64 w = 0;
+            for (int j = 0; j < 8; ++j)
+                w |= quint64((xb + schritt[basis + j])[8 * v + j]) << (8 * j);
+            ende[v] = w;
+        }
+        const __m256i gleich =
+            _mm256_cmpeq_epi8(_mm256_setr_epi64x(qint64(ende[0]), qint64(ende[1]), qint64(ende[2]), qint64(ende[3])),
+                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xb)));
+        const __m256i kein = _mm256_cmpeq_epi8(kode, null8);
+        const __m256i mark = _mm256_andnot_si256(kein, _mm256_or_si256(gleich, zwang));
         maske |= quint64(quint32(_mm256_movemask_epi8(mark))) << h;
     }
     return maske;
@@ -394,7 +436,9 @@ int Rahmensuche::Meldetext0Laenge(int p)
 
 int Rahmensuche::Terminator(int q)
 {
-    if (q >= mAnzahl || (mLetzteNull != -2 && q > mLetzteNull))
+    // A walk that starts after the last zero runs past the end; finding
+    // that zero from the back costs less than walking.
+    if (q >= mAnzahl || q > LetzteNull())
         return -1;
     // A message text at the front, as while a burst drains, ends soon: walk.
     if (q < Vorlauf + 4)

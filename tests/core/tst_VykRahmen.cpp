@@ -121,6 +121,30 @@ private slots:
         QCOMPARE(RahmensucheReferenz(U(bytes), int(bytes.size()), l), position);
     }
 
+    // A message text one byte too long for the bytes received stops the
+    // search, and one that just fits is checked, wherever it lies.
+    void messageTextAtTheEndAtEveryOffset()
+    {
+        const QByteArray knopf = MitPruefbyte(B({28, 1, 1, 1, 1})); // no zero in it
+        for (const bool vektor : {true, false}) {
+            Rahmensuche::VektorErlauben(vektor);
+            Rahmensuche suche;
+            for (int stelle = 3000; stelle < 3000 + 64; ++stelle) {
+                for (int zuviel = -2; zuviel <= 2; ++zuviel) {
+                    const int anzahl = stelle + VykRahmen::Meldetext0Laenge - zuviel;
+                    QByteArray b = QByteArray(stelle, 0x07) + B({0x28, 0x05, 0x07, 0x01});
+                    b += QByteArray(anzahl - int(b.size()) - int(knopf.size()), 0x07) + knopf;
+                    int l = 0;
+                    const int p = RahmensucheReferenz(U(b), int(b.size()), l);
+                    const Rahmensuche::Ergebnis e = suche.Suchen(U(b), int(b.size()));
+                    QVERIFY2((e.gefunden ? e.position : -1) == p,
+                             qPrintable(QStringLiteral("at %1, %2 too long").arg(stelle).arg(zuviel)));
+                }
+            }
+        }
+        Rahmensuche::VektorErlauben(true);
+    }
+
     // The fast search must agree with the rules applied byte by byte on any
     // input, also with one search object reused across buffers.
     void searchAgreesWithPlainRules_data()
