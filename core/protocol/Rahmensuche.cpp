@@ -144,7 +144,10 @@ Rahmensuche::Ergebnis Rahmensuche::Suchen(const quint8* puffer, int anzahl)
     const bool vektor = VektorAktiv();
     while (p + Block + 3 < ende) {
         const int bis = p + Block;
-        XorBis(qMin(anzahl, bis + weite));
+        // Running XOR values a good stretch ahead at a time: fewer calls,
+        // longer runs of the vector loop.
+        if (mXorBis < qMin(anzahl, bis + weite))
+            XorBis(qMin(anzahl, qMax(bis + weite, mXorBis + 4096)));
         quint64 maske = vektor ? BlockMarkierenVektor(p) : BlockMarkieren(p);
         while (maske) {
             const int q = p + qCountTrailingZeroBits(maske);
@@ -284,18 +287,23 @@ __attribute__((target("avx2"))) quint64 Rahmensuche::BlockMarkierenVektor(int p)
         // memory: a load each costs less than taking them out of the vector.
         const quint8* xb = x + b;
         asm volatile("" ::: "memory");
-        quint64 ende[4];
+        __m128i ende[4];
         for (int v = 0; v < 4; ++v) {
             // Lane k's step, in the order the 16-bit lanes run.
             const int basis = v == 1 ? 16 : v == 2 ? 8 : 8 * v;
-            quint64 w = 0;
-            for (int j = 0; j < 8; ++j)
-                w |= quint64((xb + schritt[basis + j])[8 * v + j]) << (8 * j);
+            __m128i w = _mm_cvtsi32_si128((xb + schritt[basis])[8 * v]);
+            w = _mm_insert_epi8(w, (xb + schritt[basis + 1])[8 * v + 1], 1);
+            w = _mm_insert_epi8(w, (xb + schritt[basis + 2])[8 * v + 2], 2);
+            w = _mm_insert_epi8(w, (xb + schritt[basis + 3])[8 * v + 3], 3);
+            w = _mm_insert_epi8(w, (xb + schritt[basis + 4])[8 * v + 4], 4);
+            w = _mm_insert_epi8(w, (xb + schritt[basis + 5])[8 * v + 5], 5);
+            w = _mm_insert_epi8(w, (xb + schritt[basis + 6])[8 * v + 6], 6);
+            w = _mm_insert_epi8(w, (xb + schritt[basis + 7])[8 * v + 7], 7);
             ende[v] = w;
         }
-        const __m256i gleich =
-            _mm256_cmpeq_epi8(_mm256_setr_epi64x(qint64(ende[0]), qint64(ende[1]), qint64(ende[2]), qint64(ende[3])),
-                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xb)));
+        const __m256i gleich = _mm256_cmpeq_epi8(
+            _mm256_set_m128i(_mm_unpacklo_epi64(ende[2], ende[3]), _mm_unpacklo_epi64(ende[0], ende[1])),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xb)));
         const __m256i kein = _mm256_cmpeq_epi8(kode, null8);
         const __m256i mark = _mm256_andnot_si256(kein, _mm256_or_si256(gleich, zwang));
         maske |= quint64(quint32(_mm256_movemask_epi8(mark))) << h;
@@ -303,25 +311,42 @@ __attribute__((target("avx2"))) quint64 Rahmensuche::BlockMarkierenVektor(int p)
     return maske;
 }
 
+namespace {
+
+// Prefix XOR of 32 bytes by themselves: four shifts within each half, then
+// the lower half's total into the upper.
+__attribute__((target("avx2"))) inline __m256i PraefixXor(__m256i v)
+{
+    v = _mm256_xor_si256(v, _mm256_slli_si256(v, 1));
+    v = _mm256_xor_si256(v, _mm256_slli_si256(v, 2));
+    v = _mm256_xor_si256(v, _mm256_slli_si256(v, 4));
+    v = _mm256_xor_si256(v, _mm256_slli_si256(v, 8));
+    const __m256i summe = _mm256_shuffle_epi8(v, _mm256_set1_epi8(15));
+    return _mm256_xor_si256(v, _mm256_permute2x128_si256(summe, summe, 0x08));
+}
+
+// The last byte of v in every byte.
+__attribute__((target("avx2"))) inline __m256i LetztesByte(__m256i v)
+{
+    return _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, _mm256_set1_epi8(15)), 0xFF);
+}
+
+} // namespace
+
 __attribute__((target("avx2"))) void Rahmensuche::XorBisVektor(int index)
 {
-    // 32 bytes at a time: the prefix XOR within each half by four shifts,
-    // the lower half's total into the upper, then the carry from before.
+    // 64 bytes at a time in two independent halves; only the carry runs
+    // from one to the next, by one XOR each.
     int i = mXorBis;
     __m256i c = _mm256_set1_epi8(char(mXor[size_t(i)]));
-    const __m256i letztes = _mm256_set1_epi8(15);
-    while (i + 32 <= index) {
-        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mPuffer + i));
-        v = _mm256_xor_si256(v, _mm256_slli_si256(v, 1));
-        v = _mm256_xor_si256(v, _mm256_slli_si256(v, 2));
-        v = _mm256_xor_si256(v, _mm256_slli_si256(v, 4));
-        v = _mm256_xor_si256(v, _mm256_slli_si256(v, 8));
-        const __m256i summe = _mm256_shuffle_epi8(v, letztes);
-        v = _mm256_xor_si256(v, _mm256_permute2x128_si256(summe, summe, 0x08));
-        v = _mm256_xor_si256(v, c);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(&mXor[size_t(i) + 1]), v);
-        c = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, letztes), 0xFF);
-        i += 32;
+    while (i + 64 <= index) {
+        const __m256i a = PraefixXor(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(mPuffer + i)));
+        const __m256i b = PraefixXor(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(mPuffer + i + 32)));
+        const __m256i cb = _mm256_xor_si256(c, LetztesByte(a));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(&mXor[size_t(i) + 1]), _mm256_xor_si256(a, c));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(&mXor[size_t(i) + 33]), _mm256_xor_si256(b, cb));
+        c = _mm256_xor_si256(cb, LetztesByte(b));
+        i += 64;
     }
     mXorBis = i;
 }
@@ -391,7 +416,7 @@ void Rahmensuche::XorBis(int index)
     if (index > 64)
         index = qMax(index, mXorBis + 64);
     index = qMin(mAnzahl, (index + 7) & ~7);
-    if (index - mXorBis >= 64 && VektorAktiv())
+    if (index - mXorBis >= 128 && VektorAktiv())
         XorBisVektor(index);
     int i = mXorBis;
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
