@@ -47,15 +47,22 @@ QByteArray Rahmenfolge(int anzahl)
     return r;
 }
 
-// A full buffer of start bytes and lengths in which no frame is valid.
-QByteArray VollerMuell()
+// A full buffer in which no frame is valid. Kinds: 0 start bytes and
+// lengths, 1 every byte value alike (as line noise looks), 2 as 0 with one
+// byte in 64 zero (message texts whose walks end at zeros).
+QByteArray VollerMuell(int art = 0)
 {
     QByteArray r(VykVerbindung::EmpfangsGroesse, 0);
     static const quint8 starts[] = {1, 17, 25, 28, 40, 99, 0x81, 36};
     QRandomGenerator zufall(2);
     for (int i = 0; i < r.size(); ++i) {
         const quint32 z = zufall.generate();
-        r[i] = char((z & 1) ? starts[(z >> 1) % 8] : (z >> 8) % 40 + 1);
+        if (art == 1)
+            r[i] = char(z);
+        else if (art == 2 && (z >> 26) == 0)
+            r[i] = 0;
+        else
+            r[i] = char((z & 1) ? starts[(z >> 1) % 8] : (z >> 8) % 40 + 1);
     }
     Rahmensuche suche;
     for (;;) {
@@ -91,9 +98,12 @@ void BM_RahmenAbarbeiten(benchmark::State& state)
 }
 BENCHMARK(BM_RahmenAbarbeiten)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
+// Arguments: noise kind (see VollerMuell), marking (1: vector instructions
+// where the processor has them, 0: portable).
 void BM_VollerPufferOhneRahmen(benchmark::State& state)
 {
-    const QByteArray muell = VollerMuell();
+    const QByteArray muell = VollerMuell(int(state.range(0)));
+    Rahmensuche::VektorErlauben(state.range(1) == 1);
     auto v = std::make_unique<VykVerbindung>();
     v->Anhaengen(muell.constData(), int(muell.size()));
     for (auto _ : state) {
@@ -101,8 +111,12 @@ void BM_VollerPufferOhneRahmen(benchmark::State& state)
             state.SkipWithError("found a frame in garbage");
         benchmark::DoNotOptimize(v->EmpfangsAnzahl());
     }
+    Rahmensuche::VektorErlauben(true);
     state.SetBytesProcessed(state.iterations() * muell.size());
 }
-BENCHMARK(BM_VollerPufferOhneRahmen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VollerPufferOhneRahmen)
+    ->ArgNames({"art", "vektor"})
+    ->ArgsProduct({{0, 1, 2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -82,6 +82,25 @@ const Laengenregel& Regel()
 
 std::atomic<bool> vektorErlaubt{true};
 
+// XOR of the first anzahl bytes, a word at a time.
+quint8 XorUeber(const quint8* bytes, int anzahl)
+{
+    quint64 w = 0;
+    int i = 0;
+    for (; i + 8 <= anzahl; i += 8) {
+        quint64 t;
+        std::memcpy(&t, bytes + i, 8);
+        w ^= t;
+    }
+    w ^= w >> 32;
+    w ^= w >> 16;
+    w ^= w >> 8;
+    quint8 x = quint8(w);
+    for (; i < anzahl; ++i)
+        x ^= bytes[i];
+    return x;
+}
+
 bool VektorVorhanden()
 {
 #ifdef RAHMENSUCHE_AVX2
@@ -112,13 +131,18 @@ Rahmensuche::Ergebnis Rahmensuche::Suchen(const quint8* puffer, int anzahl)
     Ergebnis e;
     if (!puffer || anzahl <= 0)
         return e;
+
     mPuffer = puffer;
     mAnzahl = anzahl;
+    mLetzteNull = -2;
+    // A burst drains frame by frame from the front: a frame there is checked
+    // directly, without the scratch arrays.
+    if (Vorne(e) != Weiter)
+        return e;
     if (int(mXor.size()) < anzahl + 1)
         mXor.resize(size_t(anzahl) + 1);
     mXor[0] = 0;
     mXorBis = 0;
-    mLetzteNull = -2;
     if (++mLauf == 0) { // stamps wrapped: forget every old mark
         std::fill(mStempel.begin(), mStempel.end(), 0u);
         mLauf = 1;
@@ -127,7 +151,7 @@ Rahmensuche::Ergebnis Rahmensuche::Suchen(const quint8* puffer, int anzahl)
     mZFenster = 64;
 
     const int ende = qMin(anzahl, StartGrenze);
-    int p = 0;
+    int p = 1;
     for (; p < ende && p < Vorlauf; ++p) {
         const Schritt s = Stelle(p, e);
         if (s != Weiter)
@@ -379,6 +403,42 @@ int Rahmensuche::LetzteNull()
     return mLetzteNull;
 }
 
+Rahmensuche::Schritt Rahmensuche::Vorne(Ergebnis& e)
+{
+    const Laengenregel& regel = Regel();
+    const quint8 typ = mPuffer[0];
+    if (regel.summand[typ] == 0)
+        return Weiter;
+    int laenge;
+    if (typ == 40) {
+        const int zeilen = mAnzahl > 3 ? mPuffer[3] : 0;
+        if (2 * zeilen + 4 > mAnzahl)
+            return Halt;
+        laenge = VykRahmen::Meldetext0Laenge;
+        int o = 4;
+        for (int schritte = 0; o < mAnzahl; ++schritte) {
+            const int b = mPuffer[o];
+            if (b == 0) {
+                laenge = o + 2;
+                break;
+            }
+            if (schritte >= 64 && o > LetzteNull())
+                break; // no zero ahead: runs past the end
+            o += b + 1;
+        }
+    } else {
+        laenge = regel.faktor[typ] * (mAnzahl > 1 ? mPuffer[1] : 0) + regel.summand[typ];
+    }
+    if (laenge > mAnzahl)
+        return Halt;
+    if (laenge >= EndGrenze || XorUeber(mPuffer, laenge - 1) != mPuffer[laenge - 1])
+        return Weiter;
+    e.gefunden = true;
+    e.position = 0;
+    e.laenge = laenge;
+    return Gefunden;
+}
+
 Rahmensuche::Schritt Rahmensuche::Stelle(int p, Ergebnis& e)
 {
     const Laengenregel& regel = Regel();
@@ -461,13 +521,15 @@ int Rahmensuche::Meldetext0Laenge(int p)
 
 int Rahmensuche::Terminator(int q)
 {
-    // A walk that starts after the last zero runs past the end; finding
-    // that zero from the back costs less than walking.
-    if (q >= mAnzahl || q > LetzteNull())
+    if (q >= mAnzahl)
         return -1;
     // A message text at the front, as while a burst drains, ends soon: walk.
     if (q < Vorlauf + 4)
         return TerminatorWeg(q);
+    // A walk that starts after the last zero runs past the end; finding
+    // that zero from the back costs less than walking.
+    if (q > LetzteNull())
+        return -1;
     if (q < mZVon || q >= mZBis)
         ZielFensterBerechnen(q);
     const int v = mZ[size_t(q - mZVon)];
@@ -486,23 +548,29 @@ void Rahmensuche::ZielFensterBerechnen(int von)
 {
     const int bis = qMin(mAnzahl, von + mZFenster);
     mZFenster = qMin(mZFenster * 2, 1 << 16);
-    if (int(mZ.size()) < bis - von)
-        mZ.resize(size_t(bis - von));
+    // Room for the longest jump out of the window, filled with where such a
+    // jump leads, so the pass itself needs no bounds checks.
+    const size_t groesse = size_t(bis - von) + 257;
+    if (mZ.size() < groesse)
+        mZ.resize(groesse);
     qint32* z = mZ.data() - von;
-    for (int i = bis - 1; i >= von; --i) {
-        const int b = mPuffer[i];
-        const int n = i + b + 1;
-        int v;
-        if (b == 0)
-            v = i;
-        else if (n >= mAnzahl)
-            v = -1;
-        else if (n < bis)
-            v = z[n];
-        else
-            v = -n - 2;
-        z[i] = v;
+    for (int n = bis; n < bis + 257; ++n)
+        z[n] = n >= mAnzahl ? -1 : -n - 2;
+    const quint8* puffer = mPuffer;
+    const auto schritt = [&](qptrdiff i) {
+        const qptrdiff b = puffer[i];
+        const qint32 weiter = z[i + b + 1];
+        z[i] = b == 0 ? qint32(i) : weiter;
+    };
+    qptrdiff i = bis - 1;
+    for (; i - 3 >= von; i -= 4) {
+        schritt(i);
+        schritt(i - 1);
+        schritt(i - 2);
+        schritt(i - 3);
     }
+    for (; i >= von; --i)
+        schritt(i);
     mZVon = von;
     mZBis = bis;
 }
@@ -517,8 +585,10 @@ int Rahmensuche::TerminatorWeg(int q)
     // answer is already known; then every position passed shares the answer.
     mPfad.clear();
     int ziel;
-    for (;;) {
-        if (q >= mAnzahl) {
+    for (int schritte = 0;; ++schritte) {
+        // A long walk looks for the last zero once: past it, the walk can
+        // only run past the end.
+        if (q >= mAnzahl || (schritte >= 64 && q > LetzteNull())) {
             ziel = -1;
             break;
         }

@@ -43,6 +43,9 @@ private:
     enum Schritt { Weiter, Gefunden, Halt };
     // The rules at one position: skip it, a frame there, or stop searching.
     Schritt Stelle(int p, Ergebnis& e);
+    // The same at position 0 on the bytes alone; Weiter when there is no
+    // frame there.
+    Schritt Vorne(Ergebnis& e);
     // XOR of bytes 0 .. index-1, computed forward as far as needed.
     quint8 LaufendesXor(int index);
     void XorBis(int index);

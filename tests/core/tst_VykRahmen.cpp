@@ -86,6 +86,8 @@ private slots:
             << B({0x28, 0, 0, 10}) + QByteArray(16, 0x07) << -1 << 0;
         QTest::newRow("type 40 frame")
             << MitPruefbyte(B({0x28, 0x05, 0x00, 0x01, 0x02, 'A', 'B', 0x00})) << 0 << 9;
+        QTest::newRow("type 40 frame exactly as long as its line count asks")
+            << MitPruefbyte(B({0x28, 0x05, 0x00, 0x01, 0x00})) << 0 << 6;
         QTest::newRow("stray 0x28 waits for 3244 bytes")
             << B({0x28, 0, 0, 1}) + QByteArray(3000, 0x07) + ack << -1 << 0;
         QTest::newRow("stray 0x28 then tested as 3244 bytes")
