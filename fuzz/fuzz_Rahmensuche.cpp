@@ -49,9 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
 
     int laenge = 0;
     const int erwartet = b ? Schlicht(b, n, laenge) : -1;
-    const Rahmensuche::Ergebnis e = suche.Suchen(b, n);
-    if ((e.gefunden ? e.position : -1) != erwartet || (e.gefunden && e.laenge != laenge))
-        std::abort();
+    // Both markings of the look-ahead, the vector one where the processor
+    // has it and the portable one.
+    for (const bool vektor : {true, false}) {
+        Rahmensuche::VektorErlauben(vektor);
+        const Rahmensuche::Ergebnis e = suche.Suchen(b, n);
+        if ((e.gefunden ? e.position : -1) != erwartet || (e.gefunden && e.laenge != laenge))
+            std::abort();
+    }
+    Rahmensuche::VektorErlauben(true);
 
     // Drain: the buffer always starts with the frame found, and its contents
     // are what is left of the input.
