@@ -102,7 +102,12 @@ BENCHMARK(BM_RahmenAbarbeiten)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchma
 // where the processor has them, 0: portable).
 void BM_VollerPufferOhneRahmen(benchmark::State& state)
 {
-    const QByteArray muell = VollerMuell(int(state.range(0)));
+    // Built once per kind: taking out the frames found costs far more than
+    // the search measured, and the benchmark function runs several times.
+    static QByteArray muellNach[3];
+    QByteArray& muell = muellNach[state.range(0)];
+    if (muell.isEmpty())
+        muell = VollerMuell(int(state.range(0)));
     Rahmensuche::VektorErlauben(state.range(1) == 1);
     auto v = std::make_unique<VykVerbindung>();
     v->Anhaengen(muell.constData(), int(muell.size()));
