@@ -2,7 +2,7 @@
 // them, and must find exactly what the rules applied byte by byte find. Then
 // the receive buffer is drained the way the receive step does it.
 #include "protocol/Rahmensuche.h"
-#include "protocol/VykRahmen.h"
+#include "RahmensucheReferenz.h"
 #include "VykVerbindung.h"
 
 #include <cstdint>
@@ -10,32 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-
-namespace {
-
-int Schlicht(const quint8* b, int n, int& laenge)
-{
-    laenge = 0;
-    for (int p = 0; p < n && p < Rahmensuche::StartGrenze; ++p) {
-        if (!VykRahmen::IstStartbyte(b[p]))
-            continue;
-        const int l = VykRahmen::RahmenLaenge(b, b[p], p, n);
-        if (p + l > n)
-            return -1;
-        if (p + l >= Rahmensuche::EndGrenze)
-            continue;
-        quint8 x = 0;
-        for (int i = p; i < p + l - 1; ++i)
-            x ^= b[i];
-        if (x == b[p + l - 1]) {
-            laenge = l;
-            return p;
-        }
-    }
-    return -1;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
 {
@@ -48,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
     const quint8* b = kopie.empty() ? nullptr : kopie.data();
 
     int laenge = 0;
-    const int erwartet = b ? Schlicht(b, n, laenge) : -1;
+    const int erwartet = b ? RahmensucheReferenz(b, n, laenge) : -1;
     // Both markings of the look-ahead, the vector one where the processor
     // has it and the portable one.
     for (const bool vektor : {true, false}) {

@@ -20,8 +20,9 @@ namespace {
 struct Laengenregel {
     quint8 faktor[256];
     quint8 summand[256];
-    // The longest reach of a frame by the rule, type 40 included.
-    int hoechstLaenge = 0;
+    // The longest frame: by the rule, or a message text whose walk meets no
+    // zero.
+    int hoechstLaenge = VykRahmen::Meldetext0Laenge;
     // The same rule for the vector marking: summand | faktor << 4 per type,
     // as one row of 16 per high nibble that has start bytes.
     alignas(32) quint8 zeile[16][32];
@@ -164,7 +165,7 @@ Rahmensuche::Ergebnis Rahmensuche::Suchen(const quint8* puffer, int anzahl)
     // received bytes or the buffer's end, has a matching check byte, or is a
     // message text whose line walk may end at a zero byte. Noise marks few;
     // the marked ones are taken in order as above.
-    const int weite = qMax(Regel().hoechstLaenge, int(VykRahmen::Meldetext0Laenge));
+    const int weite = Regel().hoechstLaenge;
     const bool vektor = VektorAktiv();
     while (p + Block + 3 < ende) {
         const int bis = p + Block;
