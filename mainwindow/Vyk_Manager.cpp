@@ -18,6 +18,7 @@
 #include "Statusanzeigen.h"
 #include "files/TextDatei.h"
 #include "files/Verzeichnisse.h"
+#include "files/ZeitSynchronisation.h"
 #include "VykAnzeigen.h"
 #include "state/VykDaten.h"
 #include "Systemstart.h"
@@ -588,15 +589,8 @@ void Vyk_Manager::ZeitSynchronisationLesen()
     const QString pfad = Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[2])
                          + QStringLiteral("/Manager_VykZeit.dat");
     QByteArray inhalt;
-    if (TextDatei::Lesen(pfad, inhalt)) {
-        // The last line counts; a file without lines means no synchronisation.
-        int wert = 0;
-        for (const QByteArray& zeile : TextDatei::Zeilen(inhalt))
-            wert = TextDatei::Zahl(zeile);
-        if (wert < 0)
-            wert = 60;
-        ui.spinBoxZeitSynchronisation->setValue(wert);
-    }
+    if (TextDatei::Lesen(pfad, inhalt))
+        ui.spinBoxZeitSynchronisation->setValue(ZeitSynchronisation::Intervall(inhalt));
     const int sekunden = ui.spinBoxZeitSynchronisation->value();
     ZeitSynchronisationsTimer = TimerAnlegen(T_ZeitSync, &Vyk_Manager::timerVykZeitSlot, sekunden * 1000, false);
     if (sekunden > 0) {

@@ -1,5 +1,7 @@
 #include "files/ZeitSynchronisation.h"
 
+#include "files/TextDatei.h"
+
 #include <QTime>
 
 QString ZeitSynchronisation::Zeittext(const QTime& zeit)
@@ -10,4 +12,13 @@ QString ZeitSynchronisation::Zeittext(const QTime& zeit)
 QByteArray ZeitSynchronisation::Inhalt(int sekunden)
 {
     return QByteArray::number(sekunden);
+}
+
+int ZeitSynchronisation::Intervall(const QByteArray& inhalt)
+{
+    int wert = 0;
+    const QList<QByteArray> zeilen = TextDatei::Zeilen(inhalt);
+    if (!zeilen.isEmpty())
+        wert = TextDatei::Zahl(zeilen.last());
+    return wert < 0 ? 60 : wert;
 }

@@ -18,6 +18,9 @@ public:
 
     // The interval as a bare decimal number: no ';', no line end.
     static QByteArray Inhalt(int sekunden);
+    // The interval a file's content holds: the number at the start of its
+    // last line; 0 (no synchronisation) without lines, 60 for a negative one.
+    static int Intervall(const QByteArray& inhalt);
 };
 
 #endif

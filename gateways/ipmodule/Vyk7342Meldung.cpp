@@ -20,8 +20,10 @@ bool Vyk7342Meldung::Suchen(quint8* puffer, int& anzahl, int groesse)
         if (!istTyp(puffer[p]))
             continue;
         const int l = puffer[p + 1];
+        // The frame may still complete: it waits at the front. What lies
+        // before it holds no frame and would fill the buffer for good.
         if (p + l + MinLaenge > anzahl)
-            return false;
+            break;
         quint8 x = 0;
         for (int i = p; i <= p + l + 4; ++i)
             x ^= puffer[i];

@@ -22,7 +22,7 @@ public:
     // Scans the valid bytes for the first frame whose check byte matches.
     // Bytes that hold no frame are dropped, so a found frame starts the
     // buffer. A candidate that runs past the valid bytes ends the scan
-    // without a frame and without dropping anything: its rest may follow.
+    // without a frame: its rest may follow, so it stays, now at the front.
     static bool Suchen(quint8* puffer, int& anzahl, int groesse);
 
     // Removes n bytes from the front; the freed tail is zero-filled.

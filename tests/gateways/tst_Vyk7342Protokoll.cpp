@@ -126,7 +126,14 @@ private slots:
         QTest::newRow("noise before is dropped") << hex("00ff7f09") + e << true << e;
         QTest::newRow("wrong check byte is passed over") << falsch + kurz << true << kurz;
         QTest::newRow("noise only is dropped") << hex("00ff7f0964") << false << QByteArray();
-        QTest::newRow("incomplete frame waits whole") << hex("0000") + e.left(10) << false << hex("0000") + e.left(10);
+        QTest::newRow("incomplete frame waits whole") << e.left(10) << false << e.left(10);
+        // What lies before a frame that may still complete holds no frame:
+        // kept, it would pile up until the buffer is full for good.
+        QTest::newRow("noise before an incomplete frame is dropped")
+            << hex("000066100000000000000000") << false << hex("66100000000000000000");
+        QTest::newRow("a full buffer of type bytes is emptied")
+            << QByteArray(1000, '\x01') << false << QByteArray(6, '\x01');
+        QTest::newRow("wrong frame before an incomplete one is dropped") << falsch + e.left(10) << false << e.left(10);
         QTest::newRow("second frame stays behind the first") << e + kurz << true << e + kurz;
     }
 
