@@ -108,7 +108,10 @@ void MQTTEinstellungen::InhaltAnwenden(const QByteArray& inhalt)
         const QByteArray& zeile = zeilen.at(i);
         if (i < 6) {
             const QByteArray a = ErsterAbschnitt(zeile);
-            if (a.isEmpty())
+            // A text is written back followed by ";;": one that would not
+            // fit its line then would end the next reading there, and every
+            // later setting would be lost. It keeps its default instead.
+            if (a.isEmpty() || (i >= 2 && a.size() > ZeilenLeser::MaxZeichen - 2))
                 continue;
             switch (i) {
             case 0: FlagLesen(a, Aktiv); break;

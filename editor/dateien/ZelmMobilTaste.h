@@ -14,6 +14,9 @@ public:
     enum { SL1 = 0, Art = 1, Nummer = 2, Zustand = 3, FarbeEin = 4, FarbeAus = 5, WerteJeLogik = 6 };
     // The key's face holds two lines of at most this many bytes.
     static constexpr int TextZeileLaenge = 8;
+    // What the key editor holds of the description and of the command.
+    static constexpr int BeschreibungLaenge = 15;
+    static constexpr int BefehlLaenge = 255;
 
     ZelmMobilTaste();
     ~ZelmMobilTaste();

@@ -97,11 +97,19 @@ void ZelmMobilTastenTabelle::ZeileAnwenden(ZelmMobilTaste& t, int index, const Q
         if (f.isEmpty())
             continue;
         switch (k) {
-        case 0: t.Beschreibung = f; break;
+        // Texts are held to what the key editor holds, so that the line the
+        // key is written back in always stays readable: a longer one would
+        // end the next reading there and lose every later key. A command is
+        // not cut (a cut one could mean something else): a longer one is
+        // not taken.
+        case 0: t.Beschreibung = f.left(ZelmMobilTaste::BeschreibungLaenge); break;
         case 1: t.TextZeile1 = f.left(ZelmMobilTaste::TextZeileLaenge); break;
         case 2: t.TextZeile2 = f.left(ZelmMobilTaste::TextZeileLaenge); break;
         case 3: t.TBTyp = TextDatei::Zahl(f); break;
-        case 4: t.TBSyntax = f; break;
+        case 4:
+            if (f.size() <= ZelmMobilTaste::BefehlLaenge)
+                t.TBSyntax = f;
+            break;
         default: {
             const int logik = (k - 5) / ZelmMobilTaste::WerteJeLogik;
             const int pos = (k - 5) % ZelmMobilTaste::WerteJeLogik;

@@ -89,6 +89,14 @@ private slots:
             << QByteArray("\n\n\n\n\n\n1;1\n\n0;0;0;1;;\n") << false << 2 << "localhost" << "1883" << "" << 0x83;
         QTest::newRow("a text with ';' is cut") << QByteArray("\n\n\n\n\nab;cd;;\n") << false << 2 << "localhost"
                                                 << "1883" << "ab" << 0;
+        // Written back with ";;", a longer text would end the next reading
+        // at its line and lose every later setting.
+        QTest::newRow("text too long to write back keeps its default")
+            << QByteArray("1;;\n2;;\n" + QByteArray(998, 'b') + "\n1884;;\nich;;\ngeheim;;\n") << true << 2
+            << "localhost" << "1884" << "geheim" << 0;
+        QTest::newRow("longest text that can be written back")
+            << QByteArray("\n\n\n\n\n" + QByteArray(997, 'p') + "\n") << false << 2 << "localhost" << "1883"
+            << QString(997, 'p') << 0;
         QTest::newRow("long line ends reading")
             << QByteArray("1;;\n" + QByteArray(1000, '9') + ";;\nhost;;\n") << true << 2 << "localhost" << "1883" << ""
             << 0;
@@ -115,6 +123,16 @@ private slots:
             for (int c = 0; c < 4; ++c)
                 andere += (g != 0 && g != 2) && m.PublishFlags[g][c];
         QCOMPARE(andere, 0);
+    }
+
+    void whatWasReadReadsBackTheSame()
+    {
+        MQTTEinstellungen m;
+        m.InhaltAnwenden("1;;\n2;;\n" + QByteArray(998, 'b') + "\n1884;;\nich;;\ngeheim;;\n1;1;0;1;;\n");
+        MQTTEinstellungen wieder;
+        wieder.InhaltAnwenden(m.Inhalt());
+        QCOMPARE(wieder.Inhalt(), m.Inhalt());
+        QCOMPARE(wieder.Passwort, QStringLiteral("geheim"));
     }
 
     void linesPast25AreIgnored()

@@ -134,6 +134,37 @@ private slots:
             << 40 << QByteArray("41;;Stellwerk1;") << QByteArray() << QByteArray("Stellwer") << 0 << leer;
         QTest::newRow("the line's place chooses the key, not its number")
             << 40 << QByteArray("7;Lok;") << QByteArray("Lok") << QByteArray() << 0 << leer;
+        QTest::newRow("description held at 15 bytes")
+            << 40 << QByteArray("41;Einfahrt West Gleis 3;") << QByteArray("Einfahrt West G") << QByteArray() << 0
+            << leer;
+    }
+
+    // A key is written back with all its fields; from a hand-made line with
+    // a long text that line grew past what a reading takes, and every key
+    // after it was lost at the next start.
+    void longTextsStayReadableWhenWrittenBack_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QByteArray>("befehl");
+        QTest::newRow("long description") << QByteArray("1;\n").repeated(10) + "11;" + QByteArray(990, 'd') + ";\n12;x;\n"
+                                          << QByteArray();
+        QTest::newRow("long command not taken")
+            << QByteArray("1;\n").repeated(10) + "11;;;;;" + QByteArray(900, 's') + ";\n12;x;\n" << QByteArray();
+        QTest::newRow("command of 255 characters taken")
+            << QByteArray("1;\n").repeated(10) + "11;;;;;" + QByteArray(255, 's') + ";\n12;x;\n" << QByteArray(255, 's');
+    }
+
+    void longTextsStayReadableWhenWrittenBack()
+    {
+        QFETCH(QByteArray, inhalt);
+        ZelmMobilTastenTabelle t;
+        t.InhaltAnwenden(inhalt);
+        QTEST(t.Tasten[10].TBSyntax, "befehl");
+        ZelmMobilTastenTabelle wieder;
+        wieder.InhaltAnwenden(t.Inhalt());
+        QCOMPARE(wieder.Tasten[10].Beschreibung, t.Tasten[10].Beschreibung);
+        QCOMPARE(wieder.Tasten[10].TBSyntax, t.Tasten[10].TBSyntax);
+        QCOMPARE(wieder.Tasten[11].Beschreibung, QByteArray("x"));
     }
 
     void readerRules()
@@ -169,8 +200,8 @@ private slots:
 
         // 999 characters are still a line.
         ZelmMobilTastenTabelle u;
-        u.InhaltAnwenden("1;;;;;" + QByteArray(992, 'y') + ";\n2;;b;\n");
-        QCOMPARE(u.Tasten[0].TBSyntax.size(), 992);
+        u.InhaltAnwenden("1;;;;" + QByteArray(992, '0') + "7;\n2;;b;\n");
+        QCOMPARE(u.Tasten[0].TBTyp, 7);
         QCOMPARE(u.Tasten[1].TextZeile1, QByteArray("b"));
 
         ZelmMobilTastenTabelle v;
