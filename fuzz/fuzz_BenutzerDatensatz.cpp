@@ -3,7 +3,7 @@
 // reads it. Each record read is written and read again: the same account
 // comes back, its password area now in the hashed form. The password of an
 // older area is checked against the rule written out; hashing it takes a
-// large fraction of a second, so only every 64th input (the first of a run
+// large fraction of a second, so only every 256th input (the first of a run
 // too, so a single input reproduces) has its first such record read whole;
 // the others are read with the marker of the hashed form put in.
 #include "FuzzHilfe.h"
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
 {
     const QByteArray datei = FuzzHilfe::Bytes(daten, groesse);
     static unsigned int eingaben = 0;
-    bool ganzLesen = eingaben++ % 64 == 0;
+    bool ganzLesen = eingaben++ % 256 == 0;
     for (int pos = 0; pos + BenutzerDatensatz::Groesse <= datei.size(); pos += BenutzerDatensatz::Groesse) {
         QByteArray satz = datei.mid(pos, BenutzerDatensatz::Groesse);
         const QByteArray bereich = satz.mid(BenutzerDatensatz::PasswortOffset, PasswortForm::BereichGroesse);

@@ -1,10 +1,11 @@
 // A key-table file of the phone app as a user may have edited or copied it.
-// The table read is written and read again, twice: the reader gives the
-// static keys their description and entries without an element the colour
-// "Transparent", so the first file written may differ from the second, but
-// from then on the same file comes out.
+// The table read is written and read again. The file then written is the
+// first one but for the two changes the reader makes by rule: the static
+// keys get their description, and entries without an element the colour
+// "Transparent".
 #include "FuzzHilfe.h"
 
+#include "dateien/TastenFarben.h"
 #include "dateien/ZelmMobilTastenTabelle.h"
 
 using FuzzHilfe::Pruefen;
@@ -17,14 +18,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
     t->TastenZuruecksetzen();
     t->InhaltAnwenden(FuzzHilfe::Bytes(daten, groesse));
     for (const ZelmMobilTaste& taste : t->Tasten)
-        Pruefen(taste.TextZeile1.size() <= ZelmMobilTaste::TextZeileLaenge
-                && taste.TextZeile2.size() <= ZelmMobilTaste::TextZeileLaenge);
+        Pruefen(taste.Beschreibung.size() <= ZelmMobilTaste::BeschreibungLaenge
+                && taste.TextZeile1.size() <= ZelmMobilTaste::TextZeileLaenge
+                && taste.TextZeile2.size() <= ZelmMobilTaste::TextZeileLaenge
+                && taste.TBSyntax.size() <= ZelmMobilTaste::BefehlLaenge);
 
     wieder->TastenZuruecksetzen();
     wieder->InhaltAnwenden(t->Inhalt());
-    const QByteArray inhalt = wieder->Inhalt();
-    t->TastenZuruecksetzen();
-    t->InhaltAnwenden(inhalt);
-    Pruefen(t->Inhalt() == inhalt);
+
+    for (int i = 0; i < ZelmMobilTastenTabelle::AnzahlTasten; ++i) {
+        ZelmMobilTaste& taste = t->Tasten[i];
+        if (i < ZelmMobilTastenTabelle::StatischeTasten)
+            taste.Beschreibung = "Statische Taste";
+        for (auto& logik : taste.StatusLogik) {
+            if (logik[ZelmMobilTaste::Art] == 0)
+                logik[ZelmMobilTaste::FarbeEin] = logik[ZelmMobilTaste::FarbeAus] = TastenFarben::Transparent;
+        }
+    }
+    Pruefen(wieder->Inhalt() == t->Inhalt());
     return 0;
 }
