@@ -32,8 +32,10 @@ QCheckBox* PublishBox(const QWidget* seite, int gruppe, int spalte)
                                             .arg(spalte));
 }
 
-// Printable Latin-1 without ";": what a key-table field can carry.
-QValidator* TastenTextPruefer(QObject* parent)
+// Printable Latin-1 without ";": what a field of the key tables and of the
+// MQTT file can carry (the files end a value at ";" and hold one byte per
+// character).
+QValidator* TextPruefer(QObject* parent)
 {
     return new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[\\x{0020}-\\x{003A}\\x{003C}-\\x{007E}\\x{00A0}-\\x{00FF}]*")), parent);
@@ -119,7 +121,7 @@ AnlageDaten::AnlageDaten(QWidget* parent, std::function<bool(QByteArray&)> konfi
                 c->addItem(TastenFarben::ComboName(i));
     for (QLineEdit* e : {ui.lineEdit_Beschreibung, ui.lineEdit_TextZeile1, ui.lineEdit_TextZeile2,
                          ui.lineEdit_VykAktionsBefehl})
-        e->setValidator(TastenTextPruefer(e));
+        e->setValidator(TextPruefer(e));
 
     // Turntable: the record onto its pages, then the pages' changes are
     // connected, so the filling writes nothing.
@@ -133,6 +135,13 @@ AnlageDaten::AnlageDaten(QWidget* parent, std::function<bool(QByteArray&)> konfi
     gleise->verticalHeader()->setDefaultSectionSize(18);
     for (QLineEdit* e : {ui.lineEditTextB1, ui.lineEditTextB2})
         e->setValidator(KSRTextPruefer(e));
+    for (int n = 1; n <= KSRKonfiguration::AnzahlAbgaenge; ++n)
+        mKSRFreigabe[n] = findChild<QCheckBox*>(QStringLiteral("KSQ_Gleisfreigabe%1").arg(n));
+    // A held arrow or a typed number changes a page many times a second: the
+    // record follows each change, the file the settled value.
+    mKSRSchreibTimer.setSingleShot(true);
+    mKSRSchreibTimer.setInterval(KSRSchreibVerzoegerung);
+    connect(&mKSRSchreibTimer, &QTimer::timeout, this, &AnlageDaten::KSRAenderungSchreiben);
     KSRKonfigurationLesen();
     ui.textLabeKonfigKSRCOM->setText(QStringLiteral("COM ???"));
     for (QSpinBox* s : {ui.VykTastennummer_Buehne, ui.spinBox_DrehscheibeNr, ui.spinBoxKonfigKSRCOM, ui.spinBox_Block,
@@ -140,14 +149,14 @@ AnlageDaten::AnlageDaten(QWidget* parent, std::function<bool(QByteArray&)> konfi
         connect(s, &QSpinBox::valueChanged, this, &AnlageDaten::KSRuebernehmen);
     connect(ui.comboBox_DrehscheibeTyp, &QComboBox::currentIndexChanged, this, &AnlageDaten::KSRuebernehmen);
     for (QCheckBox* c : {ui.checkBox_SteuertastenAnzeigen, ui.checkBox_BuehnentastenAnzeigen,
-                         ui.checkBox_DrehbuehneAusblendenPol, ui.checkBox_AbgangsGleiseAusblendenPol,
-                         ui.checkBox_AbgangsGleiseAusblendenKreis})
+                         ui.checkBox_DrehbuehneAusblendenPol, ui.checkBox_BuehneLeerAuffahrtHaeuschen,
+                         ui.checkBox_AbgangsGleiseAusblendenPol, ui.checkBox_AbgangsGleiseAusblendenKreis})
         connect(c, &QCheckBox::stateChanged, this, &AnlageDaten::KSRuebernehmen);
     for (int n = 1; n <= KSRKonfiguration::AnzahlAbgaenge; ++n)
-        connect(findChild<QCheckBox*>(QStringLiteral("KSQ_Gleisfreigabe%1").arg(n)), &QCheckBox::stateChanged, this,
-                &AnlageDaten::KSRuebernehmen);
+        connect(mKSRFreigabe[n], &QCheckBox::stateChanged, this, &AnlageDaten::KSRuebernehmen);
     for (QLineEdit* e : {ui.lineEditTextB1, ui.lineEditTextB2})
         connect(e, &QLineEdit::textChanged, this, &AnlageDaten::KSRuebernehmen);
+    connect(gleise, &QTableWidget::itemChanged, this, &AnlageDaten::KSRuebernehmen);
     for (QRadioButton* r : {ui.radioButton_ModusAutomatik, ui.radioButton_ModusTest})
         connect(r, &QRadioButton::clicked, this, &AnlageDaten::on_ValueChangeKSRModus);
 
@@ -165,8 +174,12 @@ AnlageDaten::AnlageDaten(QWidget* parent, std::function<bool(QByteArray&)> konfi
     connect(ui.checkBoxMQTTAktivieren, &QCheckBox::stateChanged, this, &AnlageDaten::SlotMQTTUpdate);
     connect(ui.spinBox_MQTT_UpdateTime, &QSpinBox::valueChanged, this, &AnlageDaten::SlotMQTTUpdate);
     for (QLineEdit* e : {ui.lineEdit_MQTTBroker, ui.lineEdit_MQTTPort, ui.lineEdit_MQTTUsername,
-                         ui.lineEdit_MQTTPassword})
+                         ui.lineEdit_MQTTPassword}) {
+        // A ";" would end the value in the file: a password read back cut
+        // makes the broker refuse the login after the next start.
+        e->setValidator(TextPruefer(e));
         connect(e, &QLineEdit::textEdited, this, &AnlageDaten::SlotMQTTUpdate);
+    }
     for (int gruppe = 0; gruppe < MQTTEinstellungen::AnzahlGruppen; ++gruppe)
         for (int c = 0; c < MQTTEinstellungen::AnzahlSpalten; ++c)
             connect(PublishBox(ui.MQTTIoT, gruppe, c), &QCheckBox::stateChanged, this, &AnlageDaten::SlotMQTTUpdate);
@@ -175,7 +188,11 @@ AnlageDaten::AnlageDaten(QWidget* parent, std::function<bool(QByteArray&)> konfi
     ZelmMobilIntervall = ZelmMobilTastenDienste::StandardIntervall;
 }
 
-AnlageDaten::~AnlageDaten() = default;
+AnlageDaten::~AnlageDaten()
+{
+    // A change typed just before the end still reaches the file.
+    KSRAenderungSchreiben();
+}
 
 void AnlageDaten::KonfigurationLoesen()
 {
@@ -196,6 +213,8 @@ QByteArray AnlageDaten::KSRDateiName()
 
 void AnlageDaten::KSRKonfigurationLesen()
 {
+    // A change still waiting goes to the file it was made for first.
+    KSRAenderungSchreiben();
     KSRKonfigurationsDatei::Lesen(KSRDateiName(), KSRDaten);
     // After another file was chosen the pages must show that file: their
     // old values would otherwise be written into it with the next change.
@@ -223,7 +242,7 @@ void AnlageDaten::KSRInsFormular()
     ui.checkBox_DrehbuehneAusblendenPol->setChecked(k.DrehbuehneAusblendenPol != 0);
     ui.checkBox_BuehneLeerAuffahrtHaeuschen->setChecked(k.BuehneLeerAuffahrtHaeuschen != 0);
     for (int n = 1; n <= KSRKonfiguration::AnzahlAbgaenge; ++n)
-        findChild<QCheckBox*>(QStringLiteral("KSQ_Gleisfreigabe%1").arg(n))->setChecked(k.Gleisfreigabe[n] != 0);
+        mKSRFreigabe[n]->setChecked(k.Gleisfreigabe[n] != 0);
     ui.checkBox_AbgangsGleiseAusblendenPol->setChecked(k.AbgangsGleiseAusblendenPol != 0);
     ui.checkBox_AbgangsGleiseAusblendenKreis->setChecked(k.AbgangsGleiseAusblendenKreis != 0);
     for (int c = 0; c < KSRSpalten; ++c) {
@@ -248,7 +267,7 @@ void AnlageDaten::KSRDatenAusFormular()
     k.AbgangsGleiseAusblendenPol = ui.checkBox_AbgangsGleiseAusblendenPol->isChecked() ? 1 : 0;
     k.AbgangsGleiseAusblendenKreis = ui.checkBox_AbgangsGleiseAusblendenKreis->isChecked() ? 1 : 0;
     for (int n = 1; n <= KSRKonfiguration::AnzahlAbgaenge; ++n)
-        k.Gleisfreigabe[n] = findChild<QCheckBox*>(QStringLiteral("KSQ_Gleisfreigabe%1").arg(n))->isChecked() ? 1 : 0;
+        k.Gleisfreigabe[n] = mKSRFreigabe[n]->isChecked() ? 1 : 0;
     auto text = [](const QLineEdit* e, char (&ziel)[KSRKonfiguration::TextGroesse]) {
         const QByteArray t = e->text().toLatin1().left(KSRKonfiguration::TextGroesse - 1);
         std::memset(ziel, 0, sizeof ziel);
@@ -267,6 +286,9 @@ void AnlageDaten::KSRDatenAusFormular()
 
 void AnlageDaten::on_pushButtonKSR_KonfigurationSpeichern_clicked()
 {
+    // This write takes whatever was waiting.
+    mKSRSchreibTimer.stop();
+    mKSRAenderung = false;
     KSRDaten.ComPort = ui.spinBoxKonfigKSRCOM->value();
     KSRDatenAusFormular();
     KSRKonfigurationsDatei::Schreiben(KSRDateiName(), KSRDaten);
@@ -274,8 +296,24 @@ void AnlageDaten::on_pushButtonKSR_KonfigurationSpeichern_clicked()
 
 void AnlageDaten::KSRuebernehmen()
 {
+    // The record at once, for the turntable link and the panel server; the
+    // file once the pages have been still for a moment.
+    KSRDaten.ComPort = ui.spinBoxKonfigKSRCOM->value();
     KSRDatenAusFormular();
-    on_pushButtonKSR_KonfigurationSpeichern_clicked();
+    if (!mKSRAenderung) {
+        mKSRAenderung = true;
+        mKSRAenderungDatei = KSRDateiName();
+    }
+    mKSRSchreibTimer.start();
+}
+
+void AnlageDaten::KSRAenderungSchreiben()
+{
+    mKSRSchreibTimer.stop();
+    if (!mKSRAenderung)
+        return;
+    mKSRAenderung = false;
+    KSRKonfigurationsDatei::Schreiben(mKSRAenderungDatei, KSRDaten);
 }
 
 // ---- turntable page and test panel
@@ -651,8 +689,10 @@ void AnlageDaten::BeschreibungenLesen(QTableWidget* tabelle, int spalte, const Q
     for (int r = 0; r < tabelle->rowCount(); ++r)
         if (QTableWidgetItem* it = tabelle->item(r, spalte))
             it->setText(QString());
+    const QString name = Namen.Name();
+    mBeschreibungenGelesenUnter.insert(endung, name);
     QMap<int, QByteArray> texte;
-    if (!BeschreibungsDatei::Lesen(Namen.Pfad(endung), texte))
+    if (!BeschreibungsDatei::Lesen(AnlagenName::PfadFuer(name, endung), texte))
         return;
     for (auto it = texte.cbegin(); it != texte.cend(); ++it)
         ZelleSetzen(tabelle, it.key() - 1, spalte, QString::fromLatin1(it.value()));
@@ -684,7 +724,12 @@ void AnlageDaten::BeschreibungenSpeichern(QTableWidget* tabelle, int spalte, con
         const QTableWidgetItem* it = tabelle->item(r, spalte);
         texte.append(it ? BeschreibungsDatei::Bereinigt(it->text()).toLatin1() : QByteArray());
     }
-    BeschreibungsDatei::Schreiben(Namen.Pfad(endung), texte);
+    // Back under the name the texts were read under: the announced name
+    // changes with the first frame of a transfer and stays changed when the
+    // transfer breaks off, and these texts are not the new layout's.
+    const auto gelesen = mBeschreibungenGelesenUnter.constFind(endung);
+    const QString name = gelesen != mBeschreibungenGelesenUnter.cend() ? *gelesen : Namen.Name();
+    BeschreibungsDatei::Schreiben(AnlagenName::PfadFuer(name, endung), texte);
     emit BeschreibungenGespeichert();
 }
 

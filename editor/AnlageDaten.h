@@ -8,8 +8,10 @@
 #include "ui_AnlageDaten.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QPoint>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -18,6 +20,7 @@
 class KSRSeite;
 class KSRStadeMaschine;
 class KSRVerbindung;
+class QCheckBox;
 class QComboBox;
 class QTableWidget;
 
@@ -67,6 +70,11 @@ public:
     void KSRKonfigurationLesen();
     // The two configuration pages into the record (not the COM port).
     void KSRDatenAusFormular();
+    // Writes the turntable file now when a change of the pages is still
+    // waiting for it (the pages write once their values settle).
+    void KSRAenderungSchreiben();
+    // How long the pages wait after a change before they write, ms.
+    static constexpr int KSRSchreibVerzoegerung = 500;
 
     // The turntable link shows itself on this page and reads its test
     // panel; the page's buttons put `maschine` into its states.
@@ -165,6 +173,16 @@ private:
 
     std::function<bool(QByteArray&)> mKSRDateiQuelle;
     QByteArray mKSRDatei;
+    // A change of the turntable pages not yet in the file, and the file it
+    // belongs to (named when the change was made).
+    QTimer mKSRSchreibTimer;
+    bool mKSRAenderung = false;
+    QByteArray mKSRAenderungDatei;
+    // The exits' check boxes, looked up once.
+    QCheckBox* mKSRFreigabe[KSRKonfiguration::AnzahlAbgaenge + 1] = {};
+    // Layout name each description table was read under, by file ending: its
+    // texts are saved back there, whatever the layout is called meanwhile.
+    QMap<QString, QString> mBeschreibungenGelesenUnter;
     std::unique_ptr<KSRSeite> mKSRSeite;
     KSRVerbindung* mKSRLink = nullptr;
     KSRStadeMaschine* mKSRMaschine = nullptr;

@@ -1,5 +1,6 @@
 #include "KSRSeite.h"
 
+#include "anzeige/Anzeigegrenzen.h"
 #include "ui_AnlageDaten.h"
 
 #include <QPalette>
@@ -63,7 +64,12 @@ void KSRSeite::Zeigen(Anzeige a, const QString& text, const QColor& hintergrund)
 
 void KSRSeite::Protokollieren(const QString& zeile)
 {
-    mUi.listBox_KSRLog->insertItem(0, zeile);
+    // Newest line first; the oldest go once the list is full, so a long run
+    // with the log on does not grow it without end.
+    QListWidget* liste = mUi.listBox_KSRLog;
+    liste->insertItem(0, zeile);
+    while (liste->count() > Anzeigegrenzen::ProtokollZeilen)
+        delete liste->takeItem(liste->count() - 1);
 }
 
 void KSRSeite::Parameter1Zeigen(const int (&werte)[8])

@@ -1,6 +1,7 @@
 #include "Vyk_Manager.h"
 
 #include "anzeige/Anzeigefarbe.h"
+#include "anzeige/Anzeigegrenzen.h"
 #include "AnalogUhr.h"
 #include "AnlageDaten.h"
 #include "Anweisungen.h"
@@ -540,7 +541,7 @@ void Vyk_Manager::DatFehlerZeileAnzeigen(const QString& text)
 {
     // The newest rows stay; a peer asked again and again must not grow the
     // table without end.
-    if (mDatFehlerZeilen >= DatFehlerZeilenHoechstens) {
+    if (mDatFehlerZeilen >= Anzeigegrenzen::DatFehlerZeilen) {
         ui.tableDAT->removeRow(0);
         --mDatFehlerZeilen;
     }

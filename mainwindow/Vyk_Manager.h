@@ -299,7 +299,6 @@ private:
 
     // Rows written into the transfer table during this run.
     int mDatFehlerZeilen = 0;
-    static constexpr int DatFehlerZeilenHoechstens = 200;
 };
 
 extern Vyk_Manager* VykManagerInstanz;

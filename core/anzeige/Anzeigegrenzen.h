@@ -13,6 +13,9 @@ constexpr int ProtokollZeilen = 10000;
 // Short views an operator reads at a glance: newest lines kept.
 constexpr int KurzeAnsichtZeilen = 1000;
 
+// Rows of the main window's table of data-file transfer errors: newest kept.
+constexpr int DatFehlerZeilen = 200;
+
 }
 
 #endif

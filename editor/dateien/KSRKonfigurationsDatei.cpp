@@ -86,18 +86,30 @@ QByteArray Schalter(qint32 wert)
 
 } // namespace
 
+namespace {
+
+// Directory of a slot (created when missing), "/", name; empty while the
+// slot is empty: "/" + name would reach the file system's root.
+QString ImVerzeichnis(int slot, const QByteArray& dateiname)
+{
+    const QString verzeichnis = VerzeichnisTabelle.Verzeichnis[slot];
+    if (verzeichnis.isEmpty())
+        return QString();
+    return Verzeichnisse::VerzeichnisAnlegen(verzeichnis) + QLatin1Char('/') + QString::fromLatin1(dateiname);
+}
+
+} // namespace
+
 QString KSRKonfigurationsDatei::Pfad(const QByteArray& dateiname)
 {
-    return Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[6]) + QLatin1Char('/') +
-           QString::fromLatin1(dateiname);
+    return ImVerzeichnis(6, dateiname);
 }
 
 void KSRKonfigurationsDatei::AltenOrtUebernehmen()
 {
-    const QString alt = Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[2]) + QLatin1Char('/') +
-                        QLatin1String(AlterName);
+    const QString alt = ImVerzeichnis(2, AlterName);
     const QString neu = Pfad(AlterName);
-    if (!QFile::exists(alt))
+    if (alt.isEmpty() || neu.isEmpty() || !QFile::exists(alt))
         return;
     const bool schonDa = QFile::exists(neu);
     const bool kopiert = !schonDa && QFile::copy(alt, neu);

@@ -16,7 +16,8 @@ public:
     // The name files had before they moved into the KSR directory.
     static const char* const AlterName;
 
-    // KSR directory (created when missing) + "/" + name.
+    // KSR directory (created when missing) + "/" + name; empty while the
+    // directory table has no KSR directory (nothing is read or written then).
     static QString Pfad(const QByteArray& dateiname);
 
     // Moves "KSR_Config.dat" from the system directory into the KSR

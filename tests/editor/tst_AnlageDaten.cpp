@@ -348,7 +348,89 @@ private slots:
         QCOMPARE(z.value(23), QByteArray("0;0;0;1;;\r"));
     }
 
+    // The file ends a value at ";" and holds Latin-1: what it cannot carry
+    // back cannot be typed, as in the key editor.
+    void mqttFieldsRefuseWhatTheFileCannotCarry_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<int>("zeile");
+        QTest::newRow("broker") << "lineEdit_MQTTBroker" << 2;
+        QTest::newRow("port") << "lineEdit_MQTTPort" << 3;
+        QTest::newRow("user") << "lineEdit_MQTTUsername" << 4;
+        QTest::newRow("password") << "lineEdit_MQTTPassword" << 5;
+    }
+
+    void mqttFieldsRefuseWhatTheFileCannotCarry()
+    {
+        QFETCH(QString, feld);
+        QFETCH(int, zeile);
+        Welt w;
+        AnlageDaten* e = w.bauen();
+        auto* f = e->findChild<QLineEdit*>(feld);
+        QVERIFY(f);
+        f->clear();
+        // Typed one character at a time, also those no key of the test's
+        // keyboard gives.
+        for (const QChar c : QStringLiteral("p;w \u00e4\u20ac#1")) {
+            QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(f, &druck);
+        }
+        QCOMPARE(f->text(), QStringLiteral("pw \u00e4#1"));
+        // A pasted text with a ";" is refused whole.
+        f->selectAll();
+        f->insert(QStringLiteral("x;y"));
+        QCOMPARE(f->text(), QStringLiteral("pw \u00e4#1"));
+
+        e->ui.pushButtonMQTTDatenSpeichern1->click();
+        QCOMPARE(TestUmgebung::DateiLesen(Daten + "anlage_MQTTDaten.txt").split('\n').value(zeile),
+                 QByteArray("pw \xe4#1;;\r"));
+        // After a restart the broker gets what was typed, whole.
+        w.e.reset();
+        e = w.bauen();
+        QCOMPARE(e->findChild<QLineEdit*>(feld)->text(), QStringLiteral("pw \u00e4#1"));
+    }
+
     // ---- description pages
+
+    // Texts read for one layout go back to that layout's files, also when
+    // the announced layout changed since (a transfer that broke off, a
+    // settings save refused) and nothing was read again.
+    void descriptionsAreSavedUnderTheNameTheyWereReadUnder_data()
+    {
+        QTest::addColumn<bool>("route");
+        QTest::newRow("routes") << true;
+        QTest::newRow("driving orders") << false;
+    }
+
+    void descriptionsAreSavedUnderTheNameTheyWereReadUnder()
+    {
+        QFETCH(bool, route);
+        Welt w;
+        const QString endung = route ? "_Route.txt" : "_Fahrauftrag.txt";
+        TestUmgebung::DateiSchreiben(Daten + "anlage" + endung, "2;nord;\r\n");
+        TestUmgebung::DateiSchreiben(Daten + "sued" + endung, "3;sued;\r\n");
+        AnlageDaten* e = w.bauen();
+        QTableWidget* t = route ? e->ui.tableRouteBeschreibungen : e->ui.tableFahrauftragBeschreibungen;
+        const int spalte = route ? 0 : 1;
+        QPushButton* speichern =
+            route ? e->ui.pushButtonRouteBeschreibungenSpeichern : e->ui.pushButtonFahrauftragBeschreibungenSpeichern;
+        route ? e->RouteBeschreibungenLesen() : e->FahrauftragBeschreibungenLesen();
+        QCOMPARE(t->item(1, spalte)->text(), QString("nord"));
+
+        std::strcpy(VykDatenInstanz->DatDateiName, "sued");
+        t->setItem(4, spalte, new QTableWidgetItem("auch nord"));
+        speichern->click();
+        QCOMPARE(TestUmgebung::DateiLesen(Daten + "anlage" + endung), QByteArray("2;nord;\r\n5;auch nord;\r\n"));
+        QCOMPARE(TestUmgebung::DateiLesen(Daten + "sued" + endung), QByteArray("3;sued;\r\n"));
+
+        // Read again: now they are the new layout's texts.
+        route ? e->RouteBeschreibungenLesen() : e->FahrauftragBeschreibungenLesen();
+        t->setItem(5, spalte, new QTableWidgetItem("neu"));
+        speichern->click();
+        QCOMPARE(TestUmgebung::DateiLesen(Daten + "sued" + endung), QByteArray("3;sued;\r\n6;neu;\r\n"));
+        QCOMPARE(TestUmgebung::DateiLesen(Daten + "anlage" + endung), QByteArray("2;nord;\r\n5;auch nord;\r\n"));
+    }
+
 
     void descriptionsSaveThenRead()
     {

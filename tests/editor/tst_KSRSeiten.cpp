@@ -1,6 +1,8 @@
 #include "AnlageDaten.h"
+#include "KSRSeite.h"
 
 #include "SimKSRSteuerung.h"
+#include "anzeige/Anzeigegrenzen.h"
 #include "TestUmgebung.h"
 #include "files/TextDatei.h"
 #include "platform/NullModemPaar.h"
@@ -154,8 +156,10 @@ private slots:
         QCOMPARE(t->columnWidth(4), 33);
         QCOMPARE(e->ui.tabWidget_2->currentWidget(), e->ui.Seite);
 
-        // The first connected change writes the whole file from the pages.
+        // The first connected change writes the whole file from the pages,
+        // once they are still.
         e->ui.spinBox_Block->setValue(12);
+        e->KSRAenderungSchreiben();
         const QList<QByteArray> z = Zeilen(w.pfad());
         QCOMPARE(z.size(), 22);
         QCOMPARE(z[0], QByteArray("1;\r"));
@@ -233,6 +237,7 @@ private slots:
 
         // The next change goes to the new file with the new file's values.
         e->ui.spinBox_SchalterKehr->setValue(9);
+        e->KSRAenderungSchreiben();
         const QList<QByteArray> z = Zeilen(KSR + "neu.dat");
         QCOMPARE(z.size(), 22);
         QCOMPARE(z[1], QByteArray("200;\r"));
@@ -241,25 +246,128 @@ private slots:
         QCOMPARE(Zeilen(KSR + "alt.dat")[1], QByteArray("100;\r"));
     }
 
-    void connectedWidgetsWriteTheFileOthersWaitForTheNextChange()
+    // The exit table and the empty-bridge check box save themselves like
+    // every other widget of the pages: the record the turntable link reads
+    // follows at once, and the file has them at exit with nothing else
+    // changed.
+    void everyWidgetOfThePagesReachesTheRecordAndTheFile()
     {
         Welt w;
         AnlageDaten* e = w.bauen();
-        // Not connected: a cell and the empty-bridge check box.
-        e->ui.tableDrehscheibeGleiseKonfig->item(2, 4)->setText(QStringLiteral("1005"));
-        e->ui.tableDrehscheibeGleiseKonfig->item(3, 4)->setText(QStringLiteral("Relais"));
-        e->ui.checkBox_BuehneLeerAuffahrtHaeuschen->setChecked(true);
-        QVERIFY(!QFileInfo::exists(w.pfad()));
-        QCOMPARE(e->KSRDaten.GleisSpalteRel[3], 0);
-
-        Freigabe(e, 17)->setChecked(true);
+        QTableWidget* t = e->ui.tableDrehscheibeGleiseKonfig;
+        t->item(2, 4)->setText(QStringLiteral("1005"));
         QCOMPARE(e->KSRDaten.GleisSpalteRel[3], 1005);
-        QCOMPARE(e->KSRDaten.GleisSpalteRel[4], 0);
-        QCOMPARE(e->KSRDaten.Gleisfreigabe[17], quint8(1));
+        t->item(3, 1)->setText(QStringLiteral("55"));
+        QCOMPARE(e->KSRDaten.GleisSpalteFstr[4], 55);
+        t->item(3, 1)->setText(QStringLiteral("Relais"));
+        QCOMPARE(e->KSRDaten.GleisSpalteFstr[4], 0);
+        t->item(0, 1)->setText(QStringLiteral(" 77"));
+        QCOMPARE(e->KSRDaten.GleisSpalteFstr[1], 77);
+        e->ui.checkBox_BuehneLeerAuffahrtHaeuschen->setChecked(true);
+        QCOMPARE(e->KSRDaten.BuehneLeerAuffahrtHaeuschen, 1);
+
+        // A cell edited as the user does it, through its editor.
+        t->setCurrentCell(5, 2);
+        t->editItem(t->item(5, 2));
+        QLineEdit* ed = t->findChild<QLineEdit*>();
+        QVERIFY(ed);
+        ed->selectAll();
+        QTest::keyClicks(ed, "412");
+        QTest::keyClick(ed, Qt::Key_Return); // commits on the next turn of the event loop
+        QTRY_COMPARE_WITH_TIMEOUT(e->KSRDaten.GleisSpalteQSch[6], 412, 20000);
+
+        w.e.reset();
         const QList<QByteArray> z = Zeilen(w.pfad());
+        QCOMPARE(z.size(), 22);
         QCOMPARE(z[11], QByteArray("1;\r"));
+        QVERIFY(z[14].startsWith("77;0;0;0;"));
+        QVERIFY(z[15].startsWith("0;0;0;0;0;412;0;"));
         QVERIFY(z[17].startsWith("0;0;1005;0;"));
-        QCOMPARE(z[12].mid(32, 2), QByteArray("1;"));
+    }
+
+    // Each step of a spin box (a held arrow, a typed number) is one change:
+    // the record follows every one, the file is written once they settle.
+    void stepsAreWrittenOnceTheValueSettles()
+    {
+        Welt w;
+        AnlageDaten* e = w.bauen();
+        for (int i = 0; i < 20; ++i)
+            e->ui.spinBox_Block->stepUp();
+        QTest::keyClicks(e->ui.lineEditTextB1, "abc");
+        QCOMPARE(e->KSRDaten.Block, 20);
+        QCOMPARE(QByteArray(e->KSRDaten.TextB1), QByteArray("abc"));
+        QVERIFY(!QFileInfo::exists(w.pfad()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(w.pfad()), 20000);
+        const QList<QByteArray> z = Zeilen(w.pfad());
+        QCOMPARE(z[1], QByteArray("20;\r"));
+        QCOMPARE(z[8], QByteArray("abc;\r"));
+    }
+
+    // Nothing typed is lost when the program ends right after it.
+    void aChangeRightBeforeTheEndReachesTheFile_data()
+    {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<int>("zeile");
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::newRow("spin box") << "spinBox_SchalterKehr" << 7 << QByteArray("1;\r");
+        QTest::newRow("check box") << "checkBox_BuehnentastenAnzeigen" << 5 << QByteArray("1;\r");
+        QTest::newRow("exit") << "KSQ_Gleisfreigabe48" << 12 << QByteArray("0;").repeated(47) + "1;\r";
+        QTest::newRow("text") << "lineEditTextB2" << 9 << QByteArray("x;\r");
+        QTest::newRow("COM port") << "spinBoxKonfigKSRCOM" << 0 << QByteArray("2;\r");
+    }
+
+    void aChangeRightBeforeTheEndReachesTheFile()
+    {
+        QFETCH(QString, widget);
+        QFETCH(int, zeile);
+        QFETCH(QByteArray, inhalt);
+        Welt w;
+        AnlageDaten* e = w.bauen();
+        QWidget* x = e->findChild<QWidget*>(widget);
+        QVERIFY(x);
+        if (auto* s = qobject_cast<QSpinBox*>(x))
+            s->stepUp();
+        else if (auto* c = qobject_cast<QCheckBox*>(x))
+            c->setChecked(true);
+        else if (auto* l = qobject_cast<QLineEdit*>(x))
+            QTest::keyClicks(l, "x");
+        // The configuration window goes first, then the editor.
+        e->KonfigurationLoesen();
+        w.e.reset();
+        QCOMPARE(Zeilen(w.pfad()).value(zeile), inhalt);
+    }
+
+    // Another turntable file chosen while a change waits: the change goes
+    // to the file it was made in, the new file is read untouched.
+    void aWaitingChangeGoesToItsOwnFileBeforeAnotherIsRead()
+    {
+        Welt w;
+        TestUmgebung::DateiSchreiben(KSR + "neu.dat", Datei({"4;", "200;"}));
+        w.ksrDatei = "alt.dat";
+        AnlageDaten* e = w.bauen();
+        e->ui.spinBox_Block->setValue(33);
+        w.ksrDatei = "neu.dat";
+        e->KSRKonfigurationLesen();
+        QCOMPARE(Zeilen(KSR + "alt.dat").value(1), QByteArray("33;\r"));
+        QCOMPARE(TestUmgebung::DateiLesen(KSR + "neu.dat"), Datei({"4;", "200;"}));
+        QCOMPARE(e->KSRDaten.Block, 200);
+        w.e.reset();
+        QCOMPARE(TestUmgebung::DateiLesen(KSR + "neu.dat"), Datei({"4;", "200;"}));
+    }
+
+    // With the log on for a long run the list keeps its newest lines only.
+    void logKeepsTheNewestLines()
+    {
+        Welt w;
+        AnlageDaten* e = w.bauen();
+        KSRSeite seite(e->ui);
+        const int grenze = Anzeigegrenzen::ProtokollZeilen;
+        for (int i = 0; i < grenze + 5; ++i)
+            seite.Protokollieren(QString::number(i));
+        QListWidget* liste = e->ui.listBox_KSRLog;
+        QCOMPARE(liste->count(), grenze);
+        QCOMPARE(liste->item(0)->text(), QString::number(grenze + 4));
+        QCOMPARE(liste->item(grenze - 1)->text(), QString("5"));
     }
 
     void turntableTextsRefuseSemicolonAndWhiteSpace()
@@ -271,6 +379,7 @@ private slots:
         QCOMPARE(e->ui.lineEditTextB1->text(), QString("abc"));
         QCOMPARE(e->ui.lineEditTextB2->text(), QString("Üxyz1"));
         QCOMPARE(QByteArray(e->KSRDaten.TextB2), QByteArray("\xDCxyz1"));
+        e->KSRAenderungSchreiben();
         const QList<QByteArray> z = Zeilen(w.pfad());
         QCOMPARE(z[8], QByteArray("abc;\r"));
         QCOMPARE(z[9], QByteArray("\xDCxyz1;\r"));

@@ -231,8 +231,10 @@ private slots:
         e->ui.radioButton_ModusTest->click();
         e->ui.pushButtonKSR_Start->click();
         QCOMPARE(f->KSRStade, 18);
-        // A change on the page goes to the configured file.
+        // A change on the page goes to the configured file, once the page
+        // is still.
         e->ui.spinBox_Block->setValue(78);
+        e->KSRAenderungSchreiben();
         QVERIFY(TestUmgebung::DateiLesen("../Vyk_KSR/drehsch.dat").startsWith("5;\r\n78;\r\n"));
     }
 

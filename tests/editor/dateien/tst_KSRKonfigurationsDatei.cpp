@@ -195,6 +195,18 @@ private slots:
         QCOMPARE(k.ComPort, 0);
     }
 
+    // Without its directory the file has no place: neither the reader nor
+    // the writer may fall back to "/" + name, the file system's root.
+    void withoutTheKSRDirectoryNothingIsReadOrWritten()
+    {
+        VerzeichnisTabelle.Verzeichnis[6].clear();
+        QCOMPARE(KSRKonfigurationsDatei::Pfad("KSR_Config.dat"), QString());
+        QVERIFY(!KSRKonfigurationsDatei::Schreiben("KSR_Config.dat", Beispiel()));
+        KSRKonfiguration k = Beispiel();
+        QVERIFY(!KSRKonfigurationsDatei::Lesen("KSR_Config.dat", k));
+        QVERIFY(Gleich(k, KSRKonfiguration()));
+    }
+
     void unwritableFileIsLeftAlone()
     {
         QVERIFY(QDir().mkpath("../Vyk_KSR/Ordner.dat"));
