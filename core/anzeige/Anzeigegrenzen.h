@@ -13,6 +13,11 @@ constexpr int ProtokollZeilen = 10000;
 // Short views an operator reads at a glance: newest lines kept.
 constexpr int KurzeAnsichtZeilen = 1000;
 
+// Message texts of the control program waiting for the throttle page or a
+// screen panel: newest texts kept (one for each of the 400 throttles and
+// more; a text holds a few lines).
+constexpr int Meldetexte = 1000;
+
 }
 
 #endif
