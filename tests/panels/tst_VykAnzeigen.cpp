@@ -162,11 +162,11 @@ private slots:
             erwartet << "^60";
         }
         QCOMPARE(TestUmgebung::Befehlstexte(), erwartet);
-        QVERIFY(!qobject_cast<QPushButton*>(QApplication::focusWidget()));
         // Through the window, as the keyboard delivers it: to the focus.
         QTest::keyClick(pad.windowHandle(), Qt::Key(taste));
         QCOMPARE(TestUmgebung::Befehlstexte(), erwartet);
         QVERIFY(pad.isVisible());
+        QVERIFY(!qobject_cast<QPushButton*>(QApplication::focusWidget()));
     }
 
     void closeButton()
