@@ -587,8 +587,7 @@ bool Konfiguration::DateiWaehlen(const QString& titel, QLineEdit* ziel, const QS
 
 void Konfiguration::LayoutLoeschen()
 {
-    QFile::remove(Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[0]) + QLatin1Char('/')
-                  + QLatin1String(VykStartBatch::RunDateiName));
+    VykStartBatch::RunDateiEntfernen();
     if (VykDatenInstanz) {
         VykDatenInstanz->AlleFahrreglerLoeschen();
         VykDatenInstanz->FahrstrassenLoeschen();

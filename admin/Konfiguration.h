@@ -56,9 +56,9 @@ public:
     void ComStatusText(bool ok);
 
     // The longest file names the choosers accept (the page's line edits).
-    static constexpr int DatNameHoechstens = 12;
-    static constexpr int KSRNameHoechstens = 14;
-    static constexpr int ZelmNameHoechstens = 30;
+    static constexpr int DatNameHoechstens = DatDateiHoechstLaenge;
+    static constexpr int KSRNameHoechstens = KSRDateiHoechstLaenge;
+    static constexpr int ZelmNameHoechstens = GleisplanHoechstLaenge;
     // A plain file name: letters, digits, '_' and '-', then "." and
     // `endung`; at most `hoechstens` characters.
     static bool DateinameZulaessig(const QString& name, const QString& endung, int hoechstens);

@@ -9,6 +9,7 @@
 #include "files/KurzSprintf.h"
 #include "files/TextDatei.h"
 #include "files/Verzeichnisse.h"
+#include "files/VykStartBatch.h"
 #include "VykBenutzeranmeldung.h"
 #include "seams/Hauptfenster.h"
 
@@ -30,8 +31,8 @@ const int SystemSlot = 2;
 const int DatSlots[3] = {3, 4, 5};
 const int StellpultSlot = 8;
 // The control program takes 8.3 names; the panel program longer ones.
-const int DatNameHoechstens = 12;
-const int ZelmNameHoechstens = 30;
+const int DatNameHoechstens = KonfigurationsWerte::DatDateiHoechstLaenge;
+const int ZelmNameHoechstens = KonfigurationsWerte::GleisplanHoechstLaenge;
 // A field this long without ';' is not a rights file.
 const int MaxFeldLaenge = 99999;
 
@@ -571,6 +572,8 @@ void Statusanzeigen::DATDateImportieren()
     struct Teil {
         QString quelle;
         QString ziele[3];
+        QByteArray inhalt;
+        bool gelesen = false;
         bool frei = false;
     };
     Teil teile[2];
@@ -583,10 +586,22 @@ void Statusanzeigen::DATDateImportieren()
 
     QStringList fehlend;
     QStringList fehlgeschlagen;
+    // Every source is read whole before anything is written: the chosen file
+    // may itself be one of the targets or one of their backups (a backup
+    // chosen to go back to it), which the backups below overwrite.
+    for (Teil& t : teile) {
+        if (!IstDatei(t.quelle))
+            fehlend << t.quelle;
+        else
+            t.gelesen = TextDatei::Lesen(t.quelle, t.inhalt);
+    }
     // Both questions come before any copy.
     for (Teil& t : teile) {
-        if (!IstDatei(t.quelle)) {
-            fehlend << t.quelle;
+        if (!IstDatei(t.quelle))
+            continue;
+        if (!t.gelesen) {
+            for (const QString& ziel : t.ziele)
+                fehlgeschlagen << ziel;
             continue;
         }
         // A file chosen inside Dat is its own target there: nothing to ask.
@@ -604,16 +619,27 @@ void Statusanzeigen::DATDateImportieren()
             fehlgeschlagen << sicherung;
     }
 
+    bool aktiveErsetzt = false;
+    const QString aktiv =
+        mEinstellungen ? Pfad(KonfigurationsWerte::DatSlot, QString::fromLatin1(mEinstellungen->DatDatei)) : QString();
     for (const Teil& t : teile) {
         if (!t.frei)
             continue;
         for (const QString& ziel : t.ziele) {
             if (Dateiuebertragung::GleicheDatei(t.quelle, ziel))
                 continue;
-            if (!Dateiuebertragung::Kopieren(t.quelle, ziel))
+            if (!TextDatei::Schreiben(ziel, t.inhalt)) {
                 fehlgeschlagen << ziel;
+                continue;
+            }
+            if (&t == &teile[0] && !aktiv.isEmpty() && Dateiuebertragung::GleicheDatei(ziel, aktiv))
+                aktiveErsetzt = true;
         }
     }
+    // The control program's start file carries what the launcher patched
+    // into the old layout file; without it the next start patches the new one.
+    if (aktiveErsetzt)
+        VykStartBatch::RunDateiEntfernen();
 
     if (!fehlend.isEmpty() || !fehlgeschlagen.isEmpty()) {
         FehlerMelden(QStringLiteral("Fehler bei der Importierung"), fehlend, fehlgeschlagen);

@@ -154,6 +154,17 @@ Vyk_Manager_Install::Vyk_Manager_Install(Konfiguration* konfiguration, Statusanz
     TimerBlinken->start(1000);
 }
 
+bool Vyk_Manager_Install::StartenErlaubt(QWidget* eltern)
+{
+    if (Hauptfenster::Instanz && Hauptfenster::Instanz->BedienrechtPruefen(Konfigurationsrecht))
+        return true;
+    Dialoge::Zeigen(eltern, Dialoge::Kritisch, QString::fromUtf8("Fehler : Einrichtung nicht möglich"),
+                    QString::fromUtf8("Die Einrichtung stellt die COM-Schnittstellen des Vyk-Managers und des "
+                                      "Vyk-Programms ein.\nUm sie starten zu können, muß ein Benutzer mit dem "
+                                      "Recht <Konfigurationsdaten ändern> angemeldet sein."));
+    return false;
+}
+
 Vyk_Manager_Install::~Vyk_Manager_Install()
 {
     for (QTimer* t : {TimerPortPruefung, TimerCom0ComMessageBox, TimerCom0ComMessageBoxFertig, TimerBlinken})

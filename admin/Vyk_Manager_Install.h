@@ -30,6 +30,12 @@ public:
                         QWidget* parent = nullptr);
     ~Vyk_Manager_Install() override;
 
+    // Asked before the wizard is built: it writes the ports of the running
+    // installation, so it needs the right to change the configuration (on a
+    // first run without users file the built-in administrator has it). A
+    // refusal is told on `eltern`.
+    static bool StartenErlaubt(QWidget* eltern);
+
     void SeiteAnzeigen();
 
     // Port scan of COM1..COM32 and the look-up after a fresh scan.

@@ -33,7 +33,9 @@ void Systemstart::SystemstartNachShow(bool ausMain)
     const QString marke = Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[2])
                           + QStringLiteral("/Vyk_Manager.init");
 
-    if (!ausMain || QFile::exists(marke)) {
+    // Without the right the set-up does not start; a pending first run stays
+    // marked for the next start.
+    if ((!ausMain || QFile::exists(marke)) && Vyk_Manager_Install::StartenErlaubt(&F)) {
         F.EinrichtungLaeuft = 1;
         // Its constructor closes the control-program port; the port is opened
         // again below, once the set-up is over.

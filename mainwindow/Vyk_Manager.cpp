@@ -21,6 +21,7 @@
 #include "files/Verzeichnisse.h"
 #include "files/ZeitSynchronisation.h"
 #include "VykAnzeigen.h"
+#include "state/MeldetextListe.h"
 #include "state/VykDaten.h"
 #include "Systemstart.h"
 #include "VykDatEmpfang.h"
@@ -463,7 +464,8 @@ void Vyk_Manager::LinkVerbinden()
             client->FahrreglerWerteSetzen(fahrregler, b4, b5);
         }
     });
-    connect(&Link, &VykLink::MeldetextEmpfangen, this, [this](const Meldetext& m) { Meldetexte.append(m); });
+    connect(&Link, &VykLink::MeldetextEmpfangen, this,
+            [this](const Meldetext& m) { MeldetextListe::Anfuegen(Meldetexte, m); });
     connect(&Link, &VykLink::MqttVeroeffentlichen, this,
             [this](const QString& thema, const QString& nachricht) { Mqtt.Publish(thema, nachricht, false); });
     connect(&Link, &VykLink::ZelmGestartet, this, [this] {

@@ -1,6 +1,7 @@
 #include "Fahrregler.h"
 
 #include "anzeige/Anzeigefarbe.h"
+#include "anzeige/Anzeigegrenzen.h"
 #include "FahrreglerRegeln.h"
 #include "files/KurzSprintf.h"
 #include "seams/Dialoge.h"
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -50,6 +52,17 @@ QString Kurz(const char* format, T... werte)
     char puffer[10];
     KurzSprintf(puffer, format, werte...);
     return QString::fromLatin1(puffer);
+}
+
+// Sets a spin box's limits only when one differs: setting them stops the
+// auto-repeat of an arrow the operator holds and repaints the box, and the
+// view sets them on every tick. A maximum below the minimum is taken as the
+// minimum, as the spin box itself does.
+void GrenzenSetzen(QSpinBox* box, int minimum, int maximum)
+{
+    maximum = std::max(minimum, maximum);
+    if (box->minimum() != minimum || box->maximum() != maximum)
+        box->setRange(minimum, maximum);
 }
 
 const int Spaltenbreiten[21] = {145, 122, 43, 20, 43, 22, 45, 45, 22, 22, 22, 22, 22, 27, 35, 22, 22, 20, 45, 20, 30};
@@ -331,8 +344,8 @@ void Fahrregler::TimerSlotFahrregler()
 
     // The limits of the two speed steps go first: a preset is clamped by the
     // limits of the throttle it belongs to, not by those of the previous one.
-    ui.spinBoxMaximalfahrstufe->setRange(m19[10] + 14, 240);
-    ui.spinBoxAnfahrstufe->setRange(0, std::max(m19[11] - 14, 0));
+    GrenzenSetzen(ui.spinBoxMaximalfahrstufe, m19[10] + 14, 240);
+    GrenzenSetzen(ui.spinBoxAnfahrstufe, 0, std::max(m19[11] - 14, 0));
 
     const struct {
         int wert;
@@ -422,6 +435,15 @@ void Fahrregler::MeldetextZeigen(int nr, const QString& kopf)
     for (const MeldetextZeile& z : it->Zeilen)
         c.insertText(QString::fromLatin1(z.Text.data(), static_cast<int>(z.Text.size())), f);
     it->Zeilen.clear();
+
+    // The newest text stands at the top: the oldest lines at the bottom go.
+    const int grenze = Anzeigegrenzen::KurzeAnsichtZeilen;
+    if (doc->blockCount() > grenze) {
+        QTextCursor rest(doc->findBlockByNumber(grenze - 1));
+        rest.movePosition(QTextCursor::EndOfBlock);
+        rest.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        rest.removeSelectedText();
+    }
 }
 
 void Fahrregler::EinzelnothaltAnzeigen()

@@ -13,9 +13,12 @@ int FahrreglerRegeln::BalkenWert(int v, int a, int m)
 QStringList FahrreglerRegeln::NamenTexte(const char* praefix1, const char* praefix2, int nr, int datensatz,
                                          const QString& name)
 {
+    // The link takes everything after the first ">>>" as the name, so the
+    // name goes as typed, ">" included; only a character the Latin-1 frame
+    // cannot carry becomes "?".
     QString text;
     for (const QChar c : name)
-        text += (c.unicode() > 0xFF || c == QLatin1Char('>')) ? QLatin1Char('?') : c;
+        text += c.unicode() > 0xFF ? QLatin1Char('?') : c;
     text += QString(16, QLatin1Char(' '));
     const QString kopf = QStringLiteral("%1>>%2>>>").arg(nr).arg(datensatz);
     return {QLatin1String(praefix1) + kopf + text.mid(0, 7), QLatin1String(praefix2) + kopf + text.mid(7, 7)};

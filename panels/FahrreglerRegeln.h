@@ -17,8 +17,8 @@ public:
 
     // The control program takes a name of 14 characters in two halves of 7:
     // "<prefix1><nr>>><set>>><chars 1..7>" and "<prefix2><nr>>><set>>><chars 8..14>".
-    // The name is padded with blanks; a character outside Latin-1 and the
-    // field separator ">" become "?", so the name cannot change the command.
+    // The name is padded with blanks; a character outside Latin-1 becomes
+    // "?". Everything else, ">" too, is sent as typed.
     static QStringList NamenTexte(const char* praefix1, const char* praefix2, int nr, int datensatz,
                                   const QString& name);
 

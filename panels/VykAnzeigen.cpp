@@ -51,6 +51,11 @@ VykAnzeigen::VykAnzeigen(QWidget* parent)
     };
     for (const auto& k : knoepfe)
         connect(k.knopf, &QPushButton::clicked, this, k.slot);
+
+    // A focused button would take Space and Return as a click and send its
+    // key: every key goes to the pad's own handler, the buttons take the mouse.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setFocusPolicy(Qt::NoFocus);
 }
 
 QString VykAnzeigen::FunktionstastenText(int reihe, int k)

@@ -16,6 +16,11 @@ constexpr int KurzeAnsichtZeilen = 1000;
 // Rows of the main window's table of data-file transfer errors: newest kept.
 constexpr int DatFehlerZeilen = 200;
 
+// Message texts of the control program waiting for the throttle page or a
+// screen panel: newest texts kept (one for each of the 400 throttles and
+// more; a text holds a few lines).
+constexpr int Meldetexte = 1000;
+
 }
 
 #endif

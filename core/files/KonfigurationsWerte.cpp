@@ -163,14 +163,15 @@ KonfigurationsWerte::Leseergebnis KonfigurationsWerte::Lesen(const QByteArray& i
     for (int i = 0; i < 12; ++i)
         ZahlLesen(feld(6 + i), Reservewerte[i]);
 
-    // The page and the control program hold an 8.3 name; a longer one would
-    // be cut on the next save and then name a file that does not exist.
+    // Each name must fit the page's input that shows it (the layout file also
+    // the control program's 8.3 form): a longer one would be cut on the next
+    // save and then name a file that does not exist.
     NameLesen(DatDatei, feld(18), 5, DatDateiVorgabe, DatDateiHoechstLaenge);
     ZahlLesen(feld(19), AutostartVykProgramm);
     NullOderEins(AutostartVykProgramm);
     ZahlLesen(feld(20), AutostartZelm);
     NullOderEins(AutostartZelm);
-    NameLesen(ZelmGleisplanDatei, feld(21), 6, GleisplanVorgabe);
+    NameLesen(ZelmGleisplanDatei, feld(21), 6, GleisplanVorgabe, GleisplanHoechstLaenge);
     ZahlLesen(feld(22), VirtuellerComPortEinrichten);
     ZahlLesen(feld(23), VirtuellerPortVykProgramm);
     ZahlLesen(feld(24), VirtuellerPortVykManager);
@@ -191,7 +192,7 @@ KonfigurationsWerte::Leseergebnis KonfigurationsWerte::Lesen(const QByteArray& i
     Leseergebnis ergebnis = Leseergebnis::OhneKSR;
     KSRDateiVerwenden = 2;
     if (vorhanden(33)) {
-        NameLesen(KSRDatei, feld(33), 6, KSRDateiVorgabe);
+        NameLesen(KSRDatei, feld(33), 6, KSRDateiVorgabe, KSRDateiHoechstLaenge);
         if (vorhanden(34)) {
             ZahlLesen(feld(34), KSRDateiVerwenden);
             ergebnis = Leseergebnis::Vollstaendig;

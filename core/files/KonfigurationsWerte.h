@@ -15,7 +15,11 @@ public:
     static constexpr int NamenGroesse = 100;   // a name holds at most 99 characters
     static constexpr int FeldMaximum = 254;    // longer fields make the file unreadable
     static constexpr int AnzahlFelder = 34;
+    // The longest names the configuration page's inputs hold; a longer name
+    // read from the file would be cut there on the next save.
     static constexpr int DatDateiHoechstLaenge = 12;   // the control program's 8.3 form
+    static constexpr int KSRDateiHoechstLaenge = 14;
+    static constexpr int GleisplanHoechstLaenge = 30;
 
     // How far reading a main settings file came.
     enum class Leseergebnis {

@@ -1,5 +1,9 @@
 #include "files/VykStartBatch.h"
 
+#include "files/Verzeichnisse.h"
+
+#include <QFile>
+
 namespace {
 bool namensZeichen(char c)
 {
@@ -30,4 +34,10 @@ QByteArray VykStartBatch::StartInhalt(const QByteArray& datDatei)
 QByteArray VykStartBatch::RunInhalt(const QByteArray& datDatei)
 {
     return "cmd /C vyk.exe DL\\Vyk\\Vyk_Dat\\" + datDatei + ",,CS\r\nexit\r\n";
+}
+
+void VykStartBatch::RunDateiEntfernen()
+{
+    QFile::remove(Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[0]) + QLatin1Char('/')
+                  + QLatin1String(RunDateiName));
 }

@@ -20,6 +20,12 @@ public:
     static QByteArray StartInhalt(const QByteArray& datDatei);
     // The control program's call with the name, CR LF, "exit", CR LF.
     static QByteArray RunInhalt(const QByteArray& datDatei);
+
+    // Removes the run batch file from the control program's directory. The
+    // launcher writes it, and patches the control program's port into the
+    // layout data file, only while it is missing: whoever replaces or
+    // changes the layout data file removes it.
+    static void RunDateiEntfernen();
 };
 
 #endif

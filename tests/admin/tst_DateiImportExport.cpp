@@ -243,6 +243,84 @@ private slots:
         QVERIFY(!QFile::exists(Dat + "anlage.dat.bak"));
     }
 
+    // The chosen file may be one of the targets or one of their backups:
+    // whatever it held reaches all three targets, and the backup holds what
+    // the first target held before.
+    void sourceIsATargetOrABackup_data()
+    {
+        QTest::addColumn<QString>("gewaehlt");
+        QTest::newRow("backup of the layout file") << Dat + "anlage.dat.bak";
+        QTest::newRow("backup of the side file") << Dat + "anlage.bda.bak";
+        QTest::newRow("target in Dat") << Dat + "anlage.dat";
+        QTest::newRow("target in Manager") << Manager + "anlage.dat";
+        QTest::newRow("target in Zelm") << Zelm + "anlage.dat";
+    }
+
+    void sourceIsATargetOrABackup()
+    {
+        QFETCH(QString, gewaehlt);
+        Welt w;
+        for (const QString& d : {Dat, Manager, Zelm}) {
+            TestUmgebung::DateiSchreiben(d + "anlage.dat", ("dat in " + d).toLatin1());
+            TestUmgebung::DateiSchreiben(d + "anlage.bda", ("bda in " + d).toLatin1());
+        }
+        TestUmgebung::DateiSchreiben(Dat + "anlage.dat.bak", "dat gesichert");
+        TestUmgebung::DateiSchreiben(Dat + "anlage.bda.bak", "bda gesichert");
+        const QString quellVerzeichnis = gewaehlt.left(gewaehlt.lastIndexOf('/') + 1);
+        const QByteArray datInhalt = Lesen(gewaehlt);
+        const QByteArray bdaInhalt = Lesen(quellVerzeichnis + "anlage.bda");
+        // Asked only where the chosen file is not the first target itself.
+        const bool datGefragt = gewaehlt != Dat + "anlage.dat";
+        const bool bdaGefragt = quellVerzeichnis != Dat;
+
+        w.u.DateiAntworten << QFileInfo(gewaehlt).absoluteFilePath();
+        w.u.Antworten = {"&Ja", "&Ja"};
+        w.s->DATDateImportieren();
+
+        QCOMPARE(w.titel().count(Frage), int(datGefragt) + int(bdaGefragt));
+        QCOMPARE(w.texte().last(), BeideDat);
+        for (const QString& d : {Dat, Manager, Zelm}) {
+            QCOMPARE(Lesen(d + "anlage.dat"), datInhalt);
+            QCOMPARE(Lesen(d + "anlage.bda"), bdaInhalt);
+        }
+        QCOMPARE(Lesen(Dat + "anlage.dat.bak"), QByteArray(datGefragt ? "dat in ../Vyk_Dat/" : "dat gesichert"));
+        QCOMPARE(Lesen(Dat + "anlage.bda.bak"), QByteArray(bdaGefragt ? "bda in ../Vyk_Dat/" : "bda gesichert"));
+    }
+
+    // The launcher patches the control program's port into the layout file
+    // only while the start file is missing: replacing the active layout file
+    // removes it, as choosing another one does.
+    void reimportOfTheActiveLayoutRemovesTheStartFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("antwort");
+        QTest::addColumn<bool>("entfernt");
+        QTest::newRow("active layout replaced") << "anlage.dat" << "&Ja" << true;
+        QTest::newRow("active layout kept") << "anlage.dat" << "&Nein" << false;
+        QTest::newRow("another layout") << "andere.dat" << "&Ja" << false;
+    }
+
+    void reimportOfTheActiveLayoutRemovesTheStartFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, antwort);
+        QFETCH(bool, entfernt);
+        Welt w;
+        const QString start = QStringLiteral("../../Vyk39/VYK_START_RUN.BAT");
+        TestUmgebung::DateiSchreiben(start, "Vyk.exe anlage.dat\r\nexit\r\n");
+        for (const QString& d : {Dat, Manager, Zelm}) {
+            TestUmgebung::DateiSchreiben(d + name, "alt-dat");
+            TestUmgebung::DateiSchreiben(d + QString(name).replace(".dat", ".bda"), "alt-bda");
+        }
+        TestUmgebung::DateiSchreiben(w.quelle() + name, "neu-dat");
+        TestUmgebung::DateiSchreiben(w.quelle() + QString(name).replace(".dat", ".bda"), "neu-bda");
+        w.u.DateiAntworten << w.quelle() + name;
+        w.u.Antworten = {antwort, antwort};
+        w.s->DATDateImportieren();
+        QCOMPARE(Lesen(Manager + name), QByteArray(antwort == "&Ja" ? "neu-dat" : "alt-dat"));
+        QCOMPARE(QFile::exists(start), !entfernt);
+    }
+
     void nameThatIsNotPlainIsRefused_data()
     {
         QTest::addColumn<QString>("name");

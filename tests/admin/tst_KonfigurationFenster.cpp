@@ -2,6 +2,7 @@
 #include "Konfiguration.h"
 #include "PtyPaar.h"
 #include "Statusanzeigen.h"
+#include "SocatWache.h"
 #include "TestUmgebung.h"
 #include "VykDatDateiAuswaehlen.h"
 #include "Vyk_Manager.h"
@@ -591,6 +592,7 @@ private slots:
         TestUmgebung::Com0ComInstallieren();
         if (Prozesse::ImSuchpfad("socat").isEmpty())
             QSKIP("socat is not available");
+        SocatWache wache(u.Wurzel());
         auto lauf = [](const QString& befehl) {
             QProcess p;
             p.setWorkingDirectory("../Vyk_Tools/com0com");
@@ -650,6 +652,7 @@ private slots:
         TestUmgebung::Com0ComInstallieren();
         if (Prozesse::ImSuchpfad("socat").isEmpty())
             QSKIP("socat is not available");
+        SocatWache wache(w.u.Wurzel());
         w.k->ui->checkBoxVirtuellerComPortEinrichten->setChecked(true);
         w.k->ui->spinBoxKonfigCOM->setValue(26);
         w.k->ui->spinBoxVirtuellerPortVykProgramm->setValue(3);
@@ -662,11 +665,7 @@ private slots:
         QVERIFY(QFileInfo::exists(ComOrdner + "COM26"));
         QVERIFY2(w.titel().contains("Installation com0com fertig"), qPrintable(w.titel().join(" | ")));
         QCOMPARE(w.k->Com0ComInstalliert, quint8(0));
-        // The tool's pair outlives the page; end it.
-        QProcess p;
-        p.setWorkingDirectory("../Vyk_Tools/com0com");
-        p.start(QFileInfo(Setupc).absoluteFilePath(), {"remove 0"});
-        QVERIFY(p.waitForFinished(10000));
+        // The tool's pair outlives the page; the guard ends it.
     }
 
     void infoFenster()

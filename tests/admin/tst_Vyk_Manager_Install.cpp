@@ -471,6 +471,49 @@ private slots:
         AktuellerBenutzer = BenutzerEintrag();
     }
 
+    // The wizard writes the ports of the running installation through: it
+    // starts only for a user with the right to change the configuration.
+    void startNeedsTheConfigurationRight_data()
+    {
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<int>("recht5");
+        QTest::addColumn<bool>("laeuft");
+        QTest::newRow("administrator") << true << 0 << true;
+        QTest::newRow("user with the right") << false << 1 << true;
+        QTest::newRow("user without the right") << false << 0 << false;
+    }
+
+    void startNeedsTheConfigurationRight()
+    {
+        QFETCH(bool, administrator);
+        QFETCH(int, recht5);
+        QFETCH(bool, laeuft);
+        Aufbau a;
+        if (!administrator)
+            AktuellerBenutzer.Anmeldestufe = BenutzerEintrag::StufeBenutzer;
+        a.f->pStatusanzeigen->ManagerBenutzerrechte[5] = recht5;
+        const int portVorher = a.k->ComPort;
+        int laeufe = 0;
+        // The operator picks another manager port in the wizard.
+        a.u.DialogAntwort = [&](QDialog* d) {
+            if (auto* w = qobject_cast<Vyk_Manager_Install*>(d)) {
+                ++laeufe;
+                w->ui.spinBoxKonfigCOM->setValue(9);
+            }
+            return 0;
+        };
+        a.f->SystemstartNachShow(false);
+        QCOMPARE(laeufe, laeuft ? 1 : 0);
+        QCOMPARE(a.p->spinBoxKonfigCOM->value(), laeuft ? 9 : 6);
+        if (!laeuft) {
+            QCOMPARE(a.k->ComPort, portVorher);
+            QCOMPARE(Titel(a.u.Boxen, 0), QStringLiteral("ACHTUNG ! Funktion nicht möglich, Sie haben keine Berechtigung !"));
+            QCOMPARE(Titel(a.u.Boxen, 1), QStringLiteral("Fehler : Einrichtung nicht möglich"));
+            QCOMPARE(a.u.Boxen.size(), 2);
+        }
+        AktuellerBenutzer = BenutzerEintrag();
+    }
+
     void blinking()
     {
         Aufbau a;

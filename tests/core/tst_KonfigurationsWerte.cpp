@@ -134,6 +134,19 @@ private slots:
             << 18 << QByteArray(95, 'x') + ".dat" << QByteArray("zelmdemo.dat");
         QTest::newRow("DAT 100 characters keeps preset")
             << 18 << QByteArray(96, 'x') + ".dat" << QByteArray("zelmdemo.dat");
+        // The page's inputs hold 14 (turntable file) and 30 (track plan)
+        // characters: a longer name would be cut there on the next save.
+        QTest::newRow("KSR 14 characters kept") << 33 << QByteArray("KSR_Anlage.dat") << QByteArray("KSR_Anlage.dat");
+        QTest::newRow("KSR 15 characters keeps preset")
+            << 33 << QByteArray("KSR_Anlage1.dat") << QByteArray("KSR_Config.dat");
+        QTest::newRow("KSR 99 characters keeps preset")
+            << 33 << QByteArray(95, 'k') + ".dat" << QByteArray("KSR_Config.dat");
+        QTest::newRow("plan 30 characters kept")
+            << 21 << QByteArray(25, 'p') + ".zelm" << QByteArray(25, 'p') + ".zelm";
+        QTest::newRow("plan 31 characters keeps preset")
+            << 21 << QByteArray(26, 'p') + ".zelm" << QByteArray("zelmdemo.zelm");
+        QTest::newRow("plan 99 characters keeps preset")
+            << 21 << QByteArray(94, 'p') + ".zelm" << QByteArray("zelmdemo.zelm");
         QTest::newRow("plan 254 characters keeps preset")
             << 21 << QByteArray(249, 'x') + ".zelm" << QByteArray("zelmdemo.zelm");
         QTest::newRow("KSR 200 characters keeps preset")

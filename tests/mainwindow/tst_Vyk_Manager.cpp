@@ -1,4 +1,5 @@
 #include "AnlageDaten.h"
+#include "anzeige/Anzeigegrenzen.h"
 #include "Konfiguration.h"
 #include "MelderTest.h"
 #include "files/KonfigurationsWerte.h"
@@ -381,6 +382,21 @@ private slots:
             QCOMPARE(f->ui.pushButtonSlotBetriebBeenden->shortcut(), QKeySequence(Qt::Key_F9));
         }
         QVERIFY(f->ui.pushButtonSlotBetriebBeenden->text().startsWith("Vyk-Prog."));
+    }
+
+    // While no screen panel fetches them, the control program's message
+    // texts do not pile up without end.
+    void messageTextsStayBoundedWithoutPanels()
+    {
+        Welt w;
+        Vyk_Manager* f = w.bauen();
+        for (int n = 1; n <= Anzeigegrenzen::Meldetexte + 50; ++n) {
+            Meldetext m;
+            m.Nummer = quint32(n % 400 + 1);
+            m.Zeilen = {MeldetextZeile(4, "Zeile\n")};
+            emit f->Link.MeldetextEmpfangen(m);
+        }
+        QCOMPARE(int(f->Meldetexte.size()), Anzeigegrenzen::Meldetexte);
     }
 
     void pageChangeReachesBothSlots()

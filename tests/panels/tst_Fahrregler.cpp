@@ -1,4 +1,5 @@
 #include "Fahrregler.h"
+#include "anzeige/Anzeigegrenzen.h"
 #include "TestUmgebung.h"
 #include "seams/Hauptfenster.h"
 #include "state/FahrreglerEintrag.h"
@@ -6,8 +7,12 @@
 
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QtTest>
 
 #include <cstring>
@@ -723,6 +728,72 @@ private slots:
         w.tick();
         QVERIFY(w.ui().textEdit->toPlainText().contains("anderer"));
         QCOMPARE(w.meldetexte[0].Angezeigt, quint8(1));
+    }
+
+    // The text view keeps its newest lines; the newest text stands at the top.
+    void messageTextViewKeepsItsNewestLines()
+    {
+        Panel w;
+        Panel::fr(12);
+        Panel::bildschirm(12);
+        for (int t = 0; t < 15; ++t) {
+            Meldetext m;
+            m.Nummer = 12;
+            for (int z = 0; z < 100; ++z)
+                m.Zeilen.push_back(MeldetextZeile(4, QString("Text %1 Zeile %2\n").arg(t).arg(z).toStdString()));
+            w.meldetexte << m;
+        }
+        for (int t = 0; t < 15; ++t)
+            w.tick();
+        QTextDocument* doc = w.ui().textEdit->document();
+        QCOMPARE(doc->blockCount(), Anzeigegrenzen::KurzeAnsichtZeilen);
+        QCOMPARE(doc->findBlockByNumber(3).text(), QString("Text 14 Zeile 0"));
+        QVERIFY(w.ui().textEdit->toPlainText().contains("Text 6 Zeile 99"));
+        QVERIFY(!w.ui().textEdit->toPlainText().contains("Text 0 Zeile"));
+    }
+
+    // The view ticks every 300 ms; an arrow the operator holds on one of the
+    // two speed-step boxes keeps stepping through the ticks.
+    void heldArrowRepeatsThroughViewTicks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Maximalfahrstufe") << "spinBoxMaximalfahrstufe";
+        QTest::newRow("Anfahrstufe") << "spinBoxAnfahrstufe";
+    }
+    void heldArrowRepeatsThroughViewTicks()
+    {
+        QFETCH(QString, name);
+        Panel w;
+        FahrreglerEintrag& f = Panel::fr(12);
+        f.Meldung19[10] = 20;
+        f.Meldung19[11] = 100;
+        Panel::bildschirm(12);
+        w.tick();
+        w.p->SlotEinstellungenAendern();
+        w.fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.fenster));
+        QSpinBox* box = w.p->findChild<QSpinBox*>(name);
+        QVERIFY(box && box->isEnabled());
+        const int start = box->value();
+
+        QStyleOptionSpinBox opt;
+        opt.initFrom(box);
+        opt.rect = box->rect();
+        opt.subControls = QStyle::SC_All;
+        opt.buttonSymbols = box->buttonSymbols();
+        opt.frame = box->hasFrame();
+        opt.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        const QPoint pfeil =
+            box->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, box).center();
+
+        QTimer takt;
+        QObject::connect(&takt, &QTimer::timeout, [&w] { w.tick(); });
+        takt.start(50);
+        QTest::mousePress(box, Qt::LeftButton, {}, pfeil);
+        QCOMPARE(box->value(), start + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(box->value() >= start + 4, 15000);
+        QTest::mouseRelease(box, Qt::LeftButton, {}, pfeil);
+        takt.stop();
     }
 
     // Each command button: its inputs, the screen throttle's record, the

@@ -1,5 +1,7 @@
 #include "FahrreglerRegeln.h"
 
+#include "protocol/BefehlsTextRahmen.h"
+
 #include <QtTest>
 
 class tst_FahrreglerRegeln : public QObject
@@ -51,8 +53,8 @@ private slots:
                                               << "Lokname8_14>3>>0>>>       ";
         QTest::newRow("outside Latin-1") << 3 << 0 << QString::fromUtf8("Zug\u20ac1") << "Lokname1_7>3>>0>>>Zug?1  "
                                          << "Lokname8_14>3>>0>>>       ";
-        QTest::newRow("no field separator") << 3 << 0 << "A>>9>>>B" << "Lokname1_7>3>>0>>>A??9???"
-                                            << "Lokname8_14>3>>0>>>B      ";
+        QTest::newRow("\">\" as typed") << 3 << 0 << "A>>9>>>B" << "Lokname1_7>3>>0>>>A>>9>>>"
+                                       << "Lokname8_14>3>>0>>>B      ";
     }
     void namenTexte()
     {
@@ -63,6 +65,32 @@ private slots:
         QFETCH(QString, zweiter);
         const QStringList texte = FahrreglerRegeln::NamenTexte("Lokname1_7>", "Lokname8_14>", nr, datensatz, name);
         QCOMPARE(texte, (QStringList{erster, zweiter}));
+    }
+
+    // The link takes everything after the first ">>>" as the name: the
+    // control program stores the name as the operator typed it.
+    void namesReachTheFrameAsTyped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("one >") << "Re>ngold";
+        QTest::newRow("separator pattern") << "A>>9>>>B";
+        QTest::newRow("only >") << QString(14, '>');
+        QTest::newRow("> at each half's start") << ">bcdefg>ijklmn";
+    }
+    void namesReachTheFrameAsTyped()
+    {
+        QFETCH(QString, name);
+        QByteArray gespeichert;
+        for (const QString& text : FahrreglerRegeln::NamenTexte("Zugname1_7>", "Zugname8_14>", 300, 1, name)) {
+            const BefehlsTextRahmen::Ergebnis e = BefehlsTextRahmen::Umsetzen(text);
+            QCOMPARE(int(e.art), int(BefehlsTextRahmen::Rahmen));
+            QCOMPARE(int(e.typ), int(BefehlsTextRahmen::TypName));
+            // Throttle 300, data set b, train name.
+            QCOMPARE(quint8(e.rahmen.at(2)), quint8(300 & 0xFF));
+            QCOMPARE(quint8(e.rahmen.at(3)) & 0xC3, 0x80 | 0x40 | (300 >> 8));
+            gespeichert += e.rahmen.mid(4, 7);
+        }
+        QCOMPARE(gespeichert, name.toLatin1().leftJustified(14, ' '));
     }
 
     void nameFuerEingabe_data()

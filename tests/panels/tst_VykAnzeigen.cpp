@@ -132,6 +132,43 @@ private slots:
         QCOMPARE(fokus, 1 + (mod & Qt::ShiftModifier ? 1 : 0) + (mod & Qt::ControlModifier ? 1 : 0));
     }
 
+    // Keys reach whatever holds the focus on the open pad, not the dialog
+    // itself: Space and Return there must not click a button and send its
+    // key, also not after a button was clicked with the mouse.
+    void keysAtTheFocusClickNoButton_data()
+    {
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<bool>("mausVorher");
+        for (bool maus : {false, true}) {
+            const char* wann = maus ? " after a click" : "";
+            QTest::addRow("Space%s", wann) << int(Qt::Key_Space) << maus;
+            QTest::addRow("Return%s", wann) << int(Qt::Key_Return) << maus;
+            QTest::addRow("Enter%s", wann) << int(Qt::Key_Enter) << maus;
+        }
+    }
+    void keysAtTheFocusClickNoButton()
+    {
+        QFETCH(int, taste);
+        QFETCH(bool, mausVorher);
+        TestUmgebung u;
+        Fenster hf;
+        VykAnzeigen pad;
+        pad.show();
+        pad.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&pad));
+        QStringList erwartet;
+        if (mausVorher) {
+            QTest::mouseClick(pad.ui.pushButtonF2, Qt::LeftButton);
+            erwartet << "^60";
+        }
+        QCOMPARE(TestUmgebung::Befehlstexte(), erwartet);
+        // Through the window, as the keyboard delivers it: to the focus.
+        QTest::keyClick(pad.windowHandle(), Qt::Key(taste));
+        QCOMPARE(TestUmgebung::Befehlstexte(), erwartet);
+        QVERIFY(pad.isVisible());
+        QVERIFY(!qobject_cast<QPushButton*>(QApplication::focusWidget()));
+    }
+
     void closeButton()
     {
         TestUmgebung u;

@@ -18,6 +18,7 @@ public:
     bool Bereit() const { return mBereit; }
     QString A() const { return mDir.path() + QStringLiteral("/a"); }
     QString B() const { return mDir.path() + QStringLiteral("/b"); }
+    qint64 Pid() const { return mSocat.processId(); }
 
 private:
     QTemporaryDir mDir;
