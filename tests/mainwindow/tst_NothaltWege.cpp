@@ -95,24 +95,20 @@ class TestNothaltWege : public QObject
         Uhr::TestzeitVorstellen(200);
     }
 
-    bool vykHat(const QByteArray& rahmen, int ms)
+    // Whether `rahmen` has reached `peer` (a simulated peer reading its
+    // line), waiting at most `ms` for the bytes to cross.
+    template <class Peer>
+    static bool erreicht(Peer& peer, const QByteArray& rahmen, int ms)
     {
         return QTest::qWaitFor(
             [&] {
-                welt->vyk->Bearbeiten();
-                return welt->vyk->Empfangen.contains(rahmen);
+                peer.Bearbeiten();
+                return peer.Empfangen.contains(rahmen);
             },
             ms);
     }
-    bool ksrHat(const QByteArray& rahmen, int ms)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                welt->ksr->Bearbeiten();
-                return welt->ksr->Empfangen.contains(rahmen);
-            },
-            ms);
-    }
+    bool vykHat(const QByteArray& rahmen, int ms) { return erreicht(*welt->vyk, rahmen, ms); }
+    bool ksrHat(const QByteArray& rahmen, int ms) { return erreicht(*welt->ksr, rahmen, ms); }
 
     // Whether `rahmen` reaches the peer within two ticks of `takt`.
     bool innerhalbZweierTakte(const std::function<void()>& takt,

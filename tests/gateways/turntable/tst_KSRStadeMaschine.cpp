@@ -115,6 +115,14 @@ struct Anlage {
             t << b.Text;
         return t;
     }
+    // A route to track 5 switched (button 600, no output), the controller
+    // waiting `startverzoegerung` ms before its bridge moves.
+    void Drehauftrag(int startverzoegerung)
+    {
+        sim->Startverzoegerung = startverzoegerung;
+        Gleis(5, 100, 600, 0);
+        VykDatenInstanz->FahrstrasseSetzen(100, 1);
+    }
     // Track i watched: its route, acknowledgement button and output.
     void Gleis(int i, int fstr, int qsch, int rel)
     {
@@ -509,9 +517,7 @@ private slots:
         if (wartet == "halt") {
             a.m->PanelHalt();
         } else {
-            a.sim->Startverzoegerung = 600000; // the bridge stays where it is
-            a.Gleis(20, 100, 600, 0);
-            VykDatenInstanz->FahrstrasseSetzen(100, 1);
+            a.Drehauftrag(600000); // the bridge stays where it is
             a.Starten();
             a.Takte(4);
             QCOMPARE(a.m->KSRStade, 19);
@@ -545,9 +551,7 @@ private slots:
     {
         Anlage a;
         a.Verbinden();
-        a.sim->Startverzoegerung = 5000;
-        a.Gleis(5, 100, 600, 0);
-        VykDatenInstanz->FahrstrasseSetzen(100, 1);
+        a.Drehauftrag(5000);
         // 12 s of the program, the start check once a second; the control
         // program sets the button when the arrival is reported.
         for (int t = 0; t < 60; ++t) {
@@ -573,9 +577,7 @@ private slots:
     {
         Anlage a;
         a.Verbinden();
-        a.sim->Startverzoegerung = 600000;
-        a.Gleis(5, 100, 600, 0);
-        VykDatenInstanz->FahrstrasseSetzen(100, 1);
+        a.Drehauftrag(600000);
         a.Starten();
         a.Takte(6);
         QCOMPARE(a.m->KSRStade, 19);
