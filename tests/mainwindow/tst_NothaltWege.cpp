@@ -151,15 +151,21 @@ class TestNothaltWege : public QObject
             LangMs));
     }
 
+    // Panel `p`'s reply to a request of type `typ` (empty when none came).
+    static QByteArray antwort(SimZelm& p, quint8 typ)
+    {
+        const int n = int(p.Antworten.size());
+        p.Senden(SimZelm::Anfrage(typ, typ));
+        return p.WartenAuf(n + 1, LangMs) ? p.Antworten[n] : QByteArray();
+    }
+
     // Every screen panel's state reply and the app's next cyclic packet show
     // the general stop as `an`.
     void panelsZeigenGeneralNothalt(bool an)
     {
         for (SimZelm& p : welt->panels) {
-            const int n = int(p.Antworten.size());
-            p.Senden(SimZelm::Anfrage(0x86, 0x86));
-            QVERIFY(p.WartenAuf(n + 1, LangMs));
-            const QByteArray& r = p.Antworten[n];
+            const QByteArray r = antwort(p, 0x86);
+            QVERIFY(!r.isEmpty());
             QCOMPARE(bool(quint8(r[3]) & 0x02), an);
             QCOMPARE(bool(quint8(SimZelm::Nutzdaten(r).at(0)) & 0x80), an);
         }
@@ -174,10 +180,7 @@ class TestNothaltWege : public QObject
     void panelsZeigenKSR(int bedienzustand)
     {
         for (SimZelm& p : welt->panels) {
-            const int n = int(p.Antworten.size());
-            p.Senden(SimZelm::Anfrage(0x65, 0x65));
-            QVERIFY(p.WartenAuf(n + 1, LangMs));
-            const QByteArray z = SimZelm::Nutzdaten(p.Antworten[n]);
+            const QByteArray z = SimZelm::Nutzdaten(antwort(p, 0x65));
             QCOMPARE(z.size(), 7);
             QCOMPARE(int(z[6]), bedienzustand);
         }
@@ -422,10 +425,7 @@ private slots:
         // Every screen panel's throttle reply: [number, 2 bytes][the eight
         // state bytes]... for each throttle in use, this one alone here.
         for (SimZelm& p : w.panels) {
-            const int n = int(p.Antworten.size());
-            p.Senden(SimZelm::Anfrage(0x7E, 0x7E));
-            QVERIFY(p.WartenAuf(n + 1, LangMs));
-            const QByteArray z = SimZelm::Nutzdaten(p.Antworten[n]);
+            const QByteArray z = SimZelm::Nutzdaten(antwort(p, 0x7E));
             QVERIFY(z.size() > 3);
             QCOMPARE(int(z[0]), Schirmfahrregler);
             QCOMPARE(quint8(z[3]) & 0x02, 0x02);
