@@ -775,11 +775,7 @@ void Vyk_Manager::PanelServerAnbinden()
     a.VerbindungOK = [this]() { return VykVerbindungOK != 0; };
     a.AlleZelmBeenden = [this]() { return ZelmAlleBeenden != 0; };
     a.FernGeneralNothalt = [this]() { FernGeneralNothalt(); };
-    a.KSRStadeSetzen = [this](int stade, int bedienzustand) {
-        KSRStade = stade;
-        KSRBedienzustand = bedienzustand;
-        TimerSlotKSRStade();
-    };
+    a.KSRMaschine = KSRMaschine;
     // The low bytes of the turntable's fields, in the order the panels read them.
     a.KSRStatus = [this]() {
         const int felder[7] = {KSRBewegung, KSRAktuellerAbgang, KSRPolaritaet, KSRZielAbgang,

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class KSRStadeMaschine;
 class ZelmMobilTastenDienste;
 
 // What the panel protocols need of the rest of the manager. The gateways sit
@@ -22,11 +23,11 @@ public:
     std::function<bool()> VerbindungOK;
     std::function<bool()> AlleZelmBeenden;
 
-    // Text commands of the screen panels: toggle the general emergency stop
-    // and put the turntable state machine into a state, with the operating
-    // state shown to the panels, then run one step of it.
+    // Text commands of the screen panels: toggle the general emergency stop;
+    // the turntable keywords go to the turntable's state machine (none: they
+    // are dropped).
     std::function<void()> FernGeneralNothalt;
-    std::function<void(int stade, int bedienzustand)> KSRStadeSetzen;
+    KSRStadeMaschine* KSRMaschine = nullptr;
 
     // Turntable replies: the 7 state bytes and the 600 configuration bytes.
     std::function<QByteArray()> KSRStatus;

@@ -2,6 +2,7 @@
 
 #include "panelserver/PanelVerbindung.h"
 #include "panelserver/ZelmAnbindung.h"
+#include "turntable/KSRStadeMaschine.h"
 
 #include "state/Befehl.h"
 #include "state/Schaltbefehl.h"
@@ -75,24 +76,15 @@ bool ZelmAnfrage::TextVerarbeiten(const uchar* daten, int laenge, const ZelmAnbi
         return false;
     const QByteArray roh(reinterpret_cast<const char*>(daten), n);
 
-    struct Stichwort {
-        const char* text;
-        int stade;
-        int bedienzustand;
-    };
-    static const Stichwort ksr[] = {
-        {"KSR_NOTSTOP", 22, 2}, {"KSR_NOTSTOP_RESET", 23, 3}, {"KSR_HALT", 21, 4}, {"KSR_WEITER", 18, 6}};
     if (roh == "TOGGLE_GENERALNOTHALT") {
         if (a && a->FernGeneralNothalt)
             a->FernGeneralNothalt();
         return false;
     }
-    for (const Stichwort& s : ksr) {
-        if (roh == s.text) {
-            if (a && a->KSRStadeSetzen)
-                a->KSRStadeSetzen(s.stade, s.bedienzustand);
-            return false;
-        }
+    if (const KSRStadeMaschine::Bedienbefehl befehl = KSRStadeMaschine::PanelBefehl(roh)) {
+        if (a && a->KSRMaschine)
+            (a->KSRMaschine->*befehl)();
+        return false;
     }
 
     bool geschwindigkeit = false;

@@ -27,9 +27,10 @@ public:
     // stamped with `zeit`, kind 1 a route search between a and b.
     static void EintraegeVerarbeiten(const uchar* daten, int laenge, qint64 zeit, VykDaten& d);
 
-    // A text command: a keyword goes to the window, any other text into the
-    // command queue. Returns true for a speed request ("Geschwindigkeit>n"),
-    // whose throttle number is stored in `fahrregler`.
+    // A text command: a keyword goes to the window or to the turntable's
+    // state machine, any other text into the command queue. Returns true for
+    // a speed request ("Geschwindigkeit>n"), whose throttle number is stored
+    // in `fahrregler`.
     static bool TextVerarbeiten(const uchar* daten, int laenge, const ZelmAnbindung* a, VykDaten& d,
                                 int& fahrregler);
 

@@ -341,6 +341,7 @@ void KSRStadeMaschine::DrehenStarten()
     KSRLetzterAbgang = mLink.KSRAktuellerAbgang;
     feld.SollpositionSetzen(mLink.KSRBefehlDrehenSenden(KSRLetzterDrehModus, KSRZielGleis));
     KSRLetzterAbgang = mLink.KSRAktuellerAbgang;
+    mAbgangSeit = Uhr::Millisekunden();
     TimeOutStarten(KSRDrehZeit);
     KSRStade = 19;
 }
@@ -354,10 +355,19 @@ void KSRStadeMaschine::Drehen()
         KSRStade = 29;
         return;
     }
-    // The turning time counts from the last move of the bridge: a bridge that
-    // stops short runs into the time-out.
-    if (mLink.KSRAktuellerAbgang != KSRLetzterAbgang)
+    // The turning time counts from the last sign of progress: the bridge
+    // reached another exit, or the controller reports it turning (it rings
+    // and waits its start delay before the bridge moves). A bridge that stops
+    // short, or that the controller stopped, runs into the time-out; so does
+    // one reported turning that stays at its exit for longer than any start.
+    const qint64 jetzt = Uhr::Millisekunden();
+    const bool dreht = mLink.KSRBewegung == 1 || mLink.KSRBewegung == 2;
+    if (mLink.KSRAktuellerAbgang != KSRLetzterAbgang) {
+        mAbgangSeit = jetzt;
         TimeOutStarten(KSRDrehZeit);
+    } else if (dreht && jetzt - mAbgangSeit < KSRAnlaufZeit) {
+        TimeOutStarten(KSRDrehZeit);
+    }
     KSRLetzterAbgang = mLink.KSRAktuellerAbgang;
 }
 
@@ -463,10 +473,14 @@ void KSRStadeMaschine::AusgangsBefehlSenden(int n, int an)
     Einreihen(QStringLiteral("%1|r%2.%3").arg(Aktion).arg(n).arg(an));
 }
 
+// Every operator command ends the wait for a reply or for the bridge: the
+// command replaces what was waited for, and a time-out that ran out since
+// the last tick must not overwrite it (a lost emergency stop).
 void KSRStadeMaschine::Knopf()
 {
     const int vorher = KSRBedienzustand;
     Loeschen();
+    TimeOutStoppen();
     KSRStadeInit();
     if (vorher == 2)
         KSRBedienzustand = 2;
@@ -498,30 +512,47 @@ void KSRStadeMaschine::StadeGedrueckt(int stade)
     KSRStade = stade;
 }
 
+void KSRStadeMaschine::PanelBefehlen(int stade, int bedienzustand)
+{
+    TimeOutStoppen();
+    KSRStade = stade;
+    KSRBedienzustand = bedienzustand;
+    TimerSlotKSRStade();
+}
+
 void KSRStadeMaschine::PanelNotstop()
 {
-    KSRStade = 22;
-    KSRBedienzustand = 2;
-    TimerSlotKSRStade();
+    PanelBefehlen(22, 2);
 }
 
 void KSRStadeMaschine::PanelNotstopReset()
 {
-    KSRStade = 23;
-    KSRBedienzustand = 3;
-    TimerSlotKSRStade();
+    PanelBefehlen(23, 3);
 }
 
 void KSRStadeMaschine::PanelHalt()
 {
-    KSRStade = 21;
-    KSRBedienzustand = 4;
-    TimerSlotKSRStade();
+    PanelBefehlen(21, 4);
 }
 
 void KSRStadeMaschine::PanelWeiter()
 {
-    KSRStade = 18;
-    KSRBedienzustand = 6;
-    TimerSlotKSRStade();
+    PanelBefehlen(18, 6);
+}
+
+KSRStadeMaschine::Bedienbefehl KSRStadeMaschine::PanelBefehl(const QByteArray& text)
+{
+    static const struct {
+        const char* text;
+        Bedienbefehl befehl;
+    } stichworte[] = {
+        {"KSR_NOTSTOP", &KSRStadeMaschine::PanelNotstop},
+        {"KSR_NOTSTOP_RESET", &KSRStadeMaschine::PanelNotstopReset},
+        {"KSR_HALT", &KSRStadeMaschine::PanelHalt},
+        {"KSR_WEITER", &KSRStadeMaschine::PanelWeiter},
+    };
+    for (const auto& s : stichworte)
+        if (text == s.text)
+            return s.befehl;
+    return nullptr;
 }

@@ -3,6 +3,7 @@
 
 #include "dateien/KSRKonfiguration.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -53,6 +54,11 @@ public:
     void PanelHalt();
     void PanelWeiter();
 
+    // The screen panels' turntable keywords ("KSR_HALT" and the others): the
+    // command a text gives, null for any other text.
+    using Bedienbefehl = void (KSRStadeMaschine::*)();
+    static Bedienbefehl PanelBefehl(const QByteArray& text);
+
     // Whether a reply or turning time is running, and when it runs out.
     bool TimeOutLaeuft() const { return mTimeOutLaeuft; }
 
@@ -64,6 +70,9 @@ public:
     quint8 KSRPolaritaet = 0;
     int KSRAntwortZeit = 1000;
     int KSRDrehZeit = 2000;
+    // How long a bridge may stand at one exit while the controller reports
+    // it turning: its bell and its start delay, 25.5 s each at most.
+    int KSRAnlaufZeit = 51000;
     int KSRLetzterDrehModus = 0;
 
     // The turntable configuration (the editor's record); an empty record of
@@ -91,12 +100,16 @@ private:
     // KSRStadeInit for a button of the page: an emergency stop of a screen
     // panel stays in force.
     void Knopf();
+    // A screen panel's command: its state at once, acted on in this call.
+    void PanelBefehlen(int stade, int bedienzustand);
 
     KSRVerbindung& mLink;
     KSRKonfiguration mOhneEditor;
     int mGezeigt = -1;
     bool mTimeOutLaeuft = false;
     qint64 mTimeOutBis = 0;
+    // When the bridge last reached an exit (or the turn began).
+    qint64 mAbgangSeit = 0;
 };
 
 #endif

@@ -202,14 +202,14 @@ private slots:
         ServerSocket* sb = b.VerbindenMit(&server);
         QVERIFY(sb);
         bool bWartet = false;
-        server.Anbindung.KSRStadeSetzen = [&](int, int) {
+        server.Anbindung.FernGeneralNothalt = [&]() {
             b.Senden(SimZelm::Anfrage(0x86, 0x86));
             // The request reaches the server and is refused: a read runs.
             QTRY_VERIFY(sb->bytesAvailable() > 0 || sb->EmpfangsAnzahl() > 0);
             QTest::qWait(50);
             bWartet = b.Antworten.isEmpty();
         };
-        a.Senden(SimZelm::Text(0x86, "KSR_HALT"));
+        a.Senden(SimZelm::Text(0x86, "TOGGLE_GENERALNOTHALT"));
         QVERIFY(a.WartenAuf(1));
         QVERIFY(bWartet);
         // b sends nothing more and is answered all the same.

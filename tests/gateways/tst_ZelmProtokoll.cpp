@@ -6,6 +6,8 @@
 #include "TestUmgebung.h"
 #include "state/VykDaten.h"
 #include "panelserver/ZelmAntwort.h"
+#include "turntable/KSRStadeMaschine.h"
+#include "turntable/KSRVerbindung.h"
 
 #include <QtTest>
 
@@ -21,7 +23,10 @@ struct Welt {
     std::unique_ptr<SimpleServer> server;
     SimZelm panel;
     ServerSocket* s = nullptr;
-    QList<QPair<int, int>> ksr;
+    // The turntable without a port: a keyword sets its state, the step
+    // then waits for the port.
+    KSRVerbindung ksrLink;
+    KSRStadeMaschine ksr {ksrLink};
     QStringList befehleBeimAntworten;
 
     Welt()
@@ -30,7 +35,9 @@ struct Welt {
         ServerSocket::LesenZuruecksetzen();
         server = std::make_unique<SimpleServer>(nullptr, 0);
         ZelmAnbindung& a = server->Anbindung;
-        a.KSRStadeSetzen = [this](int stade, int bz) { ksr.append({stade, bz}); };
+        ksr.KSRStade = 2;
+        ksr.KSRBedienzustand = 6;
+        a.KSRMaschine = &ksr;
         a.KSRStatus = []() { return B({1, 2, 3, 4, 5, 6, 7}); };
         // Asked while each reply header is built: what was queued by then.
         a.VerbindungOK = [this]() {
@@ -228,7 +235,8 @@ private slots:
         const QList<QByteArray> r = w.fragen(SimZelm::Text(0x7A, text));
         QCOMPARE(r.size(), 1);
         QCOMPARE(quint8(r[0][0]), quint8(0x7A));
-        QCOMPARE(w.ksr, (QList<QPair<int, int>>{{stade, bedienzustand}}));
+        QCOMPARE(w.ksr.KSRStade, stade);
+        QCOMPARE(w.ksr.KSRBedienzustand, bedienzustand);
         QVERIFY(VykDatenInstanz->Befehle.isEmpty());
     }
 

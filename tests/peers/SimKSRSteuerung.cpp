@@ -3,6 +3,7 @@
 #include "platform/GeraetePort.h"
 #include "platform/NullModemPaar.h"
 #include "platform/PortBackend.h"
+#include "seams/Uhr.h"
 #include "turntable/KSRRahmen.h"
 
 using namespace KSRRahmen;
@@ -127,6 +128,7 @@ void SimKSRSteuerung::Antworten(const QByteArray& r)
             Richtung = quint8(daten.at(0));
             Ziel = quint8(daten.at(1));
             Bewegung = Abgang == Ziel ? 0 : Richtung;
+            mLosAb = Uhr::Millisekunden() + Startverzoegerung;
         }
         Senden(r);
         Melden(Status);
@@ -149,8 +151,13 @@ void SimKSRSteuerung::Schritt()
 {
     if (Bewegung != 1 && Bewegung != 2)
         return;
-    if (Blockiert)
+    if (Uhr::Millisekunden() < mLosAb)
         return;
+    if (Blockiert) {
+        Bewegung = 3;
+        Melden(Status);
+        return;
+    }
     if (Bewegung == 1)
         Abgang = Abgang >= 48 ? 1 : Abgang + 1;
     else

@@ -15,7 +15,8 @@ class PortBackend;
 // open, close, the version and the two parameter sets (read and write),
 // acknowledges polarity and relay commands, turns the bridge one exit per
 // step after a turning command and reports each step, halts and stops on
-// command. It can go silent, and its bridge can stall.
+// command. It can wait a start delay before the bridge moves, go silent, and
+// its bridge can stall.
 class SimKSRSteuerung : public QObject
 {
     Q_OBJECT
@@ -38,8 +39,12 @@ public:
     void Senden(const QByteArray& bytes);
     // Silent: answers nothing and reports nothing.
     bool Still = false;
-    // Stalled: the bridge does not move.
+    // Stalled: the bridge does not move; the controller's own sensor
+    // supervision stops it and reports an emergency stop.
     bool Blockiert = false;
+    // Milliseconds on the program clock (Uhr) between a turning command and
+    // the bridge's first step; the controller reports the turning at once.
+    int Startverzoegerung = 0;
 
     // Frames received, in order.
     QList<QByteArray> Empfangen;
@@ -60,6 +65,7 @@ private:
 
     std::unique_ptr<PortBackend> mPort;
     QByteArray mEingang;
+    qint64 mLosAb = 0;
     QTimer mLesen;
     QTimer mSchritt;
 };

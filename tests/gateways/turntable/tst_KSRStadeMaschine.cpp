@@ -115,6 +115,14 @@ struct Anlage {
             t << b.Text;
         return t;
     }
+    // A route to track 5 switched (button 600, no output), the controller
+    // waiting `startverzoegerung` ms before its bridge moves.
+    void Drehauftrag(int startverzoegerung)
+    {
+        sim->Startverzoegerung = startverzoegerung;
+        Gleis(5, 100, 600, 0);
+        VykDatenInstanz->FahrstrasseSetzen(100, 1);
+    }
     // Track i watched: its route, acknowledgement button and output.
     void Gleis(int i, int fstr, int qsch, int rel)
     {
@@ -333,6 +341,7 @@ private slots:
         a.Starten();
         a.Takte(6);
         QCOMPARE(a.m->KSRStade, 19);
+        // The controller notices the stall itself and reports its stop.
         a.sim->Blockiert = true;
         a.Takte(20);
         QCOMPARE(a.m->KSRStade, 2);
@@ -471,6 +480,115 @@ private slots:
         a.m->PanelWeiter();
         QCOMPARE(a.m->KSRBedienzustand, 6);
         QCOMPARE(a.m->KSRStade, 19); // turned at once
+    }
+
+    // An operator's stop given after a reply or turning time has run out but
+    // before the tick that would notice it: the stop is carried out and its
+    // frame reaches the controller, not the time-out.
+    void stopWinsOverADueTimeOut_data()
+    {
+        QTest::addColumn<QString>("wartet");  // what left its time running
+        QTest::addColumn<QByteArray>("text"); // the panel's keyword, empty: the page's button
+        QTest::addColumn<int>("stade");
+        QTest::addColumn<QByteArray>("rahmen");
+        QTest::addColumn<int>("bedienzustand");
+        const QByteArray halt = Rahmen(Anhalten, B({AnhaltenHalt}));
+        const QByteArray notstop = Rahmen(Anhalten, B({AnhaltenNotstop}));
+        const QByteArray reset = Rahmen(NotstopReset);
+        QTest::newRow("panel KSR_HALT after a halt") << "halt" << QByteArray("KSR_HALT") << 21 << halt << 4;
+        QTest::newRow("panel KSR_NOTSTOP after a halt") << "halt" << QByteArray("KSR_NOTSTOP") << 22 << notstop << 2;
+        QTest::newRow("panel KSR_NOTSTOP_RESET after a halt")
+            << "halt" << QByteArray("KSR_NOTSTOP_RESET") << 23 << reset << 6;
+        QTest::newRow("panel KSR_NOTSTOP during a turn") << "turn" << QByteArray("KSR_NOTSTOP") << 22 << notstop << 2;
+        QTest::newRow("button Halt after a halt") << "halt" << QByteArray() << 21 << halt << 6;
+        QTest::newRow("button Notstop after a halt") << "halt" << QByteArray() << 22 << notstop << 6;
+        QTest::newRow("button Notstop Reset after a halt") << "halt" << QByteArray() << 23 << reset << 6;
+        QTest::newRow("button Notstop during a turn") << "turn" << QByteArray() << 22 << notstop << 6;
+    }
+    void stopWinsOverADueTimeOut()
+    {
+        QFETCH(QString, wartet);
+        QFETCH(QByteArray, text);
+        QFETCH(int, stade);
+        QFETCH(QByteArray, rahmen);
+        Anlage a;
+        a.Verbinden();
+        int frist = a.m->KSRAntwortZeit;
+        if (wartet == "halt") {
+            a.m->PanelHalt();
+        } else {
+            a.Drehauftrag(600000); // the bridge stays where it is
+            a.Starten();
+            a.Takte(4);
+            QCOMPARE(a.m->KSRStade, 19);
+            frist = a.m->KSRDrehZeit;
+        }
+        QVERIFY(a.m->TimeOutLaeuft());
+        a.sim->Bearbeiten();
+        a.sim->Empfangen.clear();
+        // The time runs out between two ticks; the operator acts before the
+        // next one.
+        Uhr::TestzeitVorstellen(frist + 100);
+        if (!text.isEmpty()) {
+            const KSRStadeMaschine::Bedienbefehl befehl = KSRStadeMaschine::PanelBefehl(text);
+            QVERIFY(befehl);
+            (a.m.get()->*befehl)();
+        } else {
+            a.m->StadeGedrueckt(stade);
+            a.m->TimerSlotKSRStade();
+        }
+        a.sim->Bearbeiten();
+        QCOMPARE(a.sim->Empfangen, QList<QByteArray>{rahmen});
+        QCOMPARE(a.m->KSRStade, 2);
+        QTEST(a.m->KSRBedienzustand, "bedienzustand");
+        QVERIFY(!a.feld->StadeVerlauf.contains("KSR_STADE_TIMEOUT    "));
+    }
+
+    // A controller that rings and waits 5 s before the bridge moves reports
+    // the turning at once: the machine waits for it, sends the turning
+    // command once and reports the arrival.
+    void slowStartIsWaitedFor()
+    {
+        Anlage a;
+        a.Verbinden();
+        a.Drehauftrag(5000);
+        // 12 s of the program, the start check once a second; the control
+        // program sets the button when the arrival is reported.
+        for (int t = 0; t < 60; ++t) {
+            if (t % 5 == 0)
+                a.Starten();
+            a.Takt();
+            if (a.Texte().contains("s600.1"))
+                VykDatenInstanz->TasterSetzen(600, 1);
+        }
+        int drehbefehle = 0;
+        for (const QByteArray& r : a.sim->Empfangen)
+            drehbefehle += quint8(r.at(1)) == Drehen ? 1 : 0;
+        QCOMPARE(drehbefehle, 1);
+        QCOMPARE(a.sim->Abgang, 5);
+        QCOMPARE(a.Texte().count("s600.1"), 1);
+        QVERIFY(!a.feld->StadeVerlauf.contains("KSR_STADE_TIMEOUT    "));
+        QCOMPARE(a.m->KSRStade, 2);
+    }
+
+    // A controller that reported the turning and then fell silent: the wait
+    // ends once no start could take that long.
+    void turningReportedButNeverMovingEnds()
+    {
+        Anlage a;
+        a.Verbinden();
+        a.Drehauftrag(600000);
+        a.Starten();
+        a.Takte(6);
+        QCOMPARE(a.m->KSRStade, 19);
+        QCOMPARE(a.link->KSRBewegung, 1);
+        a.sim->Still = true;
+        const int takte = (a.m->KSRAnlaufZeit - 1000) / 200;
+        a.Takte(takte);
+        QCOMPARE(a.m->KSRStade, 19);
+        a.Takte((1000 + a.m->KSRDrehZeit) / 200 + 2);
+        QCOMPARE(a.m->KSRStade, 2);
+        QVERIFY(a.feld->ZeitUeberschritten());
     }
 
     void startCheckLeavesExchangesAlone_data()
