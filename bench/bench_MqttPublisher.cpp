@@ -1,7 +1,9 @@
 // Messages per second through the bridge's publisher pool (one client run
-// per message) against the same count sent by one `mosquitto_pub -l` run
-// (one connection, one message per input line), both to a real broker on
-// 127.0.0.1. Prints both rates and their ratio at the end.
+// per message; what finds no idle publisher waits in the pool's queue)
+// against the same count sent by one `mosquitto_pub -l` run (one connection,
+// one message per input line), both to a real broker on 127.0.0.1 and both
+// timed until a subscriber has received every message. Prints both rates and
+// their ratio at the end.
 #include "Vyk_MQTT.h"
 #include "state/VykDaten.h"
 
@@ -73,32 +75,95 @@ std::map<std::string, double> raten;
 
 const bool KeineGruppen[19][4] = {};
 
+// Counts what arrives under "bench/#", per topic.
+struct Zaehler {
+    QProcess sub;
+    QByteArray rest;
+    std::map<QByteArray, int> anzahl;
+
+    bool starten()
+    {
+        sub.start("mosquitto_sub", {"-h", "127.0.0.1", "-p", broker->port, "-t", "bench/#", "-v"});
+        if (!sub.waitForStarted(5000))
+            return false;
+        // The subscription stands once a probe comes back.
+        QDeadlineTimer frist(10000);
+        while (!frist.hasExpired()) {
+            QProcess::execute("mosquitto_pub", {"-h", "127.0.0.1", "-p", broker->port, "-t", "bench/probe", "-m", "1"});
+            if (warten("bench/probe", 1, 500))
+                return true;
+        }
+        return false;
+    }
+    void lesen()
+    {
+        rest += sub.readAllStandardOutput();
+        int ende;
+        while ((ende = rest.indexOf('\n')) >= 0) {
+            const QByteArray zeile = rest.left(ende);
+            rest.remove(0, ende + 1);
+            ++anzahl[zeile.left(zeile.indexOf(' '))];
+        }
+    }
+    // The event loop runs meanwhile, so the bridge's runs end and the queue
+    // moves on.
+    bool warten(const QByteArray& topic, int n, int ms = 60000)
+    {
+        QDeadlineTimer frist(ms);
+        while (true) {
+            lesen();
+            if (anzahl[topic] >= n)
+                return true;
+            if (frist.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            sub.waitForReadyRead(5);
+        }
+    }
+    ~Zaehler()
+    {
+        sub.kill();
+        sub.waitForFinished(3000);
+    }
+};
+
 void BM_Publisherpool(benchmark::State& state)
 {
+    Zaehler z;
+    if (!z.starten()) {
+        state.SkipWithError("no subscriber");
+        return;
+    }
     Vyk_MQTT m;
     // Started as the editor starts it; only the pool is measured.
     m.VerbindungStarten("127.0.0.1", broker->port, "", "", 100, KeineGruppen);
     m.VerbindungStoppen();
-    for (auto& p : m.Publisher)
-        p.SetVerbindung("127.0.0.1", broker->port, "", "");
+    int gesendet = 0;
     for (auto _ : state) {
-        for (int i = 0; i < Nachrichten; ++i) {
+        for (int i = 0; i < Nachrichten; ++i)
             m.Publish("bench/pool", QString::number(i), 0);
-            // The event loop of the program runs between publications and
-            // learns there which runs have ended.
-            QCoreApplication::processEvents();
+        gesendet += Nachrichten;
+        if (!z.warten("bench/pool", gesendet)) {
+            state.SkipWithError("messages lost");
+            break;
         }
-        for (auto& p : m.Publisher)
-            p.waitForFinished(10000);
     }
     state.SetItemsProcessed(state.iterations() * Nachrichten);
+    state.counters["verworfen"] = m.Verlust.Verworfen;
+    state.counters["abgebrochen"] = m.Verlust.Abgebrochen;
 }
 
 void BM_EinProzessZeilen(benchmark::State& state)
 {
+    Zaehler z;
+    if (!z.starten()) {
+        state.SkipWithError("no subscriber");
+        return;
+    }
     QByteArray zeilen;
     for (int i = 0; i < Nachrichten; ++i)
         zeilen += QByteArray::number(i) + '\n';
+    int gesendet = 0;
     for (auto _ : state) {
         QProcess p;
         p.start("mosquitto_pub", {"-h", "127.0.0.1", "-p", broker->port, "-t", "bench/zeilen", "-l"});
@@ -106,6 +171,11 @@ void BM_EinProzessZeilen(benchmark::State& state)
         p.write(zeilen);
         p.closeWriteChannel();
         p.waitForFinished(10000);
+        gesendet += Nachrichten;
+        if (!z.warten("bench/zeilen", gesendet)) {
+            state.SkipWithError("messages lost");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * Nachrichten);
 }
