@@ -32,7 +32,8 @@ Vyk_MQTT::Vyk_MQTT(QObject* parent)
     BerichtTimer.setSingleShot(true);
     connect(&BerichtTimer, &QTimer::timeout, this, &Vyk_MQTT::BerichtSchreiben);
     auto verbinden = [this](Vyk_QProcessPublish& p) {
-        connect(&p, &Vyk_QProcessPublish::Abgebrochen, this, [this] { VerlustZaehlen(&Verluste::Abgebrochen); });
+        connect(&p, &Vyk_QProcessPublish::Abgebrochen, this,
+                [this](int anzahl) { VerlustZaehlen(&Verluste::Abgebrochen, anzahl); });
         connect(&p, &Vyk_QProcessPublish::Verworfen, this, [this] { VerlustZaehlen(&Verluste::Verworfen); });
     };
     verbinden(SystemPublisher);
@@ -164,10 +165,10 @@ bool Vyk_MQTT::Publish(const QString& topic, const QString& nachricht, int warte
 void Vyk_MQTT::PublisherBereit(Vyk_QProcessPublish* p)
 {
     while (!Warteschlange.Leer() && p->Frei()) {
-        const MqttDokumente::Nachricht n = Warteschlange.Entnehmen();
-        if (p->Publish(n.Topic, n.Text, 0))
+        const QList<MqttDokumente::Nachricht> lauf = Warteschlange.EntnehmenLauf(NachrichtenJeLauf);
+        if (p->PublishLauf(lauf))
             return;
-        VerlustZaehlen(&Verluste::Verworfen);
+        VerlustZaehlen(&Verluste::Verworfen, int(lauf.size()));
     }
 }
 
@@ -182,9 +183,9 @@ bool Vyk_MQTT::Leerlauf() const
     return true;
 }
 
-void Vyk_MQTT::VerlustZaehlen(int Verluste::*art)
+void Vyk_MQTT::VerlustZaehlen(int Verluste::*art, int anzahl)
 {
-    ++(Verlust.*art);
+    Verlust.*art += anzahl;
     if (!BerichtTimer.isActive())
         BerichtTimer.start(BerichtAbstandMs);
 }
@@ -193,7 +194,7 @@ void Vyk_MQTT::BerichtSchreiben()
 {
     if (Verlust.Keine())
         return;
-    const QString text = QStringLiteral("!! MQTT: %1 Nachrichten verworfen, %2 Publisher nach %3 ms beendet, "
+    const QString text = QStringLiteral("!! MQTT: %1 Nachrichten verworfen, %2 nach %3 ms abgebrochen, "
                                         "%4 Anfragen verworfen")
                              .arg(Verlust.Verworfen)
                              .arg(Verlust.Abgebrochen)

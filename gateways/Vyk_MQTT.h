@@ -40,11 +40,13 @@ public:
     // Requests from outside beyond this many are dropped.
     static constexpr int AnfragenGrenze = 1000;
     static constexpr int BerichtAbstandMs = 60000;
+    // Messages of one topic that one run takes from the queue at most.
+    static constexpr int NachrichtenJeLauf = 100;
 
     // Losses since the last report.
     struct Verluste {
         int Verworfen = 0;     // no room in a queue, or no program to start
-        int Abgebrochen = 0;   // runs ended by the run limit
+        int Abgebrochen = 0;   // messages of runs ended by the run limit
         int Anfragen = 0;      // requests beyond the request queue's bound
         bool Keine() const { return Verworfen == 0 && Abgebrochen == 0 && Anfragen == 0; }
     };
@@ -118,7 +120,7 @@ public slots:
 
 private:
     void PublisherBereit(Vyk_QProcessPublish* p);
-    void VerlustZaehlen(int Verluste::*art);
+    void VerlustZaehlen(int Verluste::*art, int anzahl = 1);
     void AllesBeenden();
     template <typename Liste>
     void AlleVeroeffentlichen(const Liste& nachrichten);

@@ -30,7 +30,7 @@ bool Vyk_QProcessPublish::Publish(const QString& topic, const QString& nachricht
 {
     mBeendet = false;
     if (Frei())
-        return LaufStarten(topic, nachricht);
+        return LaufStarten(topic, {nachricht});
     if (!mWartend.Anhaengen(topic, nachricht)) {
         emit Verworfen();
         return false;
@@ -38,17 +38,39 @@ bool Vyk_QProcessPublish::Publish(const QString& topic, const QString& nachricht
     return true;
 }
 
-bool Vyk_QProcessPublish::LaufStarten(const QString& topic, const QString& nachricht)
+bool Vyk_QProcessPublish::PublishLauf(const QList<MqttDokumente::Nachricht>& lauf)
+{
+    mBeendet = false;
+    QStringList nachrichten;
+    for (const auto& n : lauf)
+        nachrichten << n.Text;
+    return !lauf.isEmpty() && LaufStarten(lauf.first().Topic, nachrichten);
+}
+
+// One message goes on the command line as "-m"; several of one topic go
+// through the input, one a line, so a burst costs one program start per run
+// instead of one per message.
+bool Vyk_QProcessPublish::LaufStarten(const QString& topic, const QStringList& nachrichten)
 {
     Topic = topic;
-    Nachricht = nachricht;
-    if (!Starten(Zugang().PublishArgumente(topic, nachricht))) {
+    Nachricht = nachrichten.value(0);
+    Nachrichten = nachrichten;
+    const bool zeilen = nachrichten.size() > 1;
+    const QStringList argumente =
+        zeilen ? Zugang().PublishZeilenArgumente(topic) : Zugang().PublishArgumente(topic, Nachricht);
+    if (!Starten(argumente)) {
         qWarning("MQTT: mosquitto_pub nicht gefunden, Nachricht fuer %s verworfen", qPrintable(topic));
         return false;
     }
     // Under a test's recorder nothing runs, and nothing needs ending.
-    if (state() != QProcess::NotRunning)
-        LaufTimer.start(WarteGrenzeMs);
+    if (state() == QProcess::NotRunning)
+        return true;
+    if (zeilen) {
+        // Written as the pipe takes it; the end of the input ends the run.
+        write((nachrichten.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        closeWriteChannel();
+    }
+    LaufTimer.start(WarteGrenzeMs);
     return true;
 }
 
@@ -60,7 +82,7 @@ void Vyk_QProcessPublish::Naechste()
         return;
     while (!mWartend.Leer()) {
         const MqttDokumente::Nachricht n = mWartend.Entnehmen();
-        if (LaufStarten(n.Topic, n.Text))
+        if (LaufStarten(n.Topic, {n.Text}))
             return;
     }
     emit Bereit(this);
@@ -78,7 +100,7 @@ void Vyk_QProcessPublish::slotZeitUeberschritten()
 {
     if (state() == QProcess::NotRunning)
         return;
-    emit Abgebrochen();
+    emit Abgebrochen(int(Nachrichten.size()));
     // The end arrives as finished(), which starts what waits.
     kill();
 }

@@ -35,6 +35,10 @@ public:
     // when the message was dropped: no program to start, or the own queue
     // is full (Verworfen is emitted then).
     bool Publish(const QString& topic, const QString& nachricht, int warten);
+    // Several one-line messages of one topic in one run, line by line on
+    // the program's input (one message: as Publish). Only for an idle
+    // object; false when there is no program to start.
+    bool PublishLauf(const QList<MqttDokumente::Nachricht>& lauf);
 
     // Idle and nothing waiting: a message handed over now starts at once.
     bool Frei() const;
@@ -44,16 +48,18 @@ public:
 
     QTimer LaufTimer;   // the run limit, single-shot
 
-    // Topic and message of the run started last.
+    // Topic and (first) message of the run started last, and all its
+    // messages.
     QString Topic;
     QString Nachricht;
+    QStringList Nachrichten;
 
 signals:
     // A run has ended and nothing of this object's own waits: the pool may
     // hand over its next message.
     void Bereit(Vyk_QProcessPublish* publisher);
-    // A run was ended by the run limit; its message is lost.
-    void Abgebrochen();
+    // A run was ended by the run limit; its `anzahl` messages are lost.
+    void Abgebrochen(int anzahl);
     // A message could not be queued here and is lost.
     void Verworfen();
 
@@ -68,7 +74,7 @@ public slots:
     void slotZeitUeberschritten();
 
 private:
-    bool LaufStarten(const QString& topic, const QString& nachricht);
+    bool LaufStarten(const QString& topic, const QStringList& nachrichten);
     void Naechste();
 
     MqttWarteschlange mWartend{EigeneGrenze};

@@ -19,3 +19,19 @@ MqttDokumente::Nachricht MqttWarteschlange::Entnehmen()
     mNachrichten.pop_front();
     return n;
 }
+
+bool MqttWarteschlange::EineZeile(const QString& text)
+{
+    return !text.contains(QLatin1Char('\n')) && !text.contains(QChar(0));
+}
+
+QList<MqttDokumente::Nachricht> MqttWarteschlange::EntnehmenLauf(int hoechstens)
+{
+    QList<MqttDokumente::Nachricht> lauf{Entnehmen()};
+    if (!EineZeile(lauf.first().Text))
+        return lauf;
+    while (lauf.size() < hoechstens && !Leer() && mNachrichten.front().Topic == lauf.first().Topic
+           && EineZeile(mNachrichten.front().Text))
+        lauf.append(Entnehmen());
+    return lauf;
+}

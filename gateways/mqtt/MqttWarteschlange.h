@@ -3,6 +3,7 @@
 
 #include "mqtt/MqttDokumente.h"
 
+#include <QList>
 #include <QString>
 
 #include <deque>
@@ -22,6 +23,13 @@ public:
     bool Anhaengen(const QString& topic, const QString& text);
     // The oldest message; the queue must not be empty.
     MqttDokumente::Nachricht Entnehmen();
+    // The oldest message and, when it is one line, the one-line messages of
+    // the same topic right behind it, at most `hoechstens` in all: what one
+    // run of the publisher can send line by line. The queue must not be
+    // empty.
+    QList<MqttDokumente::Nachricht> EntnehmenLauf(int hoechstens);
+    // A message that one line of the publisher's input can carry.
+    static bool EineZeile(const QString& text);
 
     bool Leer() const { return mNachrichten.empty(); }
     int Anzahl() const { return int(mNachrichten.size()); }

@@ -66,14 +66,26 @@ private slots:
         QVERIFY(b.Warten("Vyk_Zelm/frei/a"));
         QCOMPARE(b.Nachrichten("Vyk_Zelm/frei/a").first(), dokument.toUtf8());
 
-        // Thirty messages at once: the pool carries them all.
-        for (int i = 0; i < 30; ++i)
-            QVERIFY(m.Publish("Vyk_Zelm/frei/viele", QString::number(i), 0));
-        QVERIFY(b.Warten("Vyk_Zelm/frei/viele", 30));
+        // Sixty messages at once: the pool carries them all, those that
+        // wait for a publisher line by line in a run, a message of several
+        // lines, an empty one and one with blanks and quotes among them.
+        QList<QByteArray> gesendet;
+        for (int i = 0; i < 60; ++i) {
+            QByteArray n = QByteArray::number(i);
+            if (i == 41)
+                n = "zwei\nZeilen";
+            else if (i == 43)
+                n = "";
+            else if (i == 45)
+                n = "{\"a b\":\"\\\"\xc3\xa4\"}\r";
+            gesendet << n;
+            QVERIFY(m.Publish("Vyk_Zelm/frei/viele", QString::fromUtf8(n), 0));
+        }
+        QVERIFY(b.Warten("Vyk_Zelm/frei/viele", 60));
         QList<QByteArray> viele = b.Nachrichten("Vyk_Zelm/frei/viele");
-        std::sort(viele.begin(), viele.end(), [](const QByteArray& x, const QByteArray& y) { return x.toInt() < y.toInt(); });
-        for (int i = 0; i < 30; ++i)
-            QCOMPARE(viele[i], QByteArray::number(i));
+        std::sort(viele.begin(), viele.end());
+        std::sort(gesendet.begin(), gesendet.end());
+        QCOMPARE(viele, gesendet);
         QVERIFY(AlleFertig(m));
         m.VerbindungStoppen();
     }

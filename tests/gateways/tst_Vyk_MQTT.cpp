@@ -278,18 +278,23 @@ private slots:
         QCOMPARE(m.Warteschlange.Anzahl(), MqttWarteschlange::StandardGrenze);
         QVERIFY(m.BerichtTimer.isActive());
 
-        // Each ended run takes the oldest waiting message.
+        // Each ended run takes the oldest waiting messages, one topic's
+        // one-line messages together, so a burst needs few program starts.
+        const int n = Vyk_MQTT::NachrichtenJeLauf;
         int erwartet = 0;
         for (const int i : {7, 0, 19, 7}) {
             m.Publisher[i].kill();
             QTRY_COMPARE_WITH_TIMEOUT(m.Publisher[i].Nachricht, QString::number(erwartet), 10000);
             QVERIFY(m.Publisher[i].state() != QProcess::NotRunning);
-            ++erwartet;
+            QCOMPARE(m.Publisher[i].Nachrichten.size(), n);
+            QCOMPARE(m.Publisher[i].Nachrichten.last(), QString::number(erwartet + n - 1));
+            QCOMPARE(m.Publisher[i].arguments().mid(4), QStringList({"-u", "", "-P", "", "-t", "t", "-l"}));
+            erwartet += n;
         }
-        QCOMPARE(m.Warteschlange.Anzahl(), MqttWarteschlange::StandardGrenze - 4);
+        QCOMPARE(m.Warteschlange.Anzahl(), MqttWarteschlange::StandardGrenze - 4 * n);
         // Room again: a new message goes behind the waiting ones.
         QVERIFY(m.Publish("t", "neu", 0));
-        QCOMPARE(m.Warteschlange.Anzahl(), MqttWarteschlange::StandardGrenze - 3);
+        QCOMPARE(m.Warteschlange.Anzahl(), MqttWarteschlange::StandardGrenze - 4 * n + 1);
         m.VerbindungStoppen();
         QVERIFY(m.Warteschlange.Leer());
         QVERIFY(m.Leerlauf());
@@ -356,7 +361,7 @@ private slots:
 
         m.BerichtSchreiben();   // as the timer fires
         const QByteArray log = TestUmgebung::DateiLesen(KommunikationsLog::LogPfad());
-        QVERIFY2(log.endsWith("-   0 - !! MQTT: 1 Nachrichten verworfen, 0 Publisher nach 5000 ms beendet, "
+        QVERIFY2(log.endsWith("-   0 - !! MQTT: 1 Nachrichten verworfen, 0 nach 5000 ms abgebrochen, "
                               "2 Anfragen verworfen = \r\n"),
                  log.constData());
         QCOMPARE(log.count('\n'), 1);
