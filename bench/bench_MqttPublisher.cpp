@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -19,7 +21,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <map>
 #include <memory>
 #include <string>
@@ -180,6 +184,52 @@ void BM_EinProzessZeilen(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Nachrichten);
 }
 
+// How late a 10 ms timer of the window's thread fires while the bridge runs
+// its cycle (1 s, status document and 11 groups a tick) against a broker
+// host that accepts connections and never answers: every run hangs until
+// the run limit ends it. Reports the worst and the 99th-percentile lateness.
+void BM_StillerBroker(benchmark::State& state)
+{
+    QTcpServer still;
+    still.listen(QHostAddress::LocalHost, 0);
+    QList<QTcpSocket*> offen;
+    QObject::connect(&still, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = still.nextPendingConnection())
+            offen << s;   // accepted, never answered
+    });
+    bool flags[19][4] = {};
+    for (int i = 0; i < 12; ++i)
+        flags[8 + i / 4][i % 4] = true;
+    std::vector<double> spaet;
+    Vyk_MQTT m;
+    m.VeroeffentlichenErlaubt = [] { return true; };
+    for (auto _ : state) {
+        m.VerbindungStarten("127.0.0.1", QString::number(still.serverPort()), "", "", 1, flags);
+        QElapsedTimer uhr;
+        uhr.start();
+        qint64 erwartet = 10;
+        QTimer sonde;
+        sonde.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&sonde, &QTimer::timeout, [&] {
+            spaet.push_back(double(qMax<qint64>(0, uhr.elapsed() - erwartet)));
+            erwartet = uhr.elapsed() + 10;
+        });
+        sonde.start(10);
+        QDeadlineTimer frist(state.range(0) * 1000);
+        while (!frist.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        sonde.stop();
+        m.VerbindungStoppen();
+    }
+    std::sort(spaet.begin(), spaet.end());
+    state.counters["worst_ms"] = spaet.empty() ? 0 : spaet.back();
+    state.counters["p99_ms"] = spaet.empty() ? 0 : spaet[size_t(double(spaet.size() - 1) * 0.99)];
+    state.counters["abgebrochen"] = m.Verlust.Abgebrochen;
+    state.counters["verworfen"] = m.Verlust.Verworfen;
+    qDeleteAll(offen);
+}
+
+BENCHMARK(BM_StillerBroker)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Publisherpool)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_EinProzessZeilen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
