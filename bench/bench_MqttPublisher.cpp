@@ -204,7 +204,9 @@ void BM_StillerBroker(benchmark::State& state)
     Vyk_MQTT m;
     m.VeroeffentlichenErlaubt = [] { return true; };
     for (auto _ : state) {
-        m.VerbindungStarten("127.0.0.1", QString::number(still.serverPort()), "", "", 1, flags);
+        // Second argument 0: the probe alone, for the machine's own lateness.
+        if (state.range(1))
+            m.VerbindungStarten("127.0.0.1", QString::number(still.serverPort()), "", "", 1, flags);
         QElapsedTimer uhr;
         uhr.start();
         qint64 erwartet = 10;
@@ -229,7 +231,7 @@ void BM_StillerBroker(benchmark::State& state)
     qDeleteAll(offen);
 }
 
-BENCHMARK(BM_StillerBroker)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StillerBroker)->Args({20, 0})->Args({20, 1})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Publisherpool)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_EinProzessZeilen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 

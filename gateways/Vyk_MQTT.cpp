@@ -29,6 +29,9 @@ Vyk_MQTT::Vyk_MQTT(QObject* parent)
       ZyklusTimer(new QTimer(this))
 {
     connect(ZyklusTimer, &QTimer::timeout, this, &Vyk_MQTT::timerFunctionMQTT);
+    StartTimer.setSingleShot(true);
+    StartTimer.setInterval(0);
+    connect(&StartTimer, &QTimer::timeout, this, &Vyk_MQTT::StartsFortsetzen);
     BerichtTimer.setSingleShot(true);
     connect(&BerichtTimer, &QTimer::timeout, this, &Vyk_MQTT::BerichtSchreiben);
     auto verbinden = [this](Vyk_QProcessPublish& p) {
@@ -53,6 +56,8 @@ Vyk_MQTT::~Vyk_MQTT()
 void Vyk_MQTT::AllesBeenden()
 {
     Warteschlange.Leeren();
+    StartTimer.stop();
+    mStarts = 0;
     SystemPublisher.Beenden();
     Subscriber[0].Beenden();
     Subscriber[1].Beenden();
@@ -148,6 +153,8 @@ bool Vyk_MQTT::Publish(const QString& topic, const QString& nachricht, int warte
     if (Warteschlange.Leer()) {
         for (auto& p : Publisher) {
             if (p.Frei()) {
+                if (!StartNehmen())
+                    break;
                 if (p.Publish(topic, nachricht, warten))
                     return true;
                 VerlustZaehlen(&Verluste::Verworfen);
@@ -162,19 +169,48 @@ bool Vyk_MQTT::Publish(const QString& topic, const QString& nachricht, int warte
     return true;
 }
 
-void Vyk_MQTT::PublisherBereit(Vyk_QProcessPublish* p)
+bool Vyk_MQTT::StartNehmen()
 {
-    while (!Warteschlange.Leer() && p->Frei()) {
+    StartTimer.start();
+    if (mStarts >= StartsJeDurchlauf)
+        return false;
+    ++mStarts;
+    return true;
+}
+
+void Vyk_MQTT::StartsFortsetzen()
+{
+    mStarts = 0;
+    for (auto& p : Publisher) {
+        if (Warteschlange.Leer())
+            return;
+        if (p.Frei()) {
+            if (!StartNehmen())
+                return;
+            LaufUebergeben(p);
+        }
+    }
+}
+
+void Vyk_MQTT::LaufUebergeben(Vyk_QProcessPublish& p)
+{
+    while (!Warteschlange.Leer() && p.Frei()) {
         const QList<MqttDokumente::Nachricht> lauf = Warteschlange.EntnehmenLauf(NachrichtenJeLauf);
-        if (p->PublishLauf(lauf))
+        if (p.PublishLauf(lauf))
             return;
         VerlustZaehlen(&Verluste::Verworfen, int(lauf.size()));
     }
 }
 
+void Vyk_MQTT::PublisherBereit(Vyk_QProcessPublish* p)
+{
+    if (!Warteschlange.Leer() && StartNehmen())
+        LaufUebergeben(*p);
+}
+
 bool Vyk_MQTT::Leerlauf() const
 {
-    if (!Warteschlange.Leer() || !SystemPublisher.Frei())
+    if (!Warteschlange.Leer() || StartTimer.isActive() || !SystemPublisher.Frei())
         return false;
     for (const auto& p : Publisher) {
         if (!p.Frei())

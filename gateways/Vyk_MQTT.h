@@ -42,6 +42,9 @@ public:
     static constexpr int BerichtAbstandMs = 60000;
     // Messages of one topic that one run takes from the queue at most.
     static constexpr int NachrichtenJeLauf = 100;
+    // Starting a program costs the thread a fork; the pool starts one run
+    // per pass of the event loop and leaves the rest queued for the next.
+    static constexpr int StartsJeDurchlauf = 1;
 
     // Losses since the last report.
     struct Verluste {
@@ -108,6 +111,7 @@ public:
     MqttWarteschlange Warteschlange;
     Verluste Verlust;
     QTimer BerichtTimer;   // single-shot: the next report of the losses
+    QTimer StartTimer;     // single-shot, 0 ms: the next pass may start runs
 
     // The private directory of the clients' options files after a start with
     // an account (until the next start or the end of the bridge), else empty.
@@ -120,6 +124,11 @@ public slots:
 
 private:
     void PublisherBereit(Vyk_QProcessPublish* p);
+    // Takes a start of this pass; false when they are used up.
+    bool StartNehmen();
+    void StartsFortsetzen();
+    // The next run from the queue on an idle publisher.
+    void LaufUebergeben(Vyk_QProcessPublish& p);
     void VerlustZaehlen(int Verluste::*art, int anzahl = 1);
     void AllesBeenden();
     template <typename Liste>
@@ -128,6 +137,7 @@ private:
     void OptionsDateienEntfernen();
 
     std::unique_ptr<QTemporaryDir> mOptionen;
+    int mStarts = 0;   // pool starts in this pass of the event loop
 };
 
 #endif

@@ -64,6 +64,15 @@ QString Schlaefer(const TestUmgebung& u, const QString& sekunden)
     return pfad;
 }
 
+// The pool starts one run per pass of the event loop: lets it start all it
+// holds.
+void Abarbeiten(Vyk_MQTT& m)
+{
+    QDeadlineTimer frist(10000);
+    while ((!m.Warteschlange.Leer() || m.StartTimer.isActive()) && !frist.hasExpired())
+        QCoreApplication::processEvents();
+}
+
 void Beenden(Vyk_MQTT& m)
 {
     for (auto& p : m.Publisher) {
@@ -249,7 +258,16 @@ private slots:
         QCOMPARE(m.Publisher[3].Nachricht, QString("frei"));
         QVERIFY(m.Publisher[3].state() != QProcess::NotRunning);
         QVERIFY(m.Publisher[4].state() == QProcess::NotRunning);
+        // One start per pass of the event loop: the next waits for the next
+        // pass.
+        QVERIFY(m.Publish("u", "danach", 0));
+        QVERIFY(m.Publisher[4].state() == QProcess::NotRunning);
+        QCOMPARE(m.Warteschlange.Anzahl(), 1);
+        Abarbeiten(m);
+        QCOMPARE(m.Publisher[4].Nachricht, QString("danach"));
+        QVERIFY(m.Publisher[4].state() != QProcess::NotRunning);
         Beenden(m);
+        Abarbeiten(m);
         // Idle again: every message goes to publisher 0.
         QVERIFY(m.Publish("t", "wieder", 0));
         QCOMPARE(m.Publisher[0].Nachricht, QString("wieder"));
@@ -266,7 +284,7 @@ private slots:
         const QString lang = Schlaefer(u, "30");
         for (auto& p : m.Publisher) {
             p.Programm = lang;
-            QVERIFY(m.Publish("x", "belegt", 0));
+            QVERIFY(p.Publish("x", "belegt", 0));
         }
         for (auto& p : m.Publisher)
             QVERIFY(p.state() != QProcess::NotRunning);
@@ -350,10 +368,11 @@ private slots:
         QCOMPARE(m.Anfragen[4].Wiederholen, 1);
         QCOMPARE(m.Verlust.Anfragen, 2);
         m.Publisher[3].Programm.clear();
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             m.Publisher[i].Programm = Schlaefer(u, "30");
-        for (int i = 0; i < 4; ++i)
-            m.Publish("t", "n", 0);
+            m.Publisher[i].Publish("t", "n", 0);
+        }
+        QVERIFY(!m.Publish("t", "n", 0));
         QCOMPARE(m.Verlust.Verworfen, 1);
         QVERIFY(m.BerichtTimer.isActive());
         QCOMPARE(m.BerichtTimer.interval(), 60000);
@@ -434,6 +453,7 @@ private slots:
         QCOMPARE(m.Anfragen.size(), 1);
         erlaubt = true;
         m.timerFunctionMQTT();
+        Abarbeiten(m);
         QCOMPARE(s.Topics(nachStart), QStringList({"Vyk_Zelm/pub/Status/Status", "Vyk_Zelm/pub/Status/LEDInfo_5"}));
         QCOMPARE(s.Nachricht(nachStart),
                  QString("{\"Zeit\":\"14:05:09\",\"Status\":[{\"GNH\":1,\"ZugKS\":0,\"ZugKL\":0,\"ZugVL\":0,"
@@ -469,6 +489,7 @@ private slots:
         for (int takt = 0; takt < jeTakt.size(); ++takt) {
             const int vorher = s.liste.size();
             m.timerFunctionMQTT();
+            Abarbeiten(m);
             const QStringList t = s.Topics(vorher);
             QCOMPARE(t.first(), QString("Vyk_Zelm/pub/Status/Status"));
             QCOMPARE(t.size() - 1, jeTakt[takt]);
@@ -493,6 +514,7 @@ private slots:
         m.VerbindungStarten("h", "1883", "", "", 2, flags);
         m.timerFunctionMQTT();
         m.timerFunctionMQTT();
+        Abarbeiten(m);
         QCOMPARE(s.Topics().last(), QString("Vyk_Zelm/pub/Status/Weichen_Analog_1_64"));
         const QString n = s.Nachricht(s.liste.size() - 1);
         QVERIFY(n.contains("\"Weichen_Analog_1_64\":[33,"));
@@ -513,16 +535,19 @@ private slots:
             m.AnfrageEinreihen(Anfrage(MQTTAnfrage::LEDInfo, "LEDInfo", i));
         m.AnfrageEinreihen(Anfrage(MQTTAnfrage::TasterInfo, "TasterInfo", 513, 1));
         m.timerFunctionMQTT();
+        Abarbeiten(m);
         QCOMPARE(s.Topics().size(), 11);
         QCOMPARE(s.Topics().last(), QString("Vyk_Zelm/pub/Status/LEDInfo_10"));
         s.liste.clear();
         m.timerFunctionMQTT();
+        Abarbeiten(m);
         QCOMPARE(s.Topics(), QStringList({"Vyk_Zelm/pub/Status/Status", "Vyk_Zelm/pub/Status/LEDInfo_11",
                                           "Vyk_Zelm/pub/Status/LEDInfo_12", "Vyk_Zelm/pub/Status/TasterInfo_513"}));
         // Repeated: once per tick from now on, until asked with another value.
         for (int takt = 0; takt < 2; ++takt) {
             s.liste.clear();
             m.timerFunctionMQTT();
+            Abarbeiten(m);
             QCOMPARE(s.Topics(), QStringList({"Vyk_Zelm/pub/Status/Status", "Vyk_Zelm/pub/Status/TasterInfo_513"}));
         }
         m.AnfrageEinreihen(Anfrage(MQTTAnfrage::TasterInfo, "TasterInfo", 513, 0));
