@@ -3,6 +3,7 @@
 #include "mqtt/MqttDokumente.h"
 #include "mqtt/MqttZugang.h"
 
+#include "KommunikationsLog.h"
 #include "seams/Uhr.h"
 #include "state/VykDaten.h"
 
@@ -28,16 +29,40 @@ Vyk_MQTT::Vyk_MQTT(QObject* parent)
       ZyklusTimer(new QTimer(this))
 {
     connect(ZyklusTimer, &QTimer::timeout, this, &Vyk_MQTT::timerFunctionMQTT);
+    StartTimer.setSingleShot(true);
+    StartTimer.setInterval(0);
+    connect(&StartTimer, &QTimer::timeout, this, &Vyk_MQTT::StartsFortsetzen);
+    BerichtTimer.setSingleShot(true);
+    connect(&BerichtTimer, &QTimer::timeout, this, &Vyk_MQTT::BerichtSchreiben);
+    auto verbinden = [this](Vyk_QProcessPublish& p) {
+        connect(&p, &Vyk_QProcessPublish::Abgebrochen, this,
+                [this](int anzahl) { VerlustZaehlen(&Verluste::Abgebrochen, anzahl); });
+        connect(&p, &Vyk_QProcessPublish::Verworfen, this, [this] { VerlustZaehlen(&Verluste::Verworfen); });
+    };
+    verbinden(SystemPublisher);
+    for (auto& p : Publisher) {
+        verbinden(p);
+        connect(&p, &Vyk_QProcessPublish::Bereit, this, &Vyk_MQTT::PublisherBereit);
+    }
 }
 
 Vyk_MQTT::~Vyk_MQTT()
 {
-    SystemPublisher.close();
-    for (auto& p : Publisher)
-        p.close();
-    Subscriber[0].close();
-    Subscriber[1].close();
+    AllesBeenden();
     OptionsDateienEntfernen();
+}
+
+// Ends every run without starting what waits: the queue goes first.
+void Vyk_MQTT::AllesBeenden()
+{
+    Warteschlange.Leeren();
+    StartTimer.stop();
+    mStarts = 0;
+    SystemPublisher.Beenden();
+    Subscriber[0].Beenden();
+    Subscriber[1].Beenden();
+    for (auto& p : Publisher)
+        p.Beenden();
 }
 
 QString Vyk_MQTT::OptionsVerzeichnis() const
@@ -119,21 +144,100 @@ bool Vyk_MQTT::VerbindungStarten(const QString& broker, const QString& port, con
 void Vyk_MQTT::VerbindungStoppen()
 {
     ZyklusTimer->stop();
-    SystemPublisher.close();
-    Subscriber[0].close();
-    Subscriber[1].close();
-    for (auto& p : Publisher)
-        p.close();
-    OptionsDateienEntfernen();
+    AllesBeenden();
 }
 
 bool Vyk_MQTT::Publish(const QString& topic, const QString& nachricht, int warten)
 {
-    for (int i = 0; i < AnzahlPublisher - 1; ++i) {
-        if (Publisher[i].state() == QProcess::NotRunning)
-            return Publisher[i].Publish(topic, nachricht, warten);
+    // Behind messages already waiting, so publishing order holds.
+    if (Warteschlange.Leer()) {
+        for (auto& p : Publisher) {
+            if (p.Frei()) {
+                if (!StartNehmen())
+                    break;
+                if (p.Publish(topic, nachricht, warten))
+                    return true;
+                VerlustZaehlen(&Verluste::Verworfen);
+                return false;
+            }
+        }
     }
-    return Publisher[AnzahlPublisher - 1].Publish(topic, nachricht, warten);
+    if (!Warteschlange.Anhaengen(topic, nachricht)) {
+        VerlustZaehlen(&Verluste::Verworfen);
+        return false;
+    }
+    return true;
+}
+
+bool Vyk_MQTT::StartNehmen()
+{
+    StartTimer.start();
+    if (mStarts >= StartsJeDurchlauf)
+        return false;
+    ++mStarts;
+    return true;
+}
+
+void Vyk_MQTT::StartsFortsetzen()
+{
+    mStarts = 0;
+    for (auto& p : Publisher) {
+        if (Warteschlange.Leer())
+            return;
+        if (p.Frei()) {
+            if (!StartNehmen())
+                return;
+            LaufUebergeben(p);
+        }
+    }
+}
+
+void Vyk_MQTT::LaufUebergeben(Vyk_QProcessPublish& p)
+{
+    while (!Warteschlange.Leer() && p.Frei()) {
+        const QList<MqttDokumente::Nachricht> lauf = Warteschlange.EntnehmenLauf(NachrichtenJeLauf);
+        if (p.PublishLauf(lauf))
+            return;
+        VerlustZaehlen(&Verluste::Verworfen, int(lauf.size()));
+    }
+}
+
+void Vyk_MQTT::PublisherBereit(Vyk_QProcessPublish* p)
+{
+    if (!Warteschlange.Leer() && StartNehmen())
+        LaufUebergeben(*p);
+}
+
+bool Vyk_MQTT::Leerlauf() const
+{
+    if (!Warteschlange.Leer() || StartTimer.isActive() || !SystemPublisher.Frei())
+        return false;
+    for (const auto& p : Publisher) {
+        if (!p.Frei())
+            return false;
+    }
+    return true;
+}
+
+void Vyk_MQTT::VerlustZaehlen(int Verluste::*art, int anzahl)
+{
+    Verlust.*art += anzahl;
+    if (!BerichtTimer.isActive())
+        BerichtTimer.start(BerichtAbstandMs);
+}
+
+void Vyk_MQTT::BerichtSchreiben()
+{
+    if (Verlust.Keine())
+        return;
+    const QString text = QStringLiteral("!! MQTT: %1 Nachrichten verworfen, %2 nach %3 ms abgebrochen, "
+                                        "%4 Anfragen verworfen")
+                             .arg(Verlust.Verworfen)
+                             .arg(Verlust.Abgebrochen)
+                             .arg(Publisher[0].WarteGrenzeMs)
+                             .arg(Verlust.Anfragen);
+    KommunikationsLog::Schreiben(text.toLatin1(), 0, nullptr, 0, KommunikationsLog::GanzerEintrag);
+    Verlust = Verluste();
 }
 
 void Vyk_MQTT::AnfrageEinreihen(MQTTAnfrage anfrage)
@@ -143,6 +247,10 @@ void Vyk_MQTT::AnfrageEinreihen(MQTTAnfrage anfrage)
             a.Wiederholen = anfrage.Wiederholen;
             return;
         }
+    }
+    if (Anfragen.size() >= AnfragenGrenze) {
+        VerlustZaehlen(&Verluste::Anfragen);
+        return;
     }
     Anfragen.append(anfrage);
 }

@@ -4,6 +4,7 @@
 #include "mqtt/MqttBefehlsDokument.h"
 #include "mqtt/MqttDokumente.h"
 
+#include "seams/Uhr.h"
 #include "state/VykDaten.h"
 
 #include <QtDebug>
@@ -14,11 +15,13 @@ Vyk_QProcessSubcribe::Vyk_QProcessSubcribe()
     : Vyk_QProcessMosquitto(QStringLiteral("mosquitto_sub"))
 {
     SignaleVerbinden(this);
+    NeustartTimer.setSingleShot(true);
+    connect(&NeustartTimer, &QTimer::timeout, this, &Vyk_QProcessSubcribe::slotNeustart);
 }
 
 Vyk_QProcessSubcribe::~Vyk_QProcessSubcribe()
 {
-    close();
+    Beenden();
 }
 
 void Vyk_QProcessSubcribe::SetVerbindung(Vyk_MQTT* besitzer, const QString& broker, const QString& port,
@@ -32,17 +35,55 @@ void Vyk_QProcessSubcribe::SetVerbindung(Vyk_MQTT* besitzer, const QString& brok
 bool Vyk_QProcessSubcribe::Subscribe(const QString& topic)
 {
     Topic = topic;
+    mPauseMs = ErstePauseMs;
+    NeustartTimer.stop();
+    mAktiv = Starten();
+    return mAktiv;
+}
+
+bool Vyk_QProcessSubcribe::Starten()
+{
     mPuffer.Leeren();
-    if (!Starten(Zugang().SubscribeArgumente(topic))) {
+    mGestartetMs = Uhr::Millisekunden();
+    if (!Vyk_QProcessMosquitto::Starten(Zugang().SubscribeArgumente(Topic))) {
         qWarning("MQTT: mosquitto_sub nicht gefunden, keine Befehle ueber MQTT");
         return false;
     }
     return true;
 }
 
+void Vyk_QProcessSubcribe::Beenden()
+{
+    mAktiv = false;
+    NeustartTimer.stop();
+    close();
+}
+
+// The run has ended while it should go on: the broker was not there, or
+// refused it. A run that lasted the longest pause was connected, so the
+// pauses begin again at the first.
+void Vyk_QProcessSubcribe::Beendet()
+{
+    if (!mAktiv || NeustartTimer.isActive())
+        return;
+    if (Uhr::Millisekunden() - mGestartetMs >= LaengstePauseMs)
+        mPauseMs = ErstePauseMs;
+    NeustartTimer.start(mPauseMs);
+    mPauseMs = qMin(mPauseMs * 2, LaengstePauseMs);
+}
+
+void Vyk_QProcessSubcribe::slotNeustart()
+{
+    if (mAktiv && state() == QProcess::NotRunning)
+        Starten();
+}
+
 void Vyk_QProcessSubcribe::slotReadyReadStandardOutput()
 {
     const QByteArray bytes = readAllStandardOutput();
+    // Something arrived: the program is connected.
+    if (!bytes.isEmpty())
+        mPauseMs = ErstePauseMs;
     if (bytes.isEmpty() || Topic != QLatin1String(MqttDokumente::Abonnement))
         return;
     const MqttZeilenPuffer::Ergebnis e = mPuffer.Anhaengen(bytes);
@@ -60,8 +101,16 @@ void Vyk_QProcessSubcribe::slotReadyReadStandardOutput()
     std::fflush(stdout);
 }
 
-void Vyk_QProcessSubcribe::slotError(QProcess::ProcessError) {}
+// A program that could not be started reports no end of its own.
+void Vyk_QProcessSubcribe::slotError(QProcess::ProcessError fehler)
+{
+    if (fehler == QProcess::FailedToStart && state() == QProcess::NotRunning)
+        Beendet();
+}
 void Vyk_QProcessSubcribe::slotStateChanged(QProcess::ProcessState) {}
 void Vyk_QProcessSubcribe::slotStarted() {}
 void Vyk_QProcessSubcribe::slotReadyReadStandardError() { readAllStandardError(); }
-void Vyk_QProcessSubcribe::slotFinished(int, QProcess::ExitStatus) {}
+void Vyk_QProcessSubcribe::slotFinished(int, QProcess::ExitStatus)
+{
+    Beendet();
+}

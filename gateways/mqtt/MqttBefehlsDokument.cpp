@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 const char* const Schluessel[] = {"TASTER", "LED", "AktionBefehl", "DOUBLE", "TEXT", "LEDInfo", "TasterInfo",
@@ -29,45 +30,96 @@ JsonBaum Parsen(const QByteArray& text)
     return JsonBaum(json_parse_ex(&einstellungen, text.constData(), size_t(text.size()), fehler));
 }
 
-void JsonAusgabeEinzug(std::FILE* f, int tiefe)
+// The dump of a document, collected up to its bound and written at once.
+class Ausgabe
 {
-    for (int i = 0; i < tiefe; ++i)
-        std::fputc(' ', f);
+public:
+    void Text(const char* text) { Text(text, std::strlen(text)); }
+    void Text(const char* text, size_t n)
+    {
+        const size_t rest = Grenze - mText.size();
+        if (n > rest) {
+            n = rest;
+            mVoll = true;
+        }
+        mText.append(text, n);
+    }
+    void Einzug(int tiefe)
+    {
+        for (int i = 0; i < tiefe && !Voll(); ++i)
+            Text(" ", 1);
+    }
+    bool Voll() const { return mVoll || mText.size() >= Grenze; }
+    void Schreiben(std::FILE* f) const
+    {
+        std::fwrite(mText.data(), 1, mText.size(), f);
+        if (Voll())
+            std::fputs(Gekuerzt, f);
+    }
+
+private:
+    static constexpr const char* Gekuerzt = "...\n";
+    static constexpr size_t Grenze = MqttBefehlsDokument::AusgabeGrenze - 4;
+    std::string mText;
+    bool mVoll = false;
+};
+
+void JsonAusgabeEinzug(Ausgabe& a, int tiefe)
+{
+    a.Einzug(tiefe);
 }
 
-void JsonAusgabeWert(std::FILE* f, const json_value* wert, int tiefe);
+void JsonAusgabeWert(Ausgabe& a, const json_value* wert, int tiefe);
 
-void JsonAusgabeObjekt(std::FILE* f, const json_value* wert, int tiefe)
+void JsonAusgabeObjekt(Ausgabe& a, const json_value* wert, int tiefe)
 {
-    for (unsigned int i = 0; i < wert->u.object.length; ++i) {
-        JsonAusgabeEinzug(f, tiefe);
-        std::fprintf(f, "object[%u].name = %s\n", i, wert->u.object.values[i].name);
-        JsonAusgabeWert(f, wert->u.object.values[i].value, tiefe + 1);
+    char nummer[48];
+    for (unsigned int i = 0; i < wert->u.object.length && !a.Voll(); ++i) {
+        JsonAusgabeEinzug(a, tiefe);
+        std::snprintf(nummer, sizeof nummer, "object[%u].name = ", i);
+        a.Text(nummer);
+        a.Text(wert->u.object.values[i].name);
+        a.Text("\n");
+        JsonAusgabeWert(a, wert->u.object.values[i].value, tiefe + 1);
     }
 }
 
-void JsonAusgabeArray(std::FILE* f, const json_value* wert, int tiefe)
+void JsonAusgabeArray(Ausgabe& a, const json_value* wert, int tiefe)
 {
-    std::fputs("array\n", f);
-    for (unsigned int i = 0; i < wert->u.array.length; ++i)
-        JsonAusgabeWert(f, wert->u.array.values[i], tiefe);
+    a.Text("array\n");
+    for (unsigned int i = 0; i < wert->u.array.length && !a.Voll(); ++i)
+        JsonAusgabeWert(a, wert->u.array.values[i], tiefe);
 }
 
-void JsonAusgabeWert(std::FILE* f, const json_value* wert, int tiefe)
+void JsonAusgabeWert(Ausgabe& a, const json_value* wert, int tiefe)
 {
-    if (!wert)
+    if (!wert || a.Voll())
         return;
     if (wert->type != json_object)
-        JsonAusgabeEinzug(f, tiefe);
+        JsonAusgabeEinzug(a, tiefe);
+    char zahl[400];
     switch (wert->type) {
-    case json_object: JsonAusgabeObjekt(f, wert, tiefe + 1); break;
-    case json_array: JsonAusgabeArray(f, wert, tiefe + 1); break;
-    case json_integer: std::fprintf(f, "int: %10ld\n", long(qint32(wert->u.integer))); break;
-    case json_double: std::fprintf(f, "double: %f\n", wert->u.dbl); break;
-    case json_string: std::fprintf(f, "string: %s\n", wert->u.string.ptr); break;
-    case json_boolean: std::fprintf(f, "bool: %d\n", wert->u.boolean); break;
-    case json_null: std::fputs("null\n", f); break;
-    default: std::fputs("none\n", f); break;
+    case json_object: JsonAusgabeObjekt(a, wert, tiefe + 1); break;
+    case json_array: JsonAusgabeArray(a, wert, tiefe + 1); break;
+    case json_integer:
+        std::snprintf(zahl, sizeof zahl, "int: %10ld\n", long(qint32(wert->u.integer)));
+        a.Text(zahl);
+        break;
+    case json_double:
+        std::snprintf(zahl, sizeof zahl, "double: %f\n", wert->u.dbl);
+        a.Text(zahl);
+        break;
+    case json_string:
+        a.Text("string: ");
+        a.Text(wert->u.string.ptr);
+        a.Text("\n");
+        break;
+    case json_boolean:
+        std::snprintf(zahl, sizeof zahl, "bool: %d\n", wert->u.boolean);
+        a.Text(zahl);
+        break;
+    case json_null: a.Text("null\n"); break;
+    default: a.Text("none\n"); break;
     }
 }
 
@@ -186,8 +238,13 @@ bool MqttBefehlsDokument::Ausfuehren(const QByteArray& text, VykDaten& d, const 
     const JsonBaum baum = Parsen(gestrippt);
     if (!baum)
         return false;
-    if (ausgabe)
-        JsonAusgabeWert(ausgabe, baum.get(), int(gestrippt.size()));
+    if (ausgabe) {
+        // Indented by nesting depth from the top; a deep or long document
+        // is cut at the bound.
+        Ausgabe a;
+        JsonAusgabeWert(a, baum.get(), 0);
+        a.Schreiben(ausgabe);
+    }
 
     const json_value* dok = baum.get();
     if (dok->type != json_object || dok->u.object.length == 0)

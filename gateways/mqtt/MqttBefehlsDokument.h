@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 
@@ -29,7 +30,7 @@ public:
     static bool Erkannt(const QByteArray& text);
 
     // Parses and carries out one document. `ausgabe`, when given, receives a
-    // dump of the parsed tree. Returns false when the text is not one JSON
+    // dump of the parsed tree, at most AusgabeGrenze bytes. Returns false when the text is not one JSON
     // document; then nothing changes.
     static bool Ausfuehren(const QByteArray& text, VykDaten& d, const Einreihen& einreihen,
                            std::FILE* ausgabe = nullptr);
@@ -38,6 +39,7 @@ public:
     // prefix; a longer one is dropped rather than cut, since a cut command
     // could mean something else.
     static constexpr int AktionMaxLaenge = 242;
+    static constexpr size_t AusgabeGrenze = 64 * 1024;
 };
 
 #endif

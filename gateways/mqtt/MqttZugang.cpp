@@ -18,6 +18,11 @@ QStringList MqttZugang::PublishArgumente(const QString& topic, const QString& na
     return Verbindung() << "-t" << topic << "-m" << nachricht;
 }
 
+QStringList MqttZugang::PublishZeilenArgumente(const QString& topic) const
+{
+    return Verbindung() << "-t" << topic << "-l";
+}
+
 QStringList MqttZugang::SubscribeArgumente(const QString& topic) const
 {
     return Verbindung() << "-t" << topic;

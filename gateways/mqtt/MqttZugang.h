@@ -22,6 +22,8 @@ public:
 
     // Command lines of one publication and of the subscription.
     QStringList PublishArgumente(const QString& topic, const QString& nachricht) const;
+    // One run for several messages of one topic, one per input line.
+    QStringList PublishZeilenArgumente(const QString& topic) const;
     QStringList SubscribeArgumente(const QString& topic) const;
 
     // Content of the options files "mosquitto_pub" and "mosquitto_sub": one

@@ -75,17 +75,23 @@ struct Bruecke {
         return false;
     }
 
+    // Waits (bounded, the event loop running) until the bridge has started
+    // all it holds and every run has ended.
+    bool leerlauf()
+    {
+        return wirkt([this] { return m.Leerlauf(); }, 20000);
+    }
+
     // Everything published so far has reached the observer: all runs ended,
-    // then a marker sent after them has arrived.
+    // then a marker sent after them has arrived and its own run has ended
+    // too. The observer may see the marker before its publisher has exited.
     bool abgleichen()
     {
-        for (auto& p : m.Publisher) {
-            if (p.state() != QProcess::NotRunning && !p.waitForFinished(10000))
-                return false;
-        }
+        if (!leerlauf())
+            return false;
         ++marken;
         m.Publish("Vyk_Zelm/pub/Marke", QString::number(marken), 0);
-        return b->Warten("Vyk_Zelm/pub/Marke", marken);
+        return b->Warten("Vyk_Zelm/pub/Marke", marken) && leerlauf();
     }
 
     // Waits until the status image shows a document's effect.
@@ -260,14 +266,37 @@ private slots:
         QVERIFY(w.starten(KeineGruppen));
         w.broker.Stoppen();
         w.m.timerFunctionMQTT();   // lost quietly
-        for (auto& p : w.m.Publisher)
-            p.waitForFinished(5000);
+        QVERIFY(w.leerlauf());
         QVERIFY2(w.broker.Starten(), qPrintable(w.broker.Fehler()));
         QVERIFY(w.b->Bereit());
         QVERIFY(w.befehleAnkommen());
         const int vorher = w.b->Nachrichten("Vyk_Zelm/pub/Status/Status").size();
         w.m.timerFunctionMQTT();
         QVERIFY(w.b->Warten("Vyk_Zelm/pub/Status/Status", vorher + 1));
+    }
+
+    // The broker is not there when the bridge starts: the subscriber gives
+    // up, is started again after a pause, and takes commands once the broker
+    // is up.
+    void subscriberRestartsWhenBrokerComesLate()
+    {
+        Bruecke w;
+        QVERIFY(w.m.VerbindungStarten("127.0.0.1", w.broker.Port(), "", "", 2, KeineGruppen));
+        w.m.ZyklusTimer->stop();
+        Vyk_QProcessSubcribe& s = w.m.Subscriber[0];
+        QTRY_VERIFY_WITH_TIMEOUT(s.NeustartTimer.isActive(), 15000);
+        QCOMPARE(s.state(), QProcess::NotRunning);
+
+        QVERIFY2(w.broker.Starten(), qPrintable(w.broker.Fehler()));
+        w.b = std::make_unique<MqttBeobachter>(w.broker.Port());
+        QVERIFY(w.b->Abonnieren("Vyk_Zelm/pub/#"));
+        // The pause has passed.
+        if (s.NeustartTimer.isActive()) {
+            s.NeustartTimer.stop();
+            s.slotNeustart();
+        }
+        QVERIFY(w.befehleAnkommen());
+        QVERIFY(w.leerlauf());
     }
 };
 

@@ -22,13 +22,16 @@ QByteArray Kommandozeile(qint64 pid)
     return f.readAll();
 }
 
-// Waits (bounded) until no publisher of the bridge runs any more.
+// Waits (bounded, the event loop running) until the bridge has started
+// everything it holds and every run has ended.
 bool AlleFertig(Vyk_MQTT& m)
 {
-    QDeadlineTimer frist(10000);
-    for (auto& p : m.Publisher) {
-        if (p.state() != QProcess::NotRunning && !p.waitForFinished(int(qMax<qint64>(1, frist.remainingTime()))))
+    QDeadlineTimer frist(20000);
+    while (!m.Leerlauf()) {
+        if (frist.hasExpired())
             return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
     }
     return true;
 }
@@ -63,14 +66,26 @@ private slots:
         QVERIFY(b.Warten("Vyk_Zelm/frei/a"));
         QCOMPARE(b.Nachrichten("Vyk_Zelm/frei/a").first(), dokument.toUtf8());
 
-        // Thirty messages at once: the pool carries them all.
-        for (int i = 0; i < 30; ++i)
-            QVERIFY(m.Publish("Vyk_Zelm/frei/viele", QString::number(i), 0));
-        QVERIFY(b.Warten("Vyk_Zelm/frei/viele", 30));
+        // Sixty messages at once: the pool carries them all, those that
+        // wait for a publisher line by line in a run, a message of several
+        // lines, an empty one and one with blanks and quotes among them.
+        QList<QByteArray> gesendet;
+        for (int i = 0; i < 60; ++i) {
+            QByteArray n = QByteArray::number(i);
+            if (i == 41)
+                n = "zwei\nZeilen";
+            else if (i == 43)
+                n = "";
+            else if (i == 45)
+                n = "{\"a b\":\"\\\"\xc3\xa4\"}\r";
+            gesendet << n;
+            QVERIFY(m.Publish("Vyk_Zelm/frei/viele", QString::fromUtf8(n), 0));
+        }
+        QVERIFY(b.Warten("Vyk_Zelm/frei/viele", 60));
         QList<QByteArray> viele = b.Nachrichten("Vyk_Zelm/frei/viele");
-        std::sort(viele.begin(), viele.end(), [](const QByteArray& x, const QByteArray& y) { return x.toInt() < y.toInt(); });
-        for (int i = 0; i < 30; ++i)
-            QCOMPARE(viele[i], QByteArray::number(i));
+        std::sort(viele.begin(), viele.end());
+        std::sort(gesendet.begin(), gesendet.end());
+        QCOMPARE(viele, gesendet);
         QVERIFY(AlleFertig(m));
         m.VerbindungStoppen();
     }
@@ -106,8 +121,10 @@ private slots:
         QCOMPARE(gesehen, 1);
         for (int i = 0; i < 20; ++i) {
             QVERIFY(m.Publish("Vyk_Zelm/frei/konto", QString::number(i), 1));
-            for (const auto& p : m.Publisher) {
-                if (p.state() == QProcess::Running)
+            // The bridge does not wait for the start; the test does, to
+            // see the program's own command line.
+            for (auto& p : m.Publisher) {
+                if (p.state() != QProcess::NotRunning && p.waitForStarted(5000))
                     pruefen(p.processId(), "mosquitto_pub");
             }
         }
@@ -125,9 +142,32 @@ private slots:
         QVERIFY(b.Senden("Vyk_Zelm/sub/x", "{\"LEDInfo\":5,\"Wiederholen\":0}"));
         QTRY_COMPARE_WITH_TIMEOUT(m.Anfragen.size(), 1, 10000);
 
-        const QString dir = m.OptionsVerzeichnis();
         QVERIFY(AlleFertig(m));
         m.VerbindungStoppen();
+    }
+
+    // After a stop the command-text sender still hands "MQTTPUB>" texts to
+    // the bridge; they must reach a broker that refuses anonymous clients.
+    void publishAfterStopCarriesTheAccount()
+    {
+        TestUmgebung u;
+        MosquittoBroker broker({{"vyk", "Vyk-nach-Stop"}, {"beobachter", "anderes"}});
+        QVERIFY2(broker.Starten(), qPrintable(broker.Fehler()));
+        MqttBeobachter b(broker.Port(), "beobachter", "anderes");
+        QVERIFY(b.Abonnieren("Vyk_Zelm/#"));
+        QString dir;
+        {
+            Vyk_MQTT m;
+            QVERIFY(m.VerbindungStarten("127.0.0.1", broker.Port(), "vyk", "Vyk-nach-Stop", 2, KeineGruppen));
+            QVERIFY(b.Warten("Vyk_Zelm/pub/System/NameZelmGleisplanDatei"));
+            m.VerbindungStoppen();
+            dir = m.OptionsVerzeichnis();
+            QVERIFY(m.Publish("Vyk_Zelm/frei/nachStop", "1", 0));
+            QVERIFY(b.Warten("Vyk_Zelm/frei/nachStop"));
+            QCOMPARE(b.Nachrichten("Vyk_Zelm/frei/nachStop"), QList<QByteArray>{"1"});
+            QVERIFY(AlleFertig(m));
+        }
+        // The account leaves the disk with the bridge.
         QVERIFY(!QFileInfo::exists(dir));
     }
 };

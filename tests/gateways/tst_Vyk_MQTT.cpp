@@ -1,5 +1,6 @@
 #include "Vyk_MQTT.h"
 
+#include "KommunikationsLog.h"
 #include "seams/Prozesse.h"
 #include "TestUmgebung.h"
 #include "seams/Uhr.h"
@@ -61,6 +62,15 @@ QString Schlaefer(const TestUmgebung& u, const QString& sekunden)
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     }
     return pfad;
+}
+
+// The pool starts one run per pass of the event loop: lets it start all it
+// holds.
+void Abarbeiten(Vyk_MQTT& m)
+{
+    QDeadlineTimer frist(10000);
+    while ((!m.Warteschlange.Leer() || m.StartTimer.isActive()) && !frist.hasExpired())
+        QCoreApplication::processEvents();
 }
 
 void Beenden(Vyk_MQTT& m)
@@ -166,7 +176,36 @@ private slots:
         }
         QCOMPARE(m.Publisher[7].OptionsVerzeichnis, dir);
         QCOMPARE(m.Subscriber[0].OptionsVerzeichnis, dir);
-        m.VerbindungStoppen();
+    }
+
+    // A stop keeps the account: command texts "MQTTPUB>" published after it
+    // still reach the broker with it. A start with other settings replaces
+    // the files; the end of the bridge removes them.
+    void accountKeptUntilSettingsChange()
+    {
+        TestUmgebung u;
+        Starts s;
+        QString dir;
+        {
+            Vyk_MQTT m;
+            QVERIFY(m.VerbindungStarten("127.0.0.1", "1884", "vyk", "geheim", 2, KeineGruppen));
+            dir = m.OptionsVerzeichnis();
+            m.VerbindungStoppen();
+            QCOMPARE(m.OptionsVerzeichnis(), dir);
+            QVERIFY(QFileInfo::exists(dir + "/mosquitto_pub"));
+            s.liste.clear();
+            QVERIFY(m.Publish("frei/x", "1", 0));
+            QCOMPARE(s.liste.size(), 1);
+            QCOMPARE(s.liste[0].Argumente, QStringList({"-h", "127.0.0.1", "-p", "1884", "-t", "frei/x", "-m", "1"}));
+            QCOMPARE(m.Publisher[0].OptionsVerzeichnis, dir);
+
+            QVERIFY(m.VerbindungStarten("127.0.0.1", "1884", "", "", 2, KeineGruppen));
+            QVERIFY(m.OptionsVerzeichnis().isEmpty());
+            QVERIFY(!QFileInfo::exists(dir));
+            QVERIFY(m.VerbindungStarten("127.0.0.1", "1884", "vyk", "geheim", 2, KeineGruppen));
+            dir = m.OptionsVerzeichnis();
+            QVERIFY(QFileInfo::exists(dir + "/mosquitto_sub"));
+        }
         QVERIFY(!QFileInfo::exists(dir));
     }
 
@@ -219,51 +258,173 @@ private slots:
         QCOMPARE(m.Publisher[3].Nachricht, QString("frei"));
         QVERIFY(m.Publisher[3].state() != QProcess::NotRunning);
         QVERIFY(m.Publisher[4].state() == QProcess::NotRunning);
+        // One start per pass of the event loop: the next waits for the next
+        // pass.
+        QVERIFY(m.Publish("u", "danach", 0));
+        QVERIFY(m.Publisher[4].state() == QProcess::NotRunning);
+        QCOMPARE(m.Warteschlange.Anzahl(), 1);
+        Abarbeiten(m);
+        QCOMPARE(m.Publisher[4].Nachricht, QString("danach"));
+        QVERIFY(m.Publisher[4].state() != QProcess::NotRunning);
         Beenden(m);
+        Abarbeiten(m);
         // Idle again: every message goes to publisher 0.
         QVERIFY(m.Publish("t", "wieder", 0));
         QCOMPARE(m.Publisher[0].Nachricht, QString("wieder"));
         Beenden(m);
     }
 
-    // All nineteen lower publishers busy: publisher 19 takes the message once
-    // its previous run has ended.
-    void poolWaitsForPublisher19()
+    // All publishers busy: messages wait in the queue, which returns at once,
+    // and start in publishing order as runs end; beyond the bound the newest
+    // are dropped and counted.
+    void busyPoolQueuesInOrder()
     {
         TestUmgebung u;
         Vyk_MQTT m;
-        const QString lang = Schlaefer(u, "10");
-        for (int i = 0; i < 19; ++i) {
-            m.Publisher[i].Programm = lang;
-            QVERIFY(m.Publisher[i].Publish("x", "belegt", 0));
-        }
-        m.Publisher[19].Programm = Schlaefer(u, "0.3");
-        QVERIFY(m.Publisher[19].Publish("x", "vorher", 0));
-        QVERIFY(m.Publisher[19].waitForStarted(5000));
-        QVERIFY(m.Publish("t", "danach", 0));
-        QCOMPARE(m.Publisher[19].Nachricht, QString("danach"));
-        QVERIFY(m.Publisher[19].state() != QProcess::NotRunning);
-        Beenden(m);
-    }
-
-    // A publisher whose run does not end in time is killed and the message
-    // dropped and reported as not sent.
-    void hangingPublisherIsKilled()
-    {
-        TestUmgebung u;
-        Vyk_MQTT m;
-        const QString lang = Schlaefer(u, "10");
+        const QString lang = Schlaefer(u, "30");
         for (auto& p : m.Publisher) {
             p.Programm = lang;
-            p.WarteGrenzeMs = 200;
             QVERIFY(p.Publish("x", "belegt", 0));
         }
-        QVERIFY(!m.Publish("t", "verloren", 0));
-        QCOMPARE(m.Publisher[19].state(), QProcess::NotRunning);
-        // The next message finds publisher 19 free.
-        QVERIFY(m.Publish("t", "weiter", 0));
-        QVERIFY(m.Publisher[19].state() != QProcess::NotRunning);
+        for (auto& p : m.Publisher)
+            QVERIFY(p.state() != QProcess::NotRunning);
+        for (int i = 0; i < MqttWarteschlange::StandardGrenze; ++i)
+            QVERIFY(m.Publish("t", QString::number(i), 0));
+        QCOMPARE(m.Warteschlange.Anzahl(), MqttWarteschlange::StandardGrenze);
+        QVERIFY(!m.Publish("t", "zuviel", 0));
+        QCOMPARE(m.Verlust.Verworfen, 1);
+        QCOMPARE(m.Warteschlange.Anzahl(), MqttWarteschlange::StandardGrenze);
+        QVERIFY(m.BerichtTimer.isActive());
+
+        // Each ended run takes the oldest waiting messages, one topic's
+        // one-line messages together, so a burst needs few program starts.
+        const int n = Vyk_MQTT::NachrichtenJeLauf;
+        int erwartet = 0;
+        for (const int i : {7, 0, 19, 7}) {
+            m.Publisher[i].kill();
+            QTRY_COMPARE_WITH_TIMEOUT(m.Publisher[i].Nachricht, QString::number(erwartet), 10000);
+            QVERIFY(m.Publisher[i].state() != QProcess::NotRunning);
+            QCOMPARE(m.Publisher[i].Nachrichten.size(), n);
+            QCOMPARE(m.Publisher[i].Nachrichten.last(), QString::number(erwartet + n - 1));
+            QCOMPARE(m.Publisher[i].arguments().mid(4), QStringList({"-u", "", "-P", "", "-t", "t", "-l"}));
+            erwartet += n;
+        }
+        QCOMPARE(m.Warteschlange.Anzahl(), MqttWarteschlange::StandardGrenze - 4 * n);
+        // Room again: a new message goes behind the waiting ones.
+        QVERIFY(m.Publish("t", "neu", 0));
+        QCOMPARE(m.Warteschlange.Anzahl(), MqttWarteschlange::StandardGrenze - 4 * n + 1);
+        m.VerbindungStoppen();
+        QVERIFY(m.Warteschlange.Leer());
+        QVERIFY(m.Leerlauf());
+    }
+
+    // A run still going at the run limit is ended by the timer and its
+    // message counted as lost; what waits for that publisher starts then.
+    void hungRunEndedByTheTimer()
+    {
+        TestUmgebung u;
+        Vyk_MQTT m;
+        m.Publisher[0].Programm = Schlaefer(u, "30");
+        QVERIFY(m.Publisher[0].Publish("Vyk_Zelm/pub/Status/Status", "eins", 0));
+        QVERIFY(m.Publisher[0].LaufTimer.isActive());
+        QCOMPARE(m.Publisher[0].LaufTimer.interval(), 5000);
+        // The status document of the next tick waits for publisher 0.
+        QVERIFY(m.Publisher[0].Publish("Vyk_Zelm/pub/Status/Status", "zwei", 0));
+        QCOMPARE(m.Publisher[0].Nachricht, QString("eins"));
+        QCOMPARE(m.Publisher[0].Wartend(), 1);
+
+        m.Publisher[0].slotZeitUeberschritten();   // as the timer fires
+        QTRY_COMPARE_WITH_TIMEOUT(m.Publisher[0].Nachricht, QString("zwei"), 10000);
+        QVERIFY(m.Publisher[0].state() != QProcess::NotRunning);
+        QVERIFY(m.Publisher[0].LaufTimer.isActive());
+        QCOMPARE(m.Verlust.Abgebrochen, 1);
+        m.Publisher[0].slotZeitUeberschritten();
+        QTRY_VERIFY_WITH_TIMEOUT(m.Leerlauf(), 10000);
+        QCOMPARE(m.Verlust.Abgebrochen, 2);
+        // A run that ends in time costs nothing.
+        m.Publisher[0].Programm = Schlaefer(u, "0");
+        QVERIFY(m.Publish("t", "kurz", 0));
+        QTRY_VERIFY_WITH_TIMEOUT(m.Leerlauf(), 10000);
+        QVERIFY(!m.Publisher[0].LaufTimer.isActive());
+        QCOMPARE(m.Verlust.Abgebrochen, 2);
+    }
+
+    // The losses reach the communication log together, at most once a
+    // minute, and are counted from zero again after each report.
+    void lossesReportedToTheLog()
+    {
+        TestUmgebung u;
+        u.VerzeichnisseSetzen();
+        KommunikationsLog::NeuerLauf();
+        TestUmgebung::DateiSchreiben(KommunikationsLog::LogPfad(), QByteArray());
+        Vyk_MQTT m;
+        for (int i = 0; i < Vyk_MQTT::AnfragenGrenze + 2; ++i)
+            m.AnfrageEinreihen(Anfrage(MQTTAnfrage::LEDInfo, "LEDInfo", i + 1));
+        QCOMPARE(m.Anfragen.size(), Vyk_MQTT::AnfragenGrenze);
+        QCOMPARE(m.Anfragen.last().Nummer, Vyk_MQTT::AnfragenGrenze);
+        QCOMPARE(m.Verlust.Anfragen, 2);
+        // Merging still works on a full queue.
+        m.AnfrageEinreihen(Anfrage(MQTTAnfrage::LEDInfo, "LEDInfo", 5, 1));
+        QCOMPARE(m.Anfragen[4].Wiederholen, 1);
+        QCOMPARE(m.Verlust.Anfragen, 2);
+        m.Publisher[3].Programm.clear();
+        for (int i = 0; i < 3; ++i) {
+            m.Publisher[i].Programm = Schlaefer(u, "30");
+            m.Publisher[i].Publish("t", "n", 0);
+        }
+        QVERIFY(!m.Publish("t", "n", 0));
+        QCOMPARE(m.Verlust.Verworfen, 1);
+        QVERIFY(m.BerichtTimer.isActive());
+        QCOMPARE(m.BerichtTimer.interval(), 60000);
+        QCOMPARE(TestUmgebung::DateiLesen(KommunikationsLog::LogPfad()), QByteArray());
+
+        m.BerichtSchreiben();   // as the timer fires
+        const QByteArray log = TestUmgebung::DateiLesen(KommunikationsLog::LogPfad());
+        QVERIFY2(log.endsWith("-   0 - !! MQTT: 1 Nachrichten verworfen, 0 nach 5000 ms abgebrochen, "
+                              "2 Anfragen verworfen = \r\n"),
+                 log.constData());
+        QCOMPARE(log.count('\n'), 1);
+        m.BerichtSchreiben();
+        QCOMPARE(TestUmgebung::DateiLesen(KommunikationsLog::LogPfad()), log);
         Beenden(m);
+        KommunikationsLog::NeuerLauf();
+    }
+
+    // A subscriber that ends while the bridge is started (no broker yet) is
+    // started again after 1, 2, 4 ... at most 30 s; a run that lasted the
+    // longest pause was connected, so the pauses start over; a stop ends it
+    // for good.
+    void subscriberRestartedWithGrowingPause()
+    {
+        TestUmgebung u;
+        Uhr::TestzeitSetzen(QDateTime(QDate(2026, 5, 1), QTime(10, 0)));
+        Vyk_MQTT m;
+        Vyk_QProcessSubcribe& s = m.Subscriber[0];
+        s.Programm = Schlaefer(u, "0");
+        QVERIFY(s.Subscribe("Vyk_Zelm/sub/#"));
+        QList<int> pausen;
+        for (int i = 0; i < 7; ++i) {
+            QTRY_VERIFY_WITH_TIMEOUT(s.NeustartTimer.isActive(), 10000);
+            pausen << s.NeustartTimer.interval();
+            s.NeustartTimer.stop();
+            s.slotNeustart();   // as the timer fires
+            QVERIFY(s.state() != QProcess::NotRunning);
+        }
+        QCOMPARE(pausen, QList<int>({1000, 2000, 4000, 8000, 16000, 30000, 30000}));
+
+        QTRY_VERIFY_WITH_TIMEOUT(s.NeustartTimer.isActive(), 10000);
+        s.NeustartTimer.stop();
+        s.Programm = Schlaefer(u, "30");
+        s.slotNeustart();
+        Uhr::TestzeitVorstellen(Vyk_QProcessSubcribe::LaengstePauseMs);
+        s.kill();
+        QTRY_VERIFY_WITH_TIMEOUT(s.NeustartTimer.isActive(), 10000);
+        QCOMPARE(s.NeustartTimer.interval(), 1000);
+
+        m.VerbindungStoppen();
+        QVERIFY(!s.NeustartTimer.isActive());
+        s.slotNeustart();
+        QCOMPARE(s.state(), QProcess::NotRunning);
     }
 
     void missingClientIsNoSuccess()
@@ -292,6 +453,7 @@ private slots:
         QCOMPARE(m.Anfragen.size(), 1);
         erlaubt = true;
         m.timerFunctionMQTT();
+        Abarbeiten(m);
         QCOMPARE(s.Topics(nachStart), QStringList({"Vyk_Zelm/pub/Status/Status", "Vyk_Zelm/pub/Status/LEDInfo_5"}));
         QCOMPARE(s.Nachricht(nachStart),
                  QString("{\"Zeit\":\"14:05:09\",\"Status\":[{\"GNH\":1,\"ZugKS\":0,\"ZugKL\":0,\"ZugVL\":0,"
@@ -327,6 +489,7 @@ private slots:
         for (int takt = 0; takt < jeTakt.size(); ++takt) {
             const int vorher = s.liste.size();
             m.timerFunctionMQTT();
+            Abarbeiten(m);
             const QStringList t = s.Topics(vorher);
             QCOMPARE(t.first(), QString("Vyk_Zelm/pub/Status/Status"));
             QCOMPARE(t.size() - 1, jeTakt[takt]);
@@ -351,6 +514,7 @@ private slots:
         m.VerbindungStarten("h", "1883", "", "", 2, flags);
         m.timerFunctionMQTT();
         m.timerFunctionMQTT();
+        Abarbeiten(m);
         QCOMPARE(s.Topics().last(), QString("Vyk_Zelm/pub/Status/Weichen_Analog_1_64"));
         const QString n = s.Nachricht(s.liste.size() - 1);
         QVERIFY(n.contains("\"Weichen_Analog_1_64\":[33,"));
@@ -371,16 +535,19 @@ private slots:
             m.AnfrageEinreihen(Anfrage(MQTTAnfrage::LEDInfo, "LEDInfo", i));
         m.AnfrageEinreihen(Anfrage(MQTTAnfrage::TasterInfo, "TasterInfo", 513, 1));
         m.timerFunctionMQTT();
+        Abarbeiten(m);
         QCOMPARE(s.Topics().size(), 11);
         QCOMPARE(s.Topics().last(), QString("Vyk_Zelm/pub/Status/LEDInfo_10"));
         s.liste.clear();
         m.timerFunctionMQTT();
+        Abarbeiten(m);
         QCOMPARE(s.Topics(), QStringList({"Vyk_Zelm/pub/Status/Status", "Vyk_Zelm/pub/Status/LEDInfo_11",
                                           "Vyk_Zelm/pub/Status/LEDInfo_12", "Vyk_Zelm/pub/Status/TasterInfo_513"}));
         // Repeated: once per tick from now on, until asked with another value.
         for (int takt = 0; takt < 2; ++takt) {
             s.liste.clear();
             m.timerFunctionMQTT();
+            Abarbeiten(m);
             QCOMPARE(s.Topics(), QStringList({"Vyk_Zelm/pub/Status/Status", "Vyk_Zelm/pub/Status/TasterInfo_513"}));
         }
         m.AnfrageEinreihen(Anfrage(MQTTAnfrage::TasterInfo, "TasterInfo", 513, 0));

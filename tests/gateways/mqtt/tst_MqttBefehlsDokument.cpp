@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <cstdio>
+
 namespace {
 QStringList Texte()
 {
@@ -12,6 +14,23 @@ QStringList Texte()
     for (const Befehl& b : VykDatenInstanz->Befehle)
         t << b.Text;
     return t;
+}
+
+// The dump of one document, as the subscriber writes it.
+QByteArray Ausgabe(const QByteArray& dokument)
+{
+    std::FILE* f = std::tmpfile();
+    if (!f)
+        return "no tmpfile";
+    MqttBefehlsDokument::Ausfuehren(dokument, *VykDatenInstanz, {}, f);
+    QByteArray text;
+    std::rewind(f);
+    char puffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0)
+        text.append(puffer, int(n));
+    std::fclose(f);
+    return text;
 }
 
 QString Anfragetext(const MQTTAnfrage& a)
@@ -148,6 +167,47 @@ private slots:
         QVERIFY(!MqttBefehlsDokument::Ausfuehren(text, *VykDatenInstanz, [&](const MQTTAnfrage&) { angefragt = true; }));
         QVERIFY(VykDatenInstanz->Befehle.isEmpty());
         QVERIFY(!angefragt);
+    }
+
+    // The dump is indented by nesting depth, not by the document's length.
+    void dumpIndentedByDepth()
+    {
+        TestUmgebung u;
+        QCOMPARE(Ausgabe("{\"LED\":[{\"1\":1,\"x\":\"ab\"}],\"n\":null}"),
+                 QByteArray(" object[0].name = LED\n"
+                            "  array\n"
+                            "    object[0].name = 1\n"
+                            "     int:          1\n"
+                            "    object[1].name = x\n"
+                            "     string: ab\n"
+                            " object[1].name = n\n"
+                            "  null\n"));
+    }
+
+    // Anyone who may publish under the bridge's topic chooses the document:
+    // a deep or a long one gives a bounded dump, cut at its end.
+    void dumpBounded_data()
+    {
+        QTest::addColumn<QByteArray>("dokument");
+        QTest::newRow("deep") << QByteArray(4900, '[') + "1" + QByteArray(4900, ']');
+        QByteArray lang = "[1";
+        while (lang.size() < 9990)
+            lang += ",1";
+        QTest::newRow("long") << lang + "]";
+        QByteArray objekte = "{\"a\":";
+        for (int i = 0; i < 900; ++i)
+            objekte += "{\"a\":";
+        QTest::newRow("deep objects") << objekte + "1" + QByteArray(901, '}');
+    }
+    void dumpBounded()
+    {
+        QFETCH(QByteArray, dokument);
+        TestUmgebung u;
+        QVERIFY(dokument.size() < 10000);
+        const QByteArray text = Ausgabe(dokument);
+        QVERIFY2(text.size() <= int(MqttBefehlsDokument::AusgabeGrenze), QByteArray::number(text.size()));
+        QVERIFY(text.size() > 60000);
+        QVERIFY(text.endsWith("...\n"));
     }
 };
 
