@@ -1,6 +1,7 @@
 #include "Vyk_Manager.h"
 
 #include "anzeige/Anzeigefarbe.h"
+#include "anzeige/Anzeigegrenzen.h"
 #include "AnalogUhr.h"
 #include "AnlageDaten.h"
 #include "Anweisungen.h"
@@ -40,6 +41,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QProcess>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -350,6 +352,8 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
         QPalette p = ui.textEdit_Kommunikation_Vyk->palette();
         p.setColor(QPalette::Base, Qt::black);
         ui.textEdit_Kommunikation_Vyk->setPalette(p);
+        // Both links trace here for as long as the program runs.
+        ui.textEdit_Kommunikation_Vyk->document()->setMaximumBlockCount(Anzeigegrenzen::ProtokollZeilen);
     }
     // Trace lines of the link go to the trace page.
     KommunikationsLog::TraceAusgabe = [this](const QString& zeile, const QColor& farbe) {
