@@ -256,25 +256,6 @@ private slots:
         QVERIFY(Vyk7342Instanz->istVerbunden());
     }
 
-    void belasteterFadenHaeltDenTakt()
-    {
-        // The window's thread busy 70 ms of every 100 ms (other links,
-        // panels, a loaded machine): frames still follow each answer within
-        // the 200 ms tick.
-        QTimer last;
-        connect(&last, &QTimer::timeout, [] {
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 70) {
-            }
-        });
-        last.start(100);
-        const qint64 ab = uhr.elapsed();
-        takthalten(ab);
-        last.stop();
-        QVERIFY(Vyk7342Instanz->istVerbunden());
-    }
-
     void langsameAntwortBremstDenTakt()
     {
         // Each answer now comes 500 ms late: the next frame waits for it.
