@@ -296,9 +296,9 @@ private slots:
     void modulSchliesstDieVerbindung()
     {
         Welt w;
-        w.link->SendeIntervall = 200;
         QVERIFY(w.verbinden());
         QVERIFY(w.link->SendeTimer->isActive());
+        // No frame is out, so no reply wait could end the link instead.
         w.modul.Trennen();
         QVERIFY(QTest::qWaitFor([&] { return !w.link->istVerbunden(); }, 5000));
         QVERIFY(!w.link->SendeTimer->isActive());
