@@ -37,6 +37,7 @@ Vyk_7342::Vyk_7342(QObject* parent)
     connect(Socket, &QTcpSocket::connected, this, &Vyk_7342::socketConnected);
     connect(Socket, &QTcpSocket::disconnected, this, &Vyk_7342::socketConnectionClosed);
     connect(Socket, &QTcpSocket::readyRead, this, &Vyk_7342::socketReadyRead);
+    connect(Socket, &QTcpSocket::errorOccurred, this, &Vyk_7342::socketFehler);
 
     SendeTimer = new QTimer(this);
     SendeTimer->setInterval(SendeIntervall);
@@ -45,6 +46,9 @@ Vyk_7342::Vyk_7342(QObject* parent)
     AntwortTimer->setSingleShot(true);
     AntwortTimer->setInterval(AntwortZeit);
     connect(AntwortTimer, &QTimer::timeout, this, &Vyk_7342::timerEventVyk_7342TimeOUT);
+    VerbindungsTimer = new QTimer(this);
+    VerbindungsTimer->setSingleShot(true);
+    connect(VerbindungsTimer, &QTimer::timeout, this, &Vyk_7342::VerbindungsZeitAbgelaufen);
 
     Sendet = 0;
     PufferLeeren();
@@ -81,18 +85,25 @@ bool Vyk_7342::KonfigurationLesen()
 
 bool Vyk_7342::Verbinden()
 {
+    Verbunden = 0;
+    Sendet = 0;
+    AntwortTimer->stop();
+    SendeTimer->stop();
+    VerbindungsTimer->stop();
+    // An earlier attempt or a close still under way would refuse the new one.
+    if (Socket->state() != QAbstractSocket::UnconnectedState)
+        Socket->abort();
     Socket->connectToHost(Adresse, Port, QIODevice::ReadWrite);
-    if (Socket->waitForConnected(VerbindungsWartezeit))
-        qDebug("Connected!");
-    if (Socket->state() == QAbstractSocket::ConnectedState && Socket->isValid()) {
-        Sendet = 0;
-        SendeTimer->start(SendeIntervall);
-        Verbunden = 1;
-        PufferLeeren();
+    // A local connection may already stand (socketConnected has run); a
+    // refused one may already have failed (socketFehler has run).
+    if (Verbunden)
         return true;
+    if (Socket->state() == QAbstractSocket::UnconnectedState) {
+        Trennen();
+        return false;
     }
-    Trennen();
-    return false;
+    VerbindungsTimer->start(VerbindungsWartezeit);
+    return true;
 }
 
 bool Vyk_7342::Trennen()
@@ -101,13 +112,22 @@ bool Vyk_7342::Trennen()
     AntwortTimer->stop();
     Sendet = 0;
     SendeTimer->stop();
-    if (Socket->state() != QAbstractSocket::UnconnectedState) {
+    VerbindungsTimer->stop();
+    switch (Socket->state()) {
+    case QAbstractSocket::UnconnectedState:
+        break;
+    case QAbstractSocket::ConnectedState:
+    case QAbstractSocket::ClosingState:
+        // Bytes still queued go out first; a module that takes none of them
+        // has the connection cut when the timer runs out.
         Socket->disconnectFromHost();
         if (Socket->state() != QAbstractSocket::UnconnectedState)
-            Socket->waitForDisconnected(VerbindungsWartezeit);
-        // A connection attempt that never got through is given up here.
-        if (Socket->state() != QAbstractSocket::UnconnectedState)
-            Socket->abort();
+            VerbindungsTimer->start(VerbindungsWartezeit);
+        break;
+    default:
+        // An attempt that has not got through is given up.
+        Socket->abort();
+        break;
     }
     PufferLeeren();
     return true;
@@ -127,12 +147,30 @@ bool Vyk_7342::TelegrammSuchen()
 
 void Vyk_7342::socketConnected()
 {
+    VerbindungsTimer->stop();
+    qDebug("Connected!");
+    Sendet = 0;
+    SendeTimer->start(SendeIntervall);
+    Verbunden = 1;
+    PufferLeeren();
     emit Meldung(QStringLiteral("Verbindung mit Vyk-7342 hergestellt."));
 }
 
 void Vyk_7342::socketConnectionClosed()
 {
+    // Ours or the module's: a closed connection is a link that is down.
+    if (Verbunden)
+        Trennen();
+    VerbindungsTimer->stop();
     emit Meldung(QStringLiteral("Verbindung durch Vyk-7342 unterbrochen!"));
+}
+
+void Vyk_7342::socketFehler()
+{
+    // A failed attempt (refused, unreachable) leaves the link down at once;
+    // errors of a standing connection end in disconnected().
+    if (!Verbunden && Socket->state() != QAbstractSocket::ConnectedState)
+        Trennen();
 }
 
 void Vyk_7342::socketReadyRead()
@@ -143,9 +181,7 @@ void Vyk_7342::socketReadyRead()
         if (n > 0)
             EmpfangsAnzahl += static_cast<int>(n);
     }
-    while (EmpfangsAnzahl >= Vyk7342Meldung::MinLaenge) {
-        if (!TelegrammSuchen())
-            return;
+    while (EmpfangsAnzahl >= Vyk7342Meldung::MinLaenge && TelegrammSuchen()) {
         quint8* rahmen = EmpfangsPuffer.data();
         const int laenge = Vyk7342Meldung::Laenge(rahmen);
         if (VykDatenInstanz)
@@ -155,18 +191,30 @@ void Vyk_7342::socketReadyRead()
         AntwortTimer->stop();
         Vyk7342Meldung::VorneEntfernen(EmpfangsPuffer.data(), EmpfangsAnzahl, laenge);
     }
+    if (TaktAusstehend && Verbunden && !AntwortTimer->isActive()) {
+        SendeTimer->start(SendeIntervall);
+        timerEventVyk_7342();
+    }
 }
 
 void Vyk_7342::timerEventVyk_7342()
 {
-    if (!Verbunden || Sendet || AntwortTimer->isActive())
+    if (!Verbunden || Sendet)
         return;
+    if (AntwortTimer->isActive()) {
+        TaktAusstehend = true;
+        return;
+    }
+    TaktAusstehend = false;
     Sendet = 1;
     static const quint8 leer[Vyk7342LedRahmen::BankBytes] = {};
     const quint8* bank = VykDatenInstanz ? VykDatenInstanz->LedBank[0] : leer;
     const QByteArray sendung = Vyk7342LedRahmen::Sendung(bank);
     std::copy(sendung.cbegin() + 1, sendung.cend(), SendePuffer.begin());
     Socket->write(sendung);
+    // Out now, not on the event loop's next pass: the module answers at
+    // once, and the next tick may send only after that answer.
+    Socket->flush();
     emit Rahmenanzeige(Vyk7342Trace::AnModul, sendung.mid(1), Qt::yellow);
     AntwortTimer->start(AntwortZeit);
     Sendet = 0;
@@ -178,8 +226,19 @@ void Vyk_7342::timerEventVyk_7342TimeOUT()
     AntwortTimer->stop();
 }
 
+void Vyk_7342::VerbindungsZeitAbgelaufen()
+{
+    const QAbstractSocket::SocketState zustand = Socket->state();
+    if (zustand == QAbstractSocket::UnconnectedState || (zustand == QAbstractSocket::ConnectedState && Verbunden))
+        return;
+    // No connection in time, or a close the module does not complete.
+    Socket->abort();
+    Trennen();
+}
+
 void Vyk_7342::PufferLeeren()
 {
+    TaktAusstehend = false;
     EmpfangsAnzahl = 0;
     std::fill(EmpfangsPuffer.begin(), EmpfangsPuffer.end(), 0);
     std::fill(SendePuffer.begin(), SendePuffer.end(), 0);

@@ -16,6 +16,10 @@ class QTimer;
 // previous frame; the module's reports set blocks, buttons and occupancy
 // detectors in the status image. A module that stays silent for 2 s after a
 // frame is disconnected. Reached through Vyk7342Instanz.
+//
+// Connecting and disconnecting never wait in the caller's thread (the
+// window's): the socket's signals finish them, and a timer gives up an
+// attempt or a close that takes longer than VerbindungsWartezeit.
 class Vyk_7342 : public QObject
 {
     Q_OBJECT
@@ -29,6 +33,9 @@ public:
     // all three values.
     bool KonfigurationLesen();
     bool istVerbunden() const { return Verbunden != 0; }
+    // Starts connecting (an attempt or a close still under way is given up
+    // first). True while the attempt is under way or the link is up; the
+    // link counts as connected once the socket reports it.
     bool Verbinden();
     bool Trennen();
     // With trennen false it connects a link that is down; otherwise it
@@ -45,10 +52,15 @@ public:
     quint8 Verbunden = 0;
     int SendeIntervall = 200;
     int AntwortZeit = 2000;
-    // How long connecting and disconnecting may block.
+    // How long connecting and disconnecting may take.
     int VerbindungsWartezeit = 1000;
     QTimer* SendeTimer = nullptr;
     QTimer* AntwortTimer = nullptr;
+    // Single-shot: ends an attempt or a close that is taking too long.
+    QTimer* VerbindungsTimer = nullptr;
+    // A send tick fell into a wait for a report: the frame goes out as soon
+    // as the report is in, and the 200 ms count starts again from there.
+    bool TaktAusstehend = false;
     int EmpfangsAnzahl = 0;
     std::vector<quint8> EmpfangsPuffer;
     std::vector<quint8> SendePuffer;
@@ -63,8 +75,10 @@ public slots:
     void socketConnected();
     void socketConnectionClosed();
     void socketReadyRead();
+    void socketFehler();
     void timerEventVyk_7342();
     void timerEventVyk_7342TimeOUT();
+    void VerbindungsZeitAbgelaufen();
 
 private:
     void PufferLeeren();

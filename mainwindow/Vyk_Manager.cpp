@@ -43,6 +43,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QProcess>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -353,6 +354,8 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
         QPalette p = ui.textEdit_Kommunikation_Vyk->palette();
         p.setColor(QPalette::Base, Qt::black);
         ui.textEdit_Kommunikation_Vyk->setPalette(p);
+        // Both links trace here for as long as the program runs.
+        ui.textEdit_Kommunikation_Vyk->document()->setMaximumBlockCount(Anzeigegrenzen::ProtokollZeilen);
     }
     // Trace lines of the link go to the trace page.
     KommunikationsLog::TraceAusgabe = [this](const QString& zeile, const QColor& farbe) {

@@ -3,12 +3,20 @@
 #include "state/VykDaten.h"
 #include "Vyk_7342.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,7 +47,8 @@ struct Welt {
         const int vorher = modul.Verbindungen;
         if (!link->VerbindungSchalten(false))
             return false;
-        return QTest::qWaitFor([&] { return modul.Verbindungen == vorher + 1 && modul.Verbunden(); }, 5000);
+        return QTest::qWaitFor(
+            [&] { return modul.Verbindungen == vorher + 1 && modul.Verbunden() && link->istVerbunden(); }, 5000);
     }
 
     // One LED frame out; waits until the module has it.
@@ -141,11 +150,23 @@ private slots:
         QCOMPARE(w.modul.LedRahmen.size(), 1);
         QCOMPARE(w.modul.Empfangen.size(), 132);
 
+        // The ticks missed meanwhile owe one frame: it goes out as soon as
+        // the report is in, and the tick counts again from there.
+        w.link->SendeTimer->stop();
+        w.modul.Senden(SimVyk7342::Meldung(1, QByteArray()));
+        QVERIFY(QTest::qWaitFor([&] { return w.modul.LedRahmen.size() == 2; }, 5000));
+        QVERIFY(w.link->AntwortTimer->isActive());
+        QVERIFY(w.link->SendeTimer->isActive());
+        QCOMPARE(w.link->SendeTimer->interval(), w.link->SendeIntervall);
+        // A report with no tick missed sends nothing by itself.
+        w.link->SendeTimer->stop();
         w.modul.Senden(SimVyk7342::Meldung(1, QByteArray()));
         QVERIFY(w.antwortAbwarten());
         QVERIFY(w.link->istVerbunden());
-        QVERIFY(w.senden());
+        QTest::qWait(100);
         QCOMPARE(w.modul.LedRahmen.size(), 2);
+        QVERIFY(w.senden());
+        QCOMPARE(w.modul.LedRahmen.size(), 3);
     }
 
     void stummesModulWirdGetrennt()
@@ -175,8 +196,8 @@ private slots:
         QVERIFY(!w.link->istVerbunden());
         // ... and connects again.
         QVERIFY(w.link->VerbindungSchalten(false));
-        QVERIFY(QTest::qWaitFor([&] { return w.modul.Verbindungen == 2 && w.modul.Verbunden(); }, 5000));
-        QVERIFY(w.link->istVerbunden());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return w.modul.Verbindungen == 2 && w.modul.Verbunden() && w.link->istVerbunden(); }, 5000));
         QVERIFY(w.senden());
         w.modul.Senden(SimVyk7342::Meldung('e', daten({{3, 0x01}})));
         QVERIFY(w.antwortAbwarten());
@@ -201,10 +222,89 @@ private slots:
         }
         TestUmgebung::DateiSchreiben(Einstellungen, "127.0.0.1;255.255.255.0;" + QByteArray::number(port) + ";");
         Vyk_7342 link;
-        QVERIFY(!link.VerbindungSchalten(false));
+        QSignalSpy meldung(&link, &Vyk_7342::Meldung);
+        // Refused at once or a moment later: either way the link is down,
+        // with nothing running and nothing announced.
+        link.VerbindungSchalten(false);
+        QVERIFY(QTest::qWaitFor([&] { return link.Socket->state() == QAbstractSocket::UnconnectedState; }, 5000));
         QVERIFY(!link.istVerbunden());
         QVERIFY(!link.SendeTimer->isActive());
+        QVERIFY(!link.VerbindungsTimer->isActive());
+        QVERIFY(meldung.isEmpty());
+    }
+
+    // A module that never completes the connection: the call returns at
+    // once, and the 1 s limit is a timer that gives the attempt up.
+    void verbindungOhneAntwortGibtNachDerFristAuf()
+    {
+        TestUmgebung u;
+        u.VerzeichnisseSetzen();
+        // A listener whose accept queue is full takes no further
+        // connection: the next attempt hangs.
+        const int lauscher = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(lauscher >= 0);
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t l = sizeof a;
+        QVERIFY(::bind(lauscher, reinterpret_cast<sockaddr*>(&a), l) == 0);
+        QVERIFY(::listen(lauscher, 0) == 0);
+        QVERIFY(::getsockname(lauscher, reinterpret_cast<sockaddr*>(&a), &l) == 0);
+        std::vector<int> fuellung;
+        for (int i = 0; i < 3; ++i) {
+            const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            QVERIFY(s >= 0);
+            ::connect(s, reinterpret_cast<sockaddr*>(&a), l);
+            fuellung.push_back(s);
+        }
+        auto schliessen = qScopeGuard([&] {
+            for (int s : fuellung)
+                ::close(s);
+            ::close(lauscher);
+        });
+        TestUmgebung::DateiSchreiben(Einstellungen,
+                                     "127.0.0.1;255.255.255.0;" + QByteArray::number(ntohs(a.sin_port)) + ";");
+        Vyk_7342 link;
+        QElapsedTimer uhr;
+        uhr.start();
+        QVERIFY(link.VerbindungSchalten(false));
+        QVERIFY2(uhr.elapsed() < link.VerbindungsWartezeit / 2, qPrintable(QString::number(uhr.elapsed())));
+        const bool haengt = link.Socket->state() == QAbstractSocket::ConnectingState;
+        if (!haengt)
+            QSKIP("this system completes connections to a full accept queue");
+        QVERIFY(!link.istVerbunden());
+        QVERIFY(link.VerbindungsTimer->isActive());
+        QCOMPARE(link.VerbindungsTimer->interval(), 1000);
+        link.VerbindungsZeitAbgelaufen();
         QCOMPARE(link.Socket->state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!link.istVerbunden());
+        QVERIFY(!link.SendeTimer->isActive());
+    }
+
+    // The frame is on the wire when the send slot returns, not at the event
+    // loop's next pass, which a busy thread may hold back.
+    void rahmenGehtSofortHinaus()
+    {
+        Welt w;
+        QVERIFY(w.verbinden());
+        w.link->timerEventVyk_7342();
+        QCOMPARE(w.link->Socket->bytesToWrite(), qint64(0));
+        QVERIFY(QTest::qWaitFor([&] { return w.modul.LedRahmen.size() == 1; }, 5000));
+    }
+
+    // The module closing the connection takes the link down at once.
+    void modulSchliesstDieVerbindung()
+    {
+        Welt w;
+        QVERIFY(w.verbinden());
+        QVERIFY(w.link->SendeTimer->isActive());
+        // No frame is out, so no reply wait could end the link instead.
+        w.modul.Trennen();
+        QVERIFY(QTest::qWaitFor([&] { return !w.link->istVerbunden(); }, 5000));
+        QVERIFY(!w.link->SendeTimer->isActive());
+        QVERIFY(!w.link->AntwortTimer->isActive());
+        // The button connects again with one press.
+        QVERIFY(w.verbinden());
     }
 
     void meldungenJedenTyps_data()

@@ -1,8 +1,12 @@
 #include "SimVyk7342.h"
+#include "anzeige/Anzeigegrenzen.h"
+#include "ipmodule/Vyk7342Trace.h"
 #include "VykWelt.h"
 #include "Vyk_7342.h"
 #include "Vyk_Manager.h"
 
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -45,8 +49,7 @@ private slots:
         QCOMPARE(hintergrund(f->ui.textLabelF3), QColor(Qt::red));
 
         f->ui.pushButtonSlot7342->click();
-        QVERIFY(Vyk7342Instanz->istVerbunden());
-        QVERIFY(QTest::qWaitFor([&] { return modul->Verbunden(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return Vyk7342Instanz->istVerbunden() && modul->Verbunden(); }, 5000));
         QMetaObject::invokeMethod(f, "timerVyk7342ConnectedSlot", Qt::DirectConnection);
         QCOMPARE(f->ui.textLabelF3->text(), QStringLiteral("7348 OK"));
         QCOMPARE(hintergrund(f->ui.textLabelF3), QColor(Qt::green));
@@ -68,7 +71,9 @@ private slots:
         f->ui.checkBoxAnzeigeEnpfangen->setChecked(false);
         const int vorher = modul->Verbindungen;
         f->ui.pushButtonSlot7342->click();
-        QVERIFY(QTest::qWaitFor([&] { return modul->Verbindungen == vorher + 1 && modul->Verbunden(); }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return modul->Verbindungen == vorher + 1 && modul->Verbunden() && Vyk7342Instanz->istVerbunden(); },
+            5000));
         Vyk7342Instanz->timerEventVyk_7342();
         QVERIFY(f->ui.textEdit_Kommunikation_Vyk->toPlainText().isEmpty());
 
@@ -86,6 +91,31 @@ private slots:
         f->Vyk7342VerbindungBeenden();
         QVERIFY(!Vyk7342Instanz->istVerbunden());
         f->ui.checkBoxAnzeigeEnpfangen->setChecked(false);
+    }
+
+    // The trace runs as long as the link does: the view keeps its newest
+    // lines.
+    void traceBehaeltDieNeuestenZeilen()
+    {
+        QTextEdit* ansicht = f->ui.textEdit_Kommunikation_Vyk;
+        ansicht->clear();
+        f->ui.checkBoxAnzeigeEnpfangen->setChecked(true);
+        const int grenze = Anzeigegrenzen::ProtokollZeilen;
+        // Each report is one line, numbered by its two data bytes.
+        auto meldung = [](int n) {
+            return SimVyk7342::Meldung(3, QByteArray(1, char(n >> 8)) + QByteArray(1, char(n & 0xff)));
+        };
+        for (int n = 0; n < grenze + 25; ++n) {
+            const QByteArray m = meldung(n);
+            f->Vyk7342Rahmenanzeige(2, reinterpret_cast<const quint8*>(m.constData()), int(m.size()), Qt::green);
+        }
+        f->ui.checkBoxAnzeigeEnpfangen->setChecked(false);
+        QCOMPARE(ansicht->document()->blockCount(), grenze);
+        auto zeile = [](const QByteArray& m) {
+            return Vyk7342Trace::Zeile(2, reinterpret_cast<const quint8*>(m.constData()), int(m.size()));
+        };
+        QCOMPARE(ansicht->document()->firstBlock().text(), zeile(meldung(25)));
+        QCOMPARE(ansicht->document()->lastBlock().text(), zeile(meldung(grenze + 24)));
     }
 };
 

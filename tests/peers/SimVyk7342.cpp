@@ -1,6 +1,7 @@
 #include "SimVyk7342.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 constexpr int LedRahmenLaenge = 131;
@@ -70,6 +71,11 @@ void SimVyk7342::neueVerbindung()
         Empfangen.clear();
         mGelesen = 0;
         connect(s, &QTcpSocket::readyRead, this, &SimVyk7342::lesen);
+        connect(s, &QTcpSocket::disconnected, this, [this, s] {
+            if (s == mClient)
+                emit VerbindungBeendet();
+        });
+        emit VerbindungAngenommen();
         lesen();
     }
 }
@@ -83,8 +89,20 @@ void SimVyk7342::lesen()
     while (Empfangen.size() - mGelesen >= 1 + LedRahmenLaenge) {
         LedRahmen.append(Empfangen.mid(mGelesen + 1, LedRahmenLaenge));
         mGelesen += 1 + LedRahmenLaenge;
-        if (!mAntwort.isEmpty())
-            Senden(mAntwort);
         emit RahmenEmpfangen();
+        if (mAntwort.isEmpty())
+            continue;
+        if (mVerzoegerung <= 0) {
+            Senden(mAntwort);
+            emit AntwortGesendet();
+            continue;
+        }
+        // The answer goes only to the connection that asked for it.
+        QTimer::singleShot(mVerzoegerung, mClient, [this, s = mClient, antwort = mAntwort] {
+            if (s != mClient)
+                return;
+            Senden(antwort);
+            emit AntwortGesendet();
+        });
     }
 }

@@ -32,6 +32,8 @@ public:
     void Senden(const QByteArray& bytes);
     // Bytes sent in answer to every LED frame from now on (empty: silent).
     void AntwortSetzen(const QByteArray& bytes) { mAntwort = bytes; }
+    // The answer follows each frame after this many ms (0: at once).
+    void AntwortVerzoegerungSetzen(int ms) { mVerzoegerung = ms; }
     // The module closes the connection.
     void Trennen();
 
@@ -42,7 +44,12 @@ public:
     int Verbindungen = 0;
 
 signals:
+    // A connection was taken / the current one has ended.
+    void VerbindungAngenommen();
+    void VerbindungBeendet();
     void RahmenEmpfangen();
+    // The answer to a frame has been written.
+    void AntwortGesendet();
 
 private:
     void neueVerbindung();
@@ -51,6 +58,7 @@ private:
     QTcpServer mServer;
     QTcpSocket* mClient = nullptr;
     QByteArray mAntwort;
+    int mVerzoegerung = 0;
     int mGelesen = 0;
 };
 
