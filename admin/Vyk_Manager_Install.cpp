@@ -719,9 +719,9 @@ void Vyk_Manager_Install::SlotGeraeteManager()
     QProcess prozess;
     prozess.setProgram(QStringLiteral("cmd"));
     prozess.setArguments({QStringLiteral("/C"), QStringLiteral("devmgmt.msc")});
-    if (!Prozesse::StartenVerbunden(prozess) || !prozess.waitForStarted())
+    if (!Prozesse::StartenVerbunden(prozess) || prozess.state() == QProcess::NotRunning)
         return;
     Dialoge::Zeigen(this, Dialoge::Information, titel, text, {QStringLiteral("Ok")});
-    prozess.waitForFinished(-1);
+    Prozesse::Abwarten(prozess, this);
 #endif
 }

@@ -53,7 +53,6 @@ struct Anlage {
         Uhr::TestzeitSetzen(QDateTime(QDate(2024, 5, 1), QTime(12, 0)));
         SerialPort::VirtuellenPortEintragen(Com, paar, 0);
         link = std::make_unique<KSRVerbindung>();
-        link->Schlafen = [](int) {};
         link->Bedienfeld = feld;
         feld->ComPort = mitGeraet ? Com : 0;
         feld->Log = true;
