@@ -9,6 +9,9 @@
 // Scenarios are benchmarks of their own; pick single ones by name, e.g.
 //   VYK_BENCH_ARGS=--benchmark_filter=Drehscheibe scripts/bench bench_Fensterstockung
 //
+// Reported with each: the share of the window thread's CPU time over the run
+// (lateness while that share is small comes from a busy machine).
+//
 // The scenario with the link up and idle also runs a screen panel in a
 // thread of its own that sends the plain request 86 86 00 00 00 every
 // 100 ms and reports how soon the answer comes.
@@ -39,12 +42,21 @@
 #include <thread>
 #include <vector>
 
+#include <ctime>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
+
+double ThreadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 int Dauer()
 {
@@ -75,7 +87,12 @@ public:
         mTakt.setTimerType(Qt::PreciseTimer);
         QObject::connect(&mTakt, &QTimer::timeout, [this] {
             const qint64 jetzt = mUhr.nsecsElapsed();
-            mWerte.push_back(std::max(0.0, (jetzt - mLetzte) / 1e6 - 10.0));
+            const double spaet = std::max(0.0, (jetzt - mLetzte) / 1e6 - 10.0);
+            if (mWerte.empty() || spaet > mSchlimmste) {
+                mSchlimmste = spaet;
+                mSchlimmsteBei = jetzt / 1e6;
+            }
+            mWerte.push_back(spaet);
             mLetzte = jetzt;
         });
         mTakt.start(10);
@@ -91,6 +108,7 @@ public:
         state.counters[v + "p50_ms"] = Quantil(w, 0.50);
         state.counters[v + "p99_ms"] = Quantil(w, 0.99);
         state.counters[v + "worst_ms"] = w.empty() ? -1.0 : w.back();
+        state.counters[v + "worst_at_ms"] = mSchlimmsteBei;
     }
 
     static double Quantil(const std::vector<double>& sortiert, double q)
@@ -105,6 +123,8 @@ private:
     QElapsedTimer mUhr;
     qint64 mLetzte = 0;
     std::vector<double> mWerte;
+    double mSchlimmste = 0;
+    double mSchlimmsteBei = 0;
 };
 
 // The simulated control program in a thread of its own: its answers do not
@@ -390,6 +410,7 @@ void Lauf(benchmark::State& state, Art art)
 
         Stallsonde sonde;
         sonde.Starten();
+        const double cpuStart = ThreadCpuMs();
         QElapsedTimer lauf;
         lauf.start();
         QEventLoop schleife;
@@ -400,6 +421,9 @@ void Lauf(benchmark::State& state, Art art)
         schleife.exec();
         sonde.Anhalten();
         state.SetIterationTime(lauf.elapsed() / 1e3);
+        // How busy the window's thread was: lateness on an idle thread comes
+        // from the machine, not from the program.
+        state.counters["thread_cpu_pct"] = 100.0 * (ThreadCpuMs() - cpuStart) / double(std::max<qint64>(1, lauf.elapsed()));
         fertig = true;
         if (waechter.joinable())
             waechter.join();
