@@ -201,7 +201,8 @@ private slots:
     void versionReplyThatNeverComesTimesOut()
     {
         Anlage a;
-        a.Takte(3);
+        // The opening, the pause before the port is read, the version asked.
+        a.Takte(4);
         QCOMPARE(a.m->KSRStade, 7);
         a.sim->Still = true;
         a.Takte(8);
