@@ -61,8 +61,13 @@ bool Com0ComWerkzeug::Ausfuehren(QWidget* eltern, const QString& befehl)
     // would no longer lead to it.
     prozess.setProgram(QFileInfo(Programm()).absoluteFilePath());
     prozess.setArguments({befehl});
-    if (Prozesse::Ausfuehren(prozess))
+    const WerkzeugLauf::Ergebnis lauf = Prozesse::Ausfuehren(prozess, eltern);
+    if (lauf == WerkzeugLauf::Beendet)
         return true;
+    // Ended by the user or after the limit (which the run reported itself):
+    // the remaining commands are not run either.
+    if (lauf != WerkzeugLauf::NichtGestartet)
+        return false;
     Dialoge::Zeigen(eltern, Dialoge::Kritisch, QStringLiteral("Fehler virtuelle COM Schnittstellen"),
                     QStringLiteral("Die Datei \n\n..\\Vyk_Tools\\com0com\\setupc.exe\n\nkonnte nicht gestartet werden"));
     return false;

@@ -371,10 +371,15 @@ void Konfiguration::IsaHardwarePruefen()
     QProcess prozess;
     prozess.setWorkingDirectory(QFileInfo(verzeichnis).absoluteFilePath());
     prozess.setProgram(QFileInfo(batch).absoluteFilePath());
-    if (!QFile::exists(batch) || !Prozesse::Ausfuehren(prozess)) {
+    const WerkzeugLauf::Ergebnis lauf =
+        QFile::exists(batch) ? Prozesse::Ausfuehren(prozess, this) : WerkzeugLauf::NichtGestartet;
+    if (lauf == WerkzeugLauf::NichtGestartet) {
         Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Fehler beim Aufruf von io.exe"),
                         QStringLiteral("Die Datei \n\n..\\Vyk_Tools\\msinfo32\\msinfo32.exe\n\n"
                                        "konnte nicht gestartet werden"));
+    } else if (lauf != WerkzeugLauf::Beendet) {
+        // Cancelled or ended after the limit: no report.
+        QFile::remove(batch);
     } else {
         QFile::remove(batch);
         QByteArray bericht;

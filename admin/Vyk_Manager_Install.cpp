@@ -619,17 +619,19 @@ void Vyk_Manager_Install::VirtuellerPortInstallieren()
     PruefTakte = 0;
     PruefRunden = 0;
     VirtuellerPortInstalliert = 0;
-    TimerPortPruefung->start(500);
     SlotCom0ComMessageBox();
-    TimerCom0ComMessageBox->start(2000);
-    TimerCom0ComMessageBoxFertig->start(500);
 
     // One process per command, each waited for; the tool's exit code says
-    // nothing reliable, the port watch tells whether the pair is there.
+    // nothing reliable, the port watch tells whether the pair is there. The
+    // window goes on while a command runs, but the watch and the info window
+    // start only when the commands are done.
     for (const QString& befehl : Com0ComBefehle(programm, manager)) {
         if (!Com0ComWerkzeug::Ausfuehren(this, befehl))
-            return;
+            break;
     }
+    TimerPortPruefung->start(500);
+    TimerCom0ComMessageBox->start(2000);
+    TimerCom0ComMessageBoxFertig->start(500);
 }
 
 void Vyk_Manager_Install::Com0ComFensterSchliessen()
@@ -730,9 +732,9 @@ void Vyk_Manager_Install::SlotGeraeteManager()
     QProcess prozess;
     prozess.setProgram(QStringLiteral("cmd"));
     prozess.setArguments({QStringLiteral("/C"), QStringLiteral("devmgmt.msc")});
-    if (!Prozesse::StartenVerbunden(prozess) || !prozess.waitForStarted())
+    if (!Prozesse::StartenVerbunden(prozess) || prozess.state() == QProcess::NotRunning)
         return;
     Dialoge::Zeigen(this, Dialoge::Information, titel, text, {QStringLiteral("Ok")});
-    prozess.waitForFinished(-1);
+    Prozesse::Abwarten(prozess, this);
 #endif
 }

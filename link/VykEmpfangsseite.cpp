@@ -12,7 +12,6 @@
 #include "VykLink.h"
 
 #include <QByteArray>
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -41,15 +40,14 @@ void VykEmpfangsseite::timerAblauf()
 
 void VykEmpfangsseite::Takt()
 {
-    if (L.EinrichtungLaeuft) {
-        QThread::msleep(10);
+    // While the set-up runs, or the port is shut, the tick does nothing (or
+    // tries to open the port) and returns: the timer paces the retries.
+    if (L.EinrichtungLaeuft)
         return;
-    }
     VykVerbindung& v = *L.Verbindung;
     for (;;) {
         if (!L.VykPortOffen || !VykPort) {
             L.VykSchnittstelleOeffnen();
-            QThread::msleep(10);
             return;
         }
         VykDatenInstanz->BlockStatusNeuBerechnen();
@@ -121,10 +119,8 @@ void VykEmpfangsseite::Takt()
             v.EmpfangsBytesEntfernen(laenge);
         } while (v.EmpfangsAnzahl() >= 3);
 
-        if (L.EinrichtungLaeuft) {
-            QThread::msleep(10);
+        if (L.EinrichtungLaeuft)
             return;
-        }
     }
 }
 

@@ -70,9 +70,10 @@ bool VykSendeseite::VykSchnittstelleOeffnen()
     }
 
     VykPort->SetParameter(baud, datenbits, paritaet, stoppbits);
-    // A read returns at once with what has arrived and waits at most 100 ms
-    // for the first byte when nothing has.
-    VykPort->SetTimeouts(NichtsGesetzt, NichtsGesetzt, 100);
+    // A read returns at once with what has arrived, also when nothing has:
+    // the receive step runs in the window's thread and reads again at its
+    // next tick.
+    VykPort->SetTimeouts(NichtsGesetzt, 0, 0);
     VykPort->SetDTR(true);
 
     L.KomZaehler = 0;
@@ -219,7 +220,11 @@ bool VykSendeseite::RahmenSenden(bool erzwungen)
         KommunikationsLog::Schreiben(QByteArray(), 0, byte, 1, KommunikationsLog::Weiter);
         if (geschrieben == 1) {
             ++v.SendePosition;
-            L.AbfrageAnfordern = 0;
+            // Only the poll's own bytes answer the poll request: the rest of
+            // a frame cut off by a lost link goes out first and must not
+            // cancel the poll that the loss asked for.
+            if (puffer[0] == SteuerRahmen::TypAbfrage)
+                L.AbfrageAnfordern = 0;
         }
     }
     KommunikationsLog::Schreiben(QByteArray(), 0, nullptr, 0, KommunikationsLog::Ende);

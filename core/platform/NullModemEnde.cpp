@@ -30,7 +30,11 @@ bool NullModemEnde::ParameterSetzen(int baud, int datenbits, int paritaet)
     return true;
 }
 
-bool NullModemEnde::TimeoutsSetzen(quint32, quint32, quint32) { return true; }
+bool NullModemEnde::TimeoutsSetzen(quint32 intervall, quint32 multiplikator, quint32 konstante)
+{
+    mPaar->mSeiten[mSeite].timeouts = {intervall, multiplikator, konstante};
+    return true;
+}
 void NullModemEnde::DtrSetzen(bool an) { mPaar->DtrSetzen(mSeite, an); }
 void NullModemEnde::RtsSetzen(bool an) { mPaar->RtsSetzen(mSeite, an); }
 bool NullModemEnde::Cts() { return mPaar->Cts(mSeite); }

@@ -38,3 +38,4 @@ bool NullModemPaar::Dtr(int seite) const { return mSeiten[Index(seite)].dtr; }
 int NullModemPaar::Baud(int seite) const { return mSeiten[Index(seite)].baud; }
 int NullModemPaar::Datenbits(int seite) const { return mSeiten[Index(seite)].datenbits; }
 int NullModemPaar::Paritaet(int seite) const { return mSeiten[Index(seite)].paritaet; }
+QList<quint32> NullModemPaar::LeseTimeouts(int seite) const { return mSeiten[Index(seite)].timeouts; }

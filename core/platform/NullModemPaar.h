@@ -2,6 +2,7 @@
 #define NULLMODEMPAAR_H
 
 #include <QByteArray>
+#include <QList>
 
 #include <memory>
 
@@ -36,6 +37,9 @@ public:
     int Baud(int seite) const;
     int Datenbits(int seite) const;
     int Paritaet(int seite) const;
+    // The read time-outs last given to a side's port (interval, multiplier,
+    // constant; all 0 until set). Reads here never wait, whatever they say.
+    QList<quint32> LeseTimeouts(int seite) const;
 
 private:
     friend class NullModemEnde;
@@ -49,6 +53,7 @@ private:
         int baud = 0;
         int datenbits = 0;
         int paritaet = 0;
+        QList<quint32> timeouts {0, 0, 0};
     };
     static int Index(int seite) { return seite == 0 ? 0 : 1; }
     Seite mSeiten[2];

@@ -3,9 +3,8 @@
 #include "turntable/KSRDrehziel.h"
 #include "turntable/KSRRahmen.h"
 
+#include "seams/Uhr.h"
 #include "serial/SerialPort.h"
-
-#include <QThread>
 
 #include <cstring>
 
@@ -38,7 +37,6 @@ int Geraet1(int i, int angezeigt)
 KSRVerbindung::KSRVerbindung()
     : Bedienfeld(&mOhneSeite), mEmpfang(new quint8[PufferGroesse + 1]())
 {
-    Schlafen = [](int ms) { QThread::msleep(ulong(ms)); };
 }
 
 KSRVerbindung::~KSRVerbindung()
@@ -58,9 +56,10 @@ bool KSRVerbindung::KSRSchnittstelleOeffnen()
     const bool offen = KSRPort->Open(Bedienfeld->ComNummer()) == 0;
     if (offen) {
         KSRPort->SetParameter(19200, 8, 0, 1);
-        // A read returns at once with what has come, else waits up to
-        // 100 ms for the first byte.
-        KSRPort->SetTimeouts(-1, -1, 100);
+        // A read returns at once with what has come, also when nothing has:
+        // the receive tick runs in the window's thread and reads again at
+        // its next turn.
+        KSRPort->SetTimeouts(-1, 0, 0);
         KSRPort->SetDTR(true);
         Bedienfeld->Zeigen(KSRBedienfeld::Com, QStringLiteral("COM OK"), Qt::green);
     } else {
@@ -91,17 +90,26 @@ void KSRVerbindung::TimerSlotKSRAblauf()
         ~Ende() { f = false; }
     } ende {mAblaufLaeuft};
 
-    if (EinrichtungLaeuft && EinrichtungLaeuft()) {
-        Schlafen(10);
+    // The timer paces the ticks: while the set-up runs there is nothing to do.
+    if (EinrichtungLaeuft && EinrichtungLaeuft())
         return;
-    }
     if (KSRVerbindungGetrennt == 0 && !KSRPort) {
+        // The controller gets a while after the opening before it is read;
+        // the ticks in between return at once.
         KSRSchnittstelleOeffnen();
-        Schlafen(500);
+        mGeoeffnetUm = Uhr::Millisekunden();
+        mPauseLaeuft = true;
         return;
     }
     if (!KSRPort)
         return;
+    if (mPauseLaeuft) {
+        const qint64 seit = Uhr::Millisekunden() - mGeoeffnetUm;
+        // A clock that went back ends the pause rather than stretching it.
+        if (seit >= 0 && seit < OeffnungsPauseMs)
+            return;
+        mPauseLaeuft = false;
+    }
 
     quint8* puffer = mEmpfang.get();
     const int frei = PufferGroesse - KSREmpfangsAnzahl;

@@ -87,8 +87,9 @@ public:
     KSRBedienfeld* Bedienfeld;
     // The window's first-run set-up: no port is opened meanwhile.
     std::function<bool()> EinrichtungLaeuft;
-    // Blocks the thread (10 ms during the set-up, 500 ms after a reopening).
-    std::function<void(int ms)> Schlafen;
+
+    // After an opening the port is not read for this long.
+    static constexpr int OeffnungsPauseMs = 500;
 
 private:
     void Senden(quint8 befehl, const QByteArray& daten = QByteArray());
@@ -100,6 +101,8 @@ private:
     KSRBedienfeld mOhneSeite;
     bool mOeffnet = false;
     bool mAblaufLaeuft = false;
+    qint64 mGeoeffnetUm = 0;
+    bool mPauseLaeuft = false;
 };
 
 // The controller's port object; null until the first opening, null again

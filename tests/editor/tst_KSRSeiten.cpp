@@ -95,7 +95,6 @@ struct Drehscheibe : Welt {
         SerialPort::VirtuellenPortEintragen(Com, paar, 0);
         bauen();
         link = std::make_unique<KSRVerbindung>();
-        link->Schlafen = [](int) {};
         m = std::make_unique<KSRStadeMaschine>(*link);
         m->KSRStade = 0;
         e->KSRAnbinden(link.get(), m.get());

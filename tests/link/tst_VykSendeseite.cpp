@@ -1,5 +1,6 @@
 #include "seams/Dialoge.h"
 #include "KommunikationsLog.h"
+#include "platform/PortBackend.h"
 #include "SendeLeitung.h"
 
 #include <QtTest>
@@ -22,6 +23,9 @@ private slots:
         QCOMPARE(l.paar->Baud(0), 115200);
         QCOMPARE(l.paar->Datenbits(0), 8);
         QCOMPARE(l.paar->Paritaet(0), 0);
+        // Reads return at once with what has come: the receive step runs in
+        // the window's thread.
+        QCOMPARE(l.paar->LeseTimeouts(0), (QList<quint32>{PortBackend::KeinWert, 0, 0}));
         QVERIFY(l.paar->Dsr(1)); // our DTR is up
         QCOMPARE(f.SendeTakt, 100);
         QCOMPARE(f.KomTimeOut, 2000);
@@ -375,12 +379,17 @@ private slots:
         QCOMPARE(l.d().ZusatzEbenen.Ebene[0][5], quint8(0));
         QCOMPARE(f.Verbindung->SendePosition, 101);
 
-        // Back: the half-sent frame goes on before any poll, then the panel
-        // request goes out again.
+        // Back: the half-sent frame goes on first; its bytes leave the poll
+        // request alone, so the poll follows before any sender's turn; then
+        // the panel request goes out again.
         l.s().VykKommunikationAnzeigen(true);
         f.VerbindungsStatus = 3;
         QCOMPARE(f.AbfrageAnfordern, quint8(1));
         QCOMPARE(l.schritt().size(), 52);
+        QCOMPARE(f.AbfrageAnfordern, quint8(1));
+        QCOMPARE(l.schritt(VykSendeseite::SenderZusatzEbenen), QByteArray()); // built, held for the handshake
+        f.SendenErlaubt = 1;
+        QCOMPARE(Hex(l.schritt()), QByteArray("81 00 81"));
         QCOMPARE(f.AbfrageAnfordern, quint8(0));
         const QList<SignalGruppe::Eintrag> g = Gruppen(l.schritt(VykSendeseite::SenderZusatzEbenen));
         QCOMPARE(Nummern(g), QList<int>{5});

@@ -191,7 +191,6 @@ private slots:
         Vyk_Manager* f = w.bauen();
         QCOMPARE(f->KSRStadeNamen[2], QString("KSR_STADE_LEERLAUF"));
         QCOMPARE(f->KSRStadeNamen[40], QString("KSR_STADE_TIMEOUT    "));
-        f->KSRLink->Schlafen = [](int) {};
         for (int i = 0; i < 6; ++i) {
             QVERIFY(QMetaObject::invokeMethod(f, "TimerSlotKSRAblauf"));
             f->TimerSlotKSRStade();
@@ -222,7 +221,6 @@ private slots:
 
         // The link shows itself on the editor's page; the page's buttons
         // reach the window's state machine.
-        f->KSRLink->Schlafen = [](int) {};
         for (int i = 0; i < 6; ++i) {
             QVERIFY(QMetaObject::invokeMethod(f, "TimerSlotKSRAblauf"));
             f->TimerSlotKSRStade();

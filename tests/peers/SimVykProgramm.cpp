@@ -62,6 +62,7 @@ void SimVykProgramm::Senden(const QByteArray& bytes)
     if (!mPort || mStill || bytes.isEmpty())
         return;
     mPort->Schreiben(bytes.constData(), int(bytes.size()));
+    ++GesendeteRahmen;
 }
 
 void SimVykProgramm::Lebenszeichen()

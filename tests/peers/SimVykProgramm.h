@@ -53,6 +53,8 @@ public:
     QByteArray Verworfen;
     // Whether received frames are acknowledged.
     bool Quittieren = true;
+    // Frames sent so far (one per Senden call that sent anything).
+    int GesendeteRahmen = 0;
 
     // What the status and model-time frames carry.
     quint8 Status = 0;

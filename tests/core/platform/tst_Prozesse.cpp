@@ -1,10 +1,54 @@
+#include "seams/Dialoge.h"
 #include "seams/Prozesse.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <csignal>
+#include <cerrno>
+
+namespace {
+
+// A tool that never ends on its own: it notes its own process id and that of
+// a program it started, then waits.
+QString EndloserWerkzeug(const QTemporaryDir& temp)
+{
+    const QString programm = temp.path() + "/endlos";
+    QFile f(programm);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write("#!/bin/sh\nsleep 600 &\necho $! > kind.tmp\nmv kind.tmp kind\necho $$ > pid.tmp\nmv pid.tmp pid\nwait\n");
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    return programm;
+}
+
+qint64 ZahlAus(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+}
+
+bool Laeuft(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+}
+
+QProgressDialog* OffenerFortschritt()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+} // namespace
 
 class TestProzesse : public QObject
 {
@@ -50,7 +94,8 @@ private slots:
         QVERIFY(!Prozesse::Starten(p));
         QProcess q;
         q.setProgram("/nicht/vorhanden/io.bat");
-        QVERIFY(!Prozesse::Ausfuehren(q));
+        QCOMPARE(Prozesse::Ausfuehren(q), WerkzeugLauf::NichtGestartet);
+        QVERIFY(!OffenerFortschritt());
     }
 
     // A run that is waited for has ended, with what it wrote, when the call
@@ -69,8 +114,9 @@ private slots:
         QProcess p;
         p.setProgram(programm);
         p.setWorkingDirectory(temp.path());
-        QVERIFY(Prozesse::Ausfuehren(p));
+        QCOMPARE(Prozesse::Ausfuehren(p), WerkzeugLauf::Beendet);
         QVERIFY(QFile::exists(temp.path() + "/io.dat"));
+        QVERIFY(!OffenerFortschritt());
 
         QList<Prozesse::Aufruf> aufrufe;
         Prozesse::RekorderSetzen([&](const Prozesse::Aufruf& a) {
@@ -79,14 +125,79 @@ private slots:
         });
         QProcess q;
         q.setProgram(programm);
-        QVERIFY(Prozesse::Ausfuehren(q));
+        QCOMPARE(Prozesse::Ausfuehren(q), WerkzeugLauf::Beendet);
         QVERIFY(Prozesse::Starten(q));
         Prozesse::RekorderSetzen(nullptr);
         QCOMPARE(aufrufe.size(), 2);
         QVERIFY(aufrufe[0].Gewartet);
         QVERIFY(!aufrufe[1].Gewartet);
     }
+
+    // While the tool runs, the window's thread keeps serving its timers; the
+    // dialog's cancel ends the tool and what it started.
+    void cancelEndsTheTool()
+    {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        QProcess p;
+        p.setProgram(EndloserWerkzeug(temp));
+        p.setWorkingDirectory(temp.path());
+        int takte = 0;
+        QTimer takt;
+        QObject::connect(&takt, &QTimer::timeout, [&] { ++takte; });
+        takt.start(10);
+        bool abgebrochen = false;
+        QTimer suche;
+        QObject::connect(&suche, &QTimer::timeout, [&] {
+            QProgressDialog* d = OffenerFortschritt();
+            if (!d || abgebrochen || !QFile::exists(temp.path() + "/kind") || !QFile::exists(temp.path() + "/pid"))
+                return;
+            QVERIFY(d->isModal() || d->windowModality() != Qt::NonModal);
+            QPushButton* knopf = d->findChild<QPushButton*>();
+            QVERIFY(knopf);
+            QCOMPARE(knopf->text(), QString("Abbrechen"));
+            abgebrochen = true;
+            knopf->click();
+        });
+        suche.start(20);
+        Dialoge::BeantworterSetzen([](const Dialoge::Anfrage&) { return 0; });
+        QCOMPARE(Prozesse::Ausfuehren(p), WerkzeugLauf::Abgebrochen);
+        Dialoge::BeantworterSetzen(nullptr);
+        QVERIFY(abgebrochen);
+        QVERIFY2(takte > 0, "the thread did not serve its timers while the tool ran");
+        QCOMPARE(p.state(), QProcess::NotRunning);
+        QVERIFY(!Laeuft(ZahlAus(temp.path() + "/pid")));
+        QTRY_VERIFY_WITH_TIMEOUT(!Laeuft(ZahlAus(temp.path() + "/kind")), 10000);
+        QVERIFY(!OffenerFortschritt());
+    }
+
+    // A tool past the limit is ended and its run reported as failed, with a
+    // box that says so.
+    void toolPastTheLimitIsEndedAndReported()
+    {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        QList<Dialoge::Anfrage> boxen;
+        Dialoge::BeantworterSetzen([&](const Dialoge::Anfrage& a) {
+            boxen << a;
+            return 0;
+        });
+        Prozesse::GrenzeSetzen(300);
+        QProcess p;
+        p.setProgram(EndloserWerkzeug(temp));
+        p.setWorkingDirectory(temp.path());
+        const WerkzeugLauf::Ergebnis e = Prozesse::Ausfuehren(p);
+        Prozesse::GrenzeSetzen(0);
+        Dialoge::BeantworterSetzen(nullptr);
+        QCOMPARE(e, WerkzeugLauf::ZuLange);
+        QCOMPARE(p.state(), QProcess::NotRunning);
+        QTRY_VERIFY_WITH_TIMEOUT(!Laeuft(ZahlAus(temp.path() + "/kind")), 10000);
+        QCOMPARE(boxen.size(), 1);
+        QCOMPARE(boxen[0].art, Dialoge::Kritisch);
+        QVERIFY2(boxen[0].text.contains("endlos"), qPrintable(boxen[0].text));
+        QVERIFY(!OffenerFortschritt());
+    }
 };
 
-QTEST_GUILESS_MAIN(TestProzesse)
+QTEST_MAIN(TestProzesse)
 #include "tst_Prozesse.moc"

@@ -53,7 +53,6 @@ struct Anlage {
         Uhr::TestzeitSetzen(QDateTime(QDate(2024, 5, 1), QTime(12, 0)));
         SerialPort::VirtuellenPortEintragen(Com, paar, 0);
         link = std::make_unique<KSRVerbindung>();
-        link->Schlafen = [](int) {};
         link->Bedienfeld = feld;
         feld->ComPort = mitGeraet ? Com : 0;
         feld->Log = true;
@@ -210,7 +209,8 @@ private slots:
     void versionReplyThatNeverComesTimesOut()
     {
         Anlage a;
-        a.Takte(3);
+        // The opening, the pause before the port is read, the version asked.
+        a.Takte(4);
         QCOMPARE(a.m->KSRStade, 7);
         a.sim->Still = true;
         a.Takte(8);

@@ -1,5 +1,7 @@
 #include "platform/NullModemPaar.h"
+#include "platform/PortBackend.h"
 #include "PtyPaar.h"
+#include "seams/Uhr.h"
 #include "serial/SerialPort.h"
 #include "SimKSRSteuerung.h"
 #include "TestUmgebung.h"
@@ -24,28 +26,29 @@ struct Strecke {
     std::shared_ptr<NullModemPaar> paar = NullModemPaar::Erzeugen();
     std::unique_ptr<KSRVerbindung> link;
     KSRBedienfeld* feld = nullptr;
-    QList<int> geschlafen;
 
     Strecke()
     {
         u.VerzeichnisseSetzen();
+        Uhr::TestzeitSetzen(QDateTime(QDate(2024, 5, 1), QTime(12, 0)));
         SerialPort::VirtuellenPortEintragen(Com, paar, 0);
         link = std::make_unique<KSRVerbindung>();
         feld = link->Bedienfeld;
         feld->ComPort = Com;
         feld->Log = true;
-        link->Schlafen = [this](int ms) { geschlafen << ms; };
     }
     ~Strecke()
     {
         link.reset();
         SerialPort::VirtuellePortsEntfernen();
+        Uhr::TestzeitAus();
     }
-    // The first tick opens the port.
+    // The first tick opens the port; reading starts after the pause.
     void Oeffnen()
     {
         link->TimerSlotKSRAblauf();
         QVERIFY(KSRPort && KSRPort->IstOffen());
+        Uhr::TestzeitVorstellen(KSRVerbindung::OeffnungsPauseMs);
     }
     void Antwort(const QByteArray& r) { paar->Senden(1, r); }
 };
@@ -62,12 +65,14 @@ private slots:
         QVERIFY(!KSRPort);
         s.link->TimerSlotKSRAblauf();
         QVERIFY(KSRPort && KSRPort->IstOffen());
-        QCOMPARE(s.geschlafen, QList<int>{500});
         QCOMPARE(s.feld->Texte[KSRBedienfeld::Com], QString("COM OK"));
         QCOMPARE(s.feld->Farben[KSRBedienfeld::Com], QColor(Qt::green));
         QCOMPARE(s.paar->Baud(0), 19200);
         QCOMPARE(s.paar->Datenbits(0), 8);
         QCOMPARE(s.paar->Paritaet(0), 0);
+        // Reads return at once with what has come: the tick runs in the
+        // window's thread.
+        QCOMPARE(s.paar->LeseTimeouts(0), (QList<quint32>{PortBackend::KeinWert, 0, 0}));
         QVERIFY(s.paar->Dsr(1));
     }
 
@@ -77,7 +82,6 @@ private slots:
         s.link->EinrichtungLaeuft = [] { return true; };
         s.link->TimerSlotKSRAblauf();
         QVERIFY(!KSRPort);
-        QCOMPARE(s.geschlafen, QList<int>{10});
         QVERIFY(!s.link->KSRSchnittstelleOeffnen());
     }
 
@@ -268,10 +272,18 @@ private slots:
         QCOMPARE(s.feld->Texte[KSRBedienfeld::Verbindung], QString("Verbindung geschlossen"));
         QCOMPARE(s.feld->Farben[KSRBedienfeld::Verbindung], QColor(Qt::red));
         QCOMPARE(s.feld->Texte[KSRBedienfeld::Com], QString("COM NOK"));
-        s.geschlafen.clear();
         l.TimerSlotKSRAblauf();
         QVERIFY(KSRPort && KSRPort->IstOffen());
-        QCOMPARE(s.geschlafen, QList<int>{500});
+        // The reopened port is read only after the pause, by the ticks; none
+        // of them waits.
+        s.Antwort(Rahmen(Init));
+        Uhr::TestzeitVorstellen(KSRVerbindung::OeffnungsPauseMs - 1);
+        l.TimerSlotKSRAblauf();
+        QCOMPARE(l.KSRVerbunden, quint8(0));
+        QCOMPARE(s.paar->Wartend(0), 4);
+        Uhr::TestzeitVorstellen(1);
+        l.TimerSlotKSRAblauf();
+        QCOMPARE(l.KSRVerbunden, quint8(1));
 
         // Broken off by the user: never reopened.
         l.KSRSchnittstelleSchliessen();
@@ -398,7 +410,6 @@ private slots:
         {
             KSRVerbindung l;
             l.Bedienfeld->ComPort = Com;
-            l.Schlafen = [](int) {};
             l.TimerSlotKSRAblauf();
             QVERIFY(KSRPort && KSRPort->IstOffen());
             auto warten = [&](const std::function<bool()>& fertig) {
