@@ -5,6 +5,7 @@
 #include "FuzzHilfe.h"
 
 #include "platform/NullModemPaar.h"
+#include "seams/Uhr.h"
 #include "serial/SerialPort.h"
 #include "turntable/KSRRahmen.h"
 #include "turntable/KSRVerbindung.h"
@@ -65,10 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
     // One link for the run (its buffer is large), emptied after each input.
     static KSRVerbindung* verbindung = [] {
         KSRVerbindung* v = new KSRVerbindung();
-        v->Schlafen = [](int) {};
         v->Bedienfeld->ComPort = Com;
         v->Bedienfeld->Log = true;
         v->TimerSlotKSRAblauf();
+        // The port is read only once the pause after its opening is over.
+        Uhr::TestzeitVorstellen(KSRVerbindung::OeffnungsPauseMs);
         return v;
     }();
     KSRVerbindung& link = *verbindung;
@@ -104,8 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
         Pruefen(link.Bedienfeld->Protokoll.size() == zeilen + (gehandelt ? 1 : 0));
         Pruefen(link.KSRBewegung >= 0 && link.KSRBewegung <= 255);
         // A closing reply closes the port; the next tick opens it again.
-        if (!KSRPort)
+        if (!KSRPort) {
             link.TimerSlotKSRAblauf();
+            Uhr::TestzeitVorstellen(KSRVerbindung::OeffnungsPauseMs);
+        }
         Pruefen(KSRPort != nullptr);
         if (!gehandelt && pos >= n)
             break;

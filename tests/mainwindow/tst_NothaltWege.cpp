@@ -279,7 +279,6 @@ private slots:
         for (int n = 1; n < Vyk_Manager::T_Anzahl; ++n)
             if (QTimer* t = w.f->Timer(n))
                 t->stop();
-        w.f->KSRLink->Schlafen = [](int) {};
 
         // The control program's link up.
         QVERIFY(QTest::qWaitFor(
