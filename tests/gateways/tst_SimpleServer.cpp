@@ -170,14 +170,28 @@ private slots:
         // Written with the defaults when missing, Latin-1 with CR LF.
         QCOMPARE(TestUmgebung::DateiLesen(pfad),
                  QByteArray("*;\r\n127.0.0.0/8;::1/128;10.0.0.0/8;172.16.0.0/12;192.168.0.0/16;169.254.0.0/16;"
-                            "fe80::/10;fc00::/7;\r\n"));
+                            "fe80::/10;fc00::/7;\r\n64;\r\n"));
 
+        // A file of two lines, as written before the connection cap: the cap
+        // is the default.
         TestUmgebung::DateiSchreiben(pfad, "127.0.0.1;\n203.0.113.0/24; kein Netz;\n");
+        {
+            SimpleServer server(nullptr, 0);
+            QCOMPARE(server.serverAddress(), QHostAddress(QHostAddress::LocalHost));
+            QVERIFY(server.Zugang.Erlaubt(QHostAddress("203.0.113.9")));
+            QVERIFY(!server.Zugang.Erlaubt(QHostAddress("127.0.0.1")));
+            QCOMPARE(server.Zugang.Netze.size(), 1);
+            QCOMPARE(server.Zugang.HoechstVerbindungen, 64);
+        }
+        TestUmgebung::DateiSchreiben(pfad, "*;\r\n127.0.0.0/8;\r\n5;\r\n");
+        {
+            SimpleServer server(nullptr, 0);
+            QCOMPARE(server.Zugang.HoechstVerbindungen, 5);
+        }
+        // A cap that does not parse keeps the default.
+        TestUmgebung::DateiSchreiben(pfad, "*;\r\n127.0.0.0/8;\r\nviele;\r\n");
         SimpleServer server(nullptr, 0);
-        QCOMPARE(server.serverAddress(), QHostAddress(QHostAddress::LocalHost));
-        QVERIFY(server.Zugang.Erlaubt(QHostAddress("203.0.113.9")));
-        QVERIFY(!server.Zugang.Erlaubt(QHostAddress("127.0.0.1")));
-        QCOMPARE(server.Zugang.Netze.size(), 1);
+        QCOMPARE(server.Zugang.HoechstVerbindungen, 64);
     }
 
     void portInUse()

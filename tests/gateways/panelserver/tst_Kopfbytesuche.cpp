@@ -101,7 +101,7 @@ private slots:
         Verbindung v;
         v.Empfangen(ein);
         QCOMPARE(v.KopfbyteSuchen(), gefunden);
-        QCOMPARE(v.EmpfangsPuffer, rest);
+        QCOMPARE(v.EmpfangsPuffer.Ansicht(), rest);
         QCOMPARE(int(v.AppErkannt), appErkannt);
         QCOMPARE(v.HandyId, handyId);
     }
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(v.gemeldet, 1);
         QVERIFY(!v.zelmBeimMelden);
         QVERIFY(!v.IstZelm() && v.IstZelmRemote());
-        v.EmpfangsPuffer.remove(0, 4);
+        v.EmpfangsPuffer.VorneEntfernen(4);
         QVERIFY(v.KopfbyteSuchen());
         // Both kinds seen: neither; announced once only.
         QVERIFY(!v.IstZelm() && !v.IstZelmRemote());
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(zeilen.isEmpty());
         ein = true;
         v.Empfangen(falsch(app('@', 1)));
-        v.EmpfangsPuffer.remove(0, 4);
+        v.EmpfangsPuffer.VorneEntfernen(4);
         QVERIFY(!v.KopfbyteSuchen());
         QCOMPARE(zeilen, QStringList({"von APP Kopfbyte   64(  40h) erkannt", "von APP Kopfbyte   64(  40h) FEHLER"}));
     }
