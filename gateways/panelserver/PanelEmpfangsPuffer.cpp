@@ -143,6 +143,7 @@ PanelEmpfangsPuffer::Ergebnis PanelEmpfangsPuffer::Suchen(const std::function<vo
         return e;
 
     auto pruefen = [&](int p, int laenge) {
+        ++mSchritte;
         const bool ok = Pruefen(p, laenge);
         const bool app = arten().art[Byte(p)] == App;
         if (app && appGeprueft)
@@ -182,6 +183,7 @@ PanelEmpfangsPuffer::Ergebnis PanelEmpfangsPuffer::Suchen(const std::function<vo
     if (treffer < 0) {
         int p = qMax(Relativ(mWeiter), 0);
         for (; p < n; ++p) {
+            ++mSchritte;
             if (arten().art[Byte(p)] == Keine)
                 continue;
             const int laenge = RahmenLaenge(p);

@@ -56,6 +56,11 @@ public:
     };
     Ergebnis Suchen(const std::function<void(quint8 typ, bool ok)>& appGeprueft = {});
 
+    // Work done by Suchen() so far: positions looked at and candidates
+    // checked, each of bounded cost. Grows with the bytes received, not with
+    // the number of searches.
+    quint64 Schritte() const { return mSchritte; }
+
     // Total length of a frame starting at `pos` whose header is complete, 0
     // when the byte there starts no frame (or a screen-panel type with a
     // second byte not allowed), -1 when the header is not complete yet.
@@ -84,6 +89,7 @@ private:
     std::deque<quint32> mWartend;
     // Candidates complete but not yet checked, the smallest start on top.
     std::vector<quint32> mFertig;
+    quint64 mSchritte = 0;
 };
 
 #endif
