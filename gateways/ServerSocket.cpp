@@ -91,7 +91,12 @@ void ServerSocket::Lesen()
         WeiterTimer->start(UebertragungPruefenMs);
         break;
     case AusgabeVoll:
-        mAusgabePause = true;
+        // flush() may have handed much of it on already, and with it the
+        // notice that would end the pause.
+        if (bytesToWrite() > AusgabeGrenze / 2)
+            mAusgabePause = true;
+        else
+            WeiterTimer->start(0);
         break;
     case Erledigt:
         // More may have arrived while the replies went out.
