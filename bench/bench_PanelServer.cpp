@@ -281,9 +281,11 @@ void BM_PanelServer_50Clients_LED_Hostile(benchmark::State& state)
     Lauf(state, 0x7B, 1, int(state.range(0)));
 }
 
-// The frame search alone, once over a fresh 200 kB buffer: 0xDC throughout
-// (a 56 kB frame claimed at every position), and frame headers of both
-// kinds claiming their longest length, one after another.
+// The frame search over 200 kB of hostile bytes, with the bytes entering the
+// buffer (its running XOR): 0xDC throughout (a 56 kB frame claimed at every
+// position), and frame headers of both kinds claiming long lengths, one
+// after another. On a connection that has been receiving, and on a fresh one
+// whose storage is made with these bytes.
 void BM_PanelSuche_200kB(benchmark::State& state)
 {
     QByteArray feind;
@@ -294,11 +296,20 @@ void BM_PanelSuche_200kB(benchmark::State& state)
             feind += QByteArray("\x7B\x7B\xFF\xFF" "R\x01\xFF", 7);
         feind.truncate(200000);
     }
+    const bool frisch = state.range(1) != 0;
+    PanelEmpfangsPuffer laufend;
     for (auto _ : state) {
-        PanelEmpfangsPuffer puffer;
-        puffer.Anhaengen(feind.constData(), int(feind.size()));
-        benchmark::DoNotOptimize(puffer.Suchen());
-        benchmark::DoNotOptimize(puffer.size());
+        if (frisch) {
+            // A new connection: its storage is made with the bytes.
+            PanelEmpfangsPuffer puffer;
+            puffer.Anhaengen(feind.constData(), int(feind.size()));
+            benchmark::DoNotOptimize(puffer.Suchen());
+        } else {
+            // A connection that has been receiving: the next 200 kB.
+            laufend.Leeren();
+            laufend.Anhaengen(feind.constData(), int(feind.size()));
+            benchmark::DoNotOptimize(laufend.Suchen());
+        }
     }
 }
 
@@ -315,4 +326,7 @@ BENCHMARK(BM_PanelServer_50Clients_LED_Hostile)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PanelSuche_200kB)->ArgName("noise")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelSuche_200kB)
+    ->ArgNames({"noise", "fresh"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);

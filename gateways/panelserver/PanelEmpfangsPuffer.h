@@ -72,7 +72,7 @@ private:
     // byte, so the differences below never wrap.
     int Relativ(quint32 absolut) const { return qint32(absolut - quint32(mEntfernt)); }
     quint32 Absolut(int relativ) const { return quint32(mEntfernt) + quint32(relativ); }
-    bool Pruefen(int pos, int laenge) const;
+    static int Laenge(const uchar* b, int n, int pos);
     void Verdichten();
 
     QByteArray mDaten;
@@ -83,12 +83,19 @@ private:
     quint64 mEntfernt = 0;
     // First position not looked at yet.
     quint32 mWeiter = 0;
-    // Candidates whose rest has not arrived: (end, start), the smallest end
-    // on top; and their starts in order, for the drop rule.
+    // Candidates whose rest has not arrived. Those pushed with an end not
+    // before the end of the last one pushed there (all of a flood of one
+    // claimed length) wait in mMonoton, by start, which is then also the
+    // order of their ends. The others wait on a heap of (end, start), the
+    // smallest end on top, with their starts in order in mWartend for the
+    // drop rule.
+    std::deque<quint32> mMonoton;
     std::vector<std::pair<quint32, quint32>> mNachEnde;
     std::deque<quint32> mWartend;
     // Candidates complete but not yet checked, the smallest start on top.
     std::vector<quint32> mFertig;
+    // Candidates completed by the bytes of this search (kept for its storage).
+    std::vector<quint32> mLos;
     quint64 mSchritte = 0;
 };
 
