@@ -34,6 +34,14 @@ ServerSocket::ServerSocket(qintptr socket, SimpleServer* parent)
     ZelmMobilTimer = timer(1000, &ServerSocket::writeZyklischeDatenZelmMobil);
     ZelmMobilTimerIntervall = 1000;
     ZyklusTimer1000 = timer(1000, &ServerSocket::writeZyklischeDaten1000);
+
+    WeiterTimer = new QTimer(this);
+    WeiterTimer->setSingleShot(true);
+    connect(WeiterTimer, &QTimer::timeout, this, &ServerSocket::readClient);
+    AusgabeWache = new QTimer(this);
+    AusgabeWache->setSingleShot(true);
+    connect(AusgabeWache, &QTimer::timeout, this, &ServerSocket::AusgabeWacheAbgelaufen);
+    connect(this, &QIODevice::bytesWritten, this, &ServerSocket::AusgabeAbgenommen);
 }
 
 ServerSocket::~ServerSocket()
@@ -51,6 +59,9 @@ void ServerSocket::readClient()
         return;
     }
     mNachholen = false;
+    // Its bytes wait in the socket, bounded, and TCP holds the client back.
+    if (mAusgabePause)
+        return;
     sLesenLaeuft = true;
     Lesen();
     sLesenLaeuft = false;
@@ -59,17 +70,59 @@ void ServerSocket::readClient()
 
 void ServerSocket::Lesen()
 {
-    for (;;) {
-        const qint64 zeit = Uhr::Sekunden();
-        const QByteArray neu = read(qMin<qint64>(bytesAvailable(), Platz()));
-        Empfangen(neu);
-        RahmenVerarbeiten(zeit);
+    if (state() != ConnectedState)
+        return;
+    const qint64 zeit = Uhr::Sekunden();
+    const qint64 neu = qMin<qint64>(bytesAvailable(), Platz());
+    ZuletztEmpfangen = 0;
+    if (neu > 0)
+        Empfangen(read(neu));
+    const Halt halt = RahmenVerarbeiten(zeit, RahmenJeDurchgang, BytesJeDurchgang);
+    if (state() != ConnectedState)
+        return;
+    flush();
+    switch (halt) {
+    case BudgetErschoepft:
+        WeiterTimer->start(0);
+        break;
+    case UebertragungLaeuft:
+        // The frames that wait are handled once the transfer is over, without
+        // the client having to send again.
+        WeiterTimer->start(UebertragungPruefenMs);
+        break;
+    case AusgabeVoll:
+        // flush() may have handed much of it on already, and with it the
+        // notice that would end the pause.
+        if (bytesToWrite() > AusgabeGrenze / 2)
+            mAusgabePause = true;
+        else
+            WeiterTimer->start(0);
+        break;
+    case Erledigt:
         // More may have arrived while the replies went out.
-        if (neu.isEmpty() || bytesAvailable() <= 0 || Platz() <= 0 || state() != ConnectedState)
-            break;
+        if (bytesAvailable() > 0 && Platz() > 0)
+            WeiterTimer->start(0);
+        break;
     }
-    if (state() == ConnectedState)
-        flush();
+}
+
+void ServerSocket::AusgabeAbgenommen()
+{
+    const qint64 offen = bytesToWrite();
+    if (offen <= AusgabeGrenze)
+        AusgabeWache->stop();
+    // Resumed with room to spare, not at every byte the client takes.
+    if (mAusgabePause && offen <= AusgabeGrenze / 2) {
+        mAusgabePause = false;
+        WeiterTimer->start(0);
+    }
+}
+
+void ServerSocket::AusgabeWacheAbgelaufen()
+{
+    if (bytesToWrite() <= AusgabeGrenze || !mServer)
+        return;
+    mServer->AusgabeHaengt(this);
 }
 
 void ServerSocket::NachgeholteLesen(SimpleServer* server)
@@ -89,6 +142,8 @@ void ServerSocket::Schreiben(const QByteArray& bytes)
 {
     // A client that has gone is removed when its socket reports the close.
     write(bytes);
+    if (bytesToWrite() > AusgabeGrenze && !AusgabeWache->isActive())
+        AusgabeWache->start(AusgabeHaengtMs);
 }
 
 void ServerSocket::Gemeldet()

@@ -23,6 +23,26 @@ public:
     QTimer* ZyklusTimer1000 = nullptr;
     QTimer* ZelmMobilTimer = nullptr;
 
+    // Work of one read pass, so that every client and the window get their
+    // turn: at most this many frames, and no new frame once the replies of
+    // the pass have reached the byte figure. The rest follows from a timer
+    // of zero time.
+    static constexpr int RahmenJeDurchgang = 16;
+    static constexpr qint64 BytesJeDurchgang = 64 * 1024;
+    // While the control program transfers its layout data file, frames wait;
+    // this often the connection looks whether the transfer is over.
+    static constexpr int UebertragungPruefenMs = 100;
+    // A client that leaves more than PanelVerbindung::AusgabeGrenze unsent
+    // for this long is closed.
+    static constexpr int AusgabeHaengtMs = 30000;
+
+    // The next read pass, when one is due (zero time, or the transfer check).
+    QTimer* WeiterTimer = nullptr;
+    // Runs while the unsent output is above the mark.
+    QTimer* AusgabeWache = nullptr;
+    // Reading stopped until the client has taken its replies.
+    bool AusgabePausiert() const { return mAusgabePause; }
+
     // The read slot's re-entry flag is shared by all connections; tests
     // start with it clear.
     static bool LesenLaeuft() { return sLesenLaeuft; }
@@ -33,18 +53,23 @@ public slots:
     void writeZyklischeDaten();
     void writeZyklischeDaten1000();
     void writeZyklischeDatenZelmMobil();
+    // The output has stayed above the mark since AusgabeWache was started.
+    void AusgabeWacheAbgelaufen();
 
 protected:
     void Schreiben(const QByteArray& bytes) override;
+    qint64 Ungesendet() const override { return bytesToWrite(); }
     void Gemeldet() override;
 
 private:
     void Lesen();
+    void AusgabeAbgenommen();
     static void NachgeholteLesen(SimpleServer* server);
 
     SimpleServer* mServer;
     // A read was refused while another connection's read was running.
     bool mNachholen = false;
+    bool mAusgabePause = false;
     static bool sLesenLaeuft;
 };
 

@@ -55,11 +55,16 @@ void SimpleServer::incomingConnection(qintptr handle)
         delete s;
         return;
     }
-    if (!Zugang.Erlaubt(s->peerAddress())) {
+    QString grund;
+    if (!Zugang.Erlaubt(s->peerAddress()))
+        grund = QStringLiteral("Netz nicht erlaubt");
+    else if (Verbindungen.size() >= Zugang.HoechstVerbindungen)
+        grund = QStringLiteral("zu viele Verbindungen");
+    if (!grund.isEmpty()) {
         const QString adresse = ServerZugang::Normal(s->peerAddress()).toString();
         s->abort();
         delete s;
-        emit verbindungAbgewiesen(adresse);
+        emit verbindungAbgewiesen(adresse, grund);
         return;
     }
     Verbindungen.append(s);
@@ -69,6 +74,17 @@ void SimpleServer::incomingConnection(qintptr handle)
 void SimpleServer::connectionClosed()
 {
     SocketEntfernen(qobject_cast<ServerSocket*>(sender()));
+}
+
+void SimpleServer::AusgabeHaengt(ServerSocket* s)
+{
+    if (!s || !Verbindungen.contains(s))
+        return;
+    const QString adresse = ServerZugang::Normal(s->peerAddress()).toString();
+    // Its unsent replies go with it; closing gently would wait for them.
+    s->abort();
+    SocketEntfernen(s);
+    emit verbindungGetrennt(adresse, QStringLiteral("Antworten nicht abgenommen"));
 }
 
 void SimpleServer::SocketEntfernen(ServerSocket* s)

@@ -10,7 +10,8 @@
 class ServerSocket;
 
 // The TCP server of the screen panels and apps. Peers outside the allowed
-// networks (ServerZugang) are closed at once.
+// networks (ServerZugang), and any peer beyond the number of connections
+// allowed there, are closed at once.
 class SimpleServer : public QTcpServer
 {
     Q_OBJECT
@@ -29,14 +30,19 @@ public:
 
     // Closes and forgets a client; nothing happens for one not in the list.
     void SocketEntfernen(ServerSocket* s);
+    // A client has left its replies untaken for too long: it is cut off and
+    // the connection log says why.
+    void AusgabeHaengt(ServerSocket* s);
 
 signals:
     // A client's first valid frame has shown its kind.
     void newConnect(ServerSocket* client);
     // A client has gone; the argument is always null.
     void closeConnection(ServerSocket* client);
-    // A peer outside the allowed networks was turned away.
-    void verbindungAbgewiesen(const QString& adresse);
+    // A peer was turned away; `grund` says why, for the connection log.
+    void verbindungAbgewiesen(const QString& adresse, const QString& grund);
+    // The server cut a client off; `grund` says why.
+    void verbindungGetrennt(const QString& adresse, const QString& grund);
 
 public slots:
     void connectionClosed();

@@ -8,6 +8,7 @@
 #include "seams/Dialoge.h"
 #include "Fahrregler.h"
 #include "KommunikationsLog.h"
+#include "anzeige/Anzeigegrenzen.h"
 #include "turntable/KSRStadeMaschine.h"
 #include "turntable/KSRVerbindung.h"
 #include "Konfiguration.h"
@@ -768,11 +769,13 @@ void Vyk_Manager::VerbindungsLogEintragen(std::string text)
 
 void Vyk_Manager::PanelServerAnbinden()
 {
-    connect(pServer, &SimpleServer::verbindungAbgewiesen, this, [this](const QString& adresse) {
-        VerbindungsLogEintragen(QStringLiteral("Verbindung von %1 abgewiesen (Netz nicht erlaubt)")
-                                    .arg(adresse)
-                                    .toLatin1()
-                                    .toStdString());
+    connect(pServer, &SimpleServer::verbindungAbgewiesen, this, [this](const QString& adresse, const QString& grund) {
+        VerbindungsLogEintragen(
+            QStringLiteral("Verbindung von %1 abgewiesen (%2)").arg(adresse, grund).toLatin1().toStdString());
+    });
+    connect(pServer, &SimpleServer::verbindungGetrennt, this, [this](const QString& adresse, const QString& grund) {
+        VerbindungsLogEintragen(
+            QStringLiteral("Verbindung zu %1 getrennt (%2)").arg(adresse, grund).toLatin1().toStdString());
     });
     ZelmAnbindung& a = pServer->Anbindung;
     a.VerbindungOK = [this]() { return VykVerbindungOK != 0; };
@@ -814,8 +817,13 @@ void Vyk_Manager::PanelServerAnbinden()
         return pStatusanzeigen && pStatusanzeigen->ui.checkBox_AppLogEinAus->isChecked();
     };
     a.ProtokollZeile = [this](const QString& zeile) {
-        if (pStatusanzeigen)
-            pStatusanzeigen->ui.listboxServerVerbindungen->insertItem(0, zeile);
+        if (!pStatusanzeigen)
+            return;
+        // A chatty app adds lines several times a second: the newest are kept.
+        QListWidget* liste = pStatusanzeigen->ui.listboxServerVerbindungen;
+        liste->insertItem(0, zeile);
+        while (liste->count() > Anzeigegrenzen::ProtokollZeilen)
+            delete liste->takeItem(liste->count() - 1);
     };
 }
 

@@ -76,7 +76,8 @@ void Dialoge::Hinweis(const Anfrage& anfrage, const QString& kennung)
         return;
     }
     QPointer<QMessageBox>& box = offeneHinweise[kennung];
-    if (!box) {
+    const bool neu = !box;
+    if (neu) {
         box = new QMessageBox(anfrage.eltern);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::NonModal);
@@ -88,9 +89,13 @@ void Dialoge::Hinweis(const Anfrage& anfrage, const QString& kennung)
     box->setIcon(symbol(anfrage.art));
     box->setWindowTitle(anfrage.titel);
     box->setText(anfrage.text);
-    box->show();
-    box->raise();
-    box->activateWindow();
+    // A box already open only takes the new text: raising it again at every
+    // repeat would take the keyboard from whoever works in another window.
+    if (neu || !box->isVisible()) {
+        box->show();
+        box->raise();
+        box->activateWindow();
+    }
 }
 
 void Dialoge::HinweisBeantworterSetzen(HinweisBeantworter b)

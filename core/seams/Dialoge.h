@@ -34,8 +34,9 @@ public:
                       int standard = 0, int abbruch = -1);
 
     // A box that holds nothing up: it is shown and the program runs on. While
-    // the box of `kennung` is still open it is brought to the front with the
-    // new text instead of a second one.
+    // the box of `kennung` is still open it takes the new text instead of a
+    // second box being shown, and stays where it is: it is not raised and
+    // does not take the focus again.
     static void Hinweis(const Anfrage& anfrage, const QString& kennung);
 
     // Runs a dialog modally and returns its result code.

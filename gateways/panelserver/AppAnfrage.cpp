@@ -1,5 +1,6 @@
 #include "panelserver/AppAnfrage.h"
 
+#include "panelserver/NetzBefehle.h"
 #include "panelserver/PanelRahmen.h"
 
 #include "dateien/ZelmMobilTastenDienste.h"
@@ -36,7 +37,7 @@ const char* AppAnfrage::Protokolltext(quint8 typ)
 
 void AppAnfrage::Einreihen(VykDaten& d, const QString& text)
 {
-    d.Befehle.append(Befehl(text, 0));
+    NetzBefehle::Einreihen(d, text);
 }
 
 int AppAnfrage::Zahl(const QString& text, int von)

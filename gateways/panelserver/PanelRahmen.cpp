@@ -17,13 +17,6 @@ bool PanelRahmen::IstZelmTyp(quint8 typ)
            || typ == 0xDC || typ == 0xDD || (typ >= 0xF2 && typ <= 0xFD);
 }
 
-bool PanelRahmen::ZweitesByteErlaubt(quint8 typ, quint8 zweites)
-{
-    if (zweites == typ || zweites == 0xDC || zweites == 0xD4 || zweites == 0xCB)
-        return true;
-    return zweites == 0xCD && (typ == 0xCD || typ == 0xCE);
-}
-
 quint8 PanelRahmen::Xor(const char* daten, int anzahl)
 {
     quint8 x = 0;

@@ -24,7 +24,11 @@ public:
     static bool IstZelmTyp(quint8 typ);
     // Second byte of a screen-panel frame: the type itself, 0xDC, 0xD4 or
     // 0xCB; for the plane types 0xCD and 0xCE also 0xCD.
-    static bool ZweitesByteErlaubt(quint8 typ, quint8 zweites);
+    static bool ZweitesByteErlaubt(quint8 typ, quint8 zweites)
+    {
+        return zweites == typ || zweites == 0xDC || zweites == 0xD4 || zweites == 0xCB
+               || (zweites == 0xCD && (typ == 0xCD || typ == 0xCE));
+    }
 
     static quint8 Xor(const char* daten, int anzahl);
 

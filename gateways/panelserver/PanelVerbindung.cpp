@@ -1,5 +1,6 @@
 #include "panelserver/PanelVerbindung.h"
 
+#include "panelserver/NetzBefehle.h"
 #include "panelserver/AppAnfrage.h"
 #include "panelserver/AppRahmen.h"
 #include "panelserver/PanelRahmen.h"
@@ -28,16 +29,14 @@ int PanelVerbindung::PufferGroesse()
 
 int PanelVerbindung::Empfangen(const QByteArray& bytes)
 {
-    const int n = qMin(int(bytes.size()), Platz());
-    ZuletztEmpfangen = qMax(n, 0);
-    if (n > 0)
-        EmpfangsPuffer.append(bytes.constData(), n);
+    const int n = EmpfangsPuffer.Anhaengen(bytes.constData(), int(bytes.size()));
+    ZuletztEmpfangen = n;
     return n;
 }
 
 void PanelVerbindung::EntfernenVorne(int anzahl)
 {
-    EmpfangsPuffer.remove(0, qMin(anzahl, EmpfangsAnzahl()));
+    EmpfangsPuffer.VorneEntfernen(anzahl);
 }
 
 void PanelVerbindung::Melden()
@@ -50,89 +49,59 @@ void PanelVerbindung::Melden()
 
 bool PanelVerbindung::KopfbyteSuchen()
 {
-    const int anzahl = EmpfangsAnzahl();
-    if (anzahl <= 0)
-        return false;
-    const auto* b = reinterpret_cast<const uchar*>(EmpfangsPuffer.constData());
-    // First position where a frame may start whose rest has not arrived.
-    int unvollstaendig = -1;
-    auto wartet = [&unvollstaendig](int p) {
-        if (unvollstaendig < 0)
-            unvollstaendig = p;
-    };
-
-    int p = 0;
-    bool gefunden = false;
-    for (; p < anzahl && !gefunden; ++p) {
-        const uchar typ = b[p];
-        if (PanelRahmen::IstAppTyp(typ)) {
-            HandyId = 0;
-            if (p + PanelRahmen::AppKopfLaenge > anzahl) {
-                wartet(p);
-                continue;
-            }
-            const int l = b[p + 2];
-            if (p + l + 4 > anzahl) {
-                wartet(p);
-                continue;
-            }
-            ProtokollAusgabe("von APP Kopfbyte %4d(%4Xh) erkannt", 0, typ, typ);
-            if (PanelRahmen::Xor(EmpfangsPuffer.constData() + p, l + 3) == b[p + l + 3]) {
-                ProtokollAusgabe("von APP Kopfbyte %4d(%4Xh) OK", 0, typ, typ);
-                AppErkannt = 1;
-                ZelmMoeglich = 0;
-                Melden();
-                HandyId = b[p + 1];
-                gefunden = true;
-                break;
-            }
+    const PanelEmpfangsPuffer::Ergebnis e = EmpfangsPuffer.Suchen([this](quint8 typ, bool ok) {
+        ProtokollAusgabe("von APP Kopfbyte %4d(%4Xh) erkannt", 0, typ, typ);
+        if (ok) {
+            ProtokollAusgabe("von APP Kopfbyte %4d(%4Xh) OK", 0, typ, typ);
+        } else {
             ProtokollAusgabe("von APP Kopfbyte %4d(%4Xh) FEHLER", 0, typ, typ);
             AppErkannt = 0;
-        } else if (PanelRahmen::IstZelmTyp(typ)) {
-            if (p + 1 >= anzahl) {
-                wartet(p);
-                continue;
-            }
-            if (!PanelRahmen::ZweitesByteErlaubt(typ, b[p + 1]))
-                continue;
-            if (p + PanelRahmen::ZelmKopfLaenge > anzahl) {
-                wartet(p);
-                continue;
-            }
-            const int l = b[p + 2] + 256 * b[p + 3];
-            if (p + l + 5 > anzahl) {
-                wartet(p);
-                continue;
-            }
-            if (PanelRahmen::Xor(EmpfangsPuffer.constData() + p, l + 4) == b[p + l + 4]) {
-                AppErkannt = 0;
-                ZelmRemoteMoeglich = 0;
-                Melden();
-                gefunden = true;
-                break;
-            }
         }
+    });
+    if (!e.gefunden)
+        return false;
+    // The phone id changes only with a complete frame: an app frame whose
+    // rest is still on its way leaves the phone its id, so the cyclic frames
+    // meanwhile go to the right phone.
+    if (e.app) {
+        AppErkannt = 1;
+        ZelmMoeglich = 0;
+        Melden();
+        HandyId = EmpfangsPuffer.Byte(1);
+    } else {
+        AppErkannt = 0;
+        ZelmRemoteMoeglich = 0;
+        HandyId = 0;
+        Melden();
     }
-
-    const int weg = gefunden ? p : (unvollstaendig >= 0 ? unvollstaendig : anzahl);
-    if (weg > 0)
-        EntfernenVorne(weg);
-    return gefunden;
+    return true;
 }
 
-void PanelVerbindung::RahmenVerarbeiten(qint64 zeit)
+PanelVerbindung::Halt PanelVerbindung::RahmenVerarbeiten(qint64 zeit, int hoechstRahmen, qint64 hoechstBytes)
 {
+    const qint64 geschriebenVorher = mGeschrieben;
+    int rahmen = 0;
     // The smallest frame, an app frame without data, has 4 bytes.
-    while (!VykDatenInstanz->DatUebertragungLaeuft && EmpfangsAnzahl() >= 4 && KopfbyteSuchen()) {
-        const auto* b = reinterpret_cast<const uchar*>(EmpfangsPuffer.constData());
+    for (;;) {
+        if (EmpfangsAnzahl() < 4)
+            return Erledigt;
+        if (VykDatenInstanz->DatUebertragungLaeuft)
+            return UebertragungLaeuft;
+        if (Ungesendet() > AusgabeGrenze)
+            return AusgabeVoll;
+        if (rahmen >= hoechstRahmen || mGeschrieben - geschriebenVorher >= hoechstBytes)
+            return BudgetErschoepft;
+        if (!KopfbyteSuchen())
+            return Erledigt;
+        ++rahmen;
         if (AppErkannt) {
-            const int laenge = b[2] + 4;
+            const int laenge = EmpfangsPuffer.Byte(2) + 4;
             AppPaketVerarbeiten();
             EntfernenVorne(laenge);
             if (EmpfangsAnzahl() < 4)
                 ProtokollAusgabe("von APP Datenpaket Verarbeitung ENDE", 0, 0, 0);
         } else {
-            const int laenge = b[2] + 256 * b[3] + 5;
+            const int laenge = EmpfangsPuffer.Byte(2) + 256 * EmpfangsPuffer.Byte(3) + 5;
             ZelmRahmenVerarbeiten(zeit);
             EntfernenVorne(laenge);
         }
@@ -143,7 +112,7 @@ void PanelVerbindung::ZelmRahmenVerarbeiten(qint64 zeit)
 {
     VykDaten& d = *VykDatenInstanz;
     // A copy: replies may take a while, the buffer stays as it is meanwhile.
-    const QByteArray rahmen = EmpfangsPuffer.left(5 + quint8(EmpfangsPuffer[2]) + 256 * quint8(EmpfangsPuffer[3]));
+    const QByteArray rahmen = EmpfangsPuffer.left(5 + EmpfangsPuffer.Byte(2) + 256 * EmpfangsPuffer.Byte(3));
     const auto* b = reinterpret_cast<const uchar*>(rahmen.constData());
     const quint8 typ = b[0], zweites = b[1];
     const int l = b[2] + 256 * b[3];
@@ -215,6 +184,7 @@ void PanelVerbindung::DateiSenden(int typ)
 void PanelVerbindung::RahmenSenden(const QByteArray& rahmen)
 {
     SendePuffer = rahmen;
+    mGeschrieben += rahmen.size();
     Schreiben(rahmen);
 }
 
@@ -246,7 +216,7 @@ void PanelVerbindung::ProtokollAusgabe(const char* text, int n, int a, int b)
     if (!Anbindung || !Anbindung->ProtokollAn || !Anbindung->ProtokollZeile || !Anbindung->ProtokollAn())
         return;
     const bool empfang = qstrncmp(text ? text : "", "von", 3) == 0;
-    Anbindung->ProtokollZeile(Protokollzeile::Bilden(text, n, a, b, empfang ? EmpfangsPuffer : SendePuffer));
+    Anbindung->ProtokollZeile(Protokollzeile::Bilden(text, n, a, b, empfang ? EmpfangsPuffer.Ansicht() : SendePuffer));
 }
 
 ZelmMobilTastenDienste* PanelVerbindung::Tasten() const
@@ -283,7 +253,7 @@ void PanelVerbindung::AppPaketVerarbeiten()
     if (ZuletztEmpfangen > 0)
         ProtokollAusgabe("von APP:", ZuletztEmpfangen, 0, 0);
     ProtokollAusgabe("von APP Datenpaket Verarbeitung START", 0, 0, 0);
-    const QByteArray rahmen = EmpfangsPuffer.left(quint8(EmpfangsPuffer[2]) + PanelRahmen::AppKopfLaenge + 1);
+    const QByteArray rahmen = EmpfangsPuffer.left(EmpfangsPuffer.Byte(2) + PanelRahmen::AppKopfLaenge + 1);
     const quint8 typ = quint8(rahmen[0]);
     ZelmMobilTastenDienste* tasten = Tasten();
     ProtokollAusgabe(AppAnfrage::Protokolltext(typ), 0, 0, 0);
@@ -381,7 +351,7 @@ void PanelVerbindung::ZyklischeDatenZelmMobil()
 
     const int f = tasten ? tasten->ZelmMobilFahrregler(HandyId) : 0;
     if (f > 0)
-        d.Befehle.append(Befehl(QString::asprintf("%s%d", "Geschwindigkeit>", f), 0));
+        NetzBefehle::Einreihen(d, QString::asprintf("%s%d", "Geschwindigkeit>", f));
     if (FahrreglerListeNeu)
         ListeAllerFahrreglerSenden();
 }

@@ -1,8 +1,12 @@
 #ifndef PANELVERBINDUNG_H
 #define PANELVERBINDUNG_H
 
+#include "panelserver/PanelEmpfangsPuffer.h"
+
 #include <QByteArray>
 #include <QtGlobal>
+
+#include <limits>
 
 class ZelmAnbindung;
 class ZelmMobilTastenDienste;
@@ -23,7 +27,7 @@ public:
 
     quint8 VerbindungGemeldet = 0;
     // Valid bytes not yet handled; the finder keeps a frame at its start.
-    QByteArray EmpfangsPuffer;
+    PanelEmpfangsPuffer EmpfangsPuffer;
     // The last frame written.
     QByteArray SendePuffer;
     quint8 DateiGesendet[AnzahlDateien] = {0, 0, 0, 0, 0};
@@ -60,10 +64,25 @@ public:
     // frame are dropped: an incomplete frame stays for the next read.
     bool KopfbyteSuchen();
 
-    // Handles every complete frame in the buffer, in order, and writes the
-    // replies; `zeit` (calendar seconds) stamps switch commands. Nothing is
-    // handled while the control program transfers its layout data file.
-    void RahmenVerarbeiten(qint64 zeit);
+    // Unsent output above this makes the frame loop stop until it drains.
+    static constexpr qint64 AusgabeGrenze = 1024 * 1024;
+
+    // Why the frame loop stopped.
+    enum Halt {
+        Erledigt,           // no complete frame left
+        BudgetErschoepft,   // frames may be left; go on in a later pass
+        UebertragungLaeuft, // the control program transfers its layout data file
+        AusgabeVoll         // the client has not taken its replies
+    };
+
+    // Handles the complete frames in the buffer, in order, and writes the
+    // replies; `zeit` (calendar seconds) stamps switch commands. Stops after
+    // `hoechstRahmen` frames or once the replies of this call have reached
+    // `hoechstBytes`, so one client cannot hold the thread; nothing is
+    // handled while the control program transfers its layout data file or
+    // while more than AusgabeGrenze bytes wait to go out.
+    Halt RahmenVerarbeiten(qint64 zeit, int hoechstRahmen = std::numeric_limits<int>::max(),
+                           qint64 hoechstBytes = std::numeric_limits<qint64>::max());
 
     // From the control program's speed message: the values of the throttle
     // that this panel asked for are kept for its next speed reply.
@@ -101,6 +120,8 @@ public:
 protected:
     // The transport: bytes to the client.
     virtual void Schreiben(const QByteArray& bytes) = 0;
+    // Bytes written that the transport has not handed on yet.
+    virtual qint64 Ungesendet() const { return 0; }
     // The client's first valid frame has shown its kind.
     virtual void Gemeldet() {}
     // A complete app frame starts the receive buffer: the request is carried
@@ -111,6 +132,8 @@ private:
     static int PufferGroesse();
     void Melden();
     void EntfernenVorne(int anzahl);
+    // Bytes written since the connection began.
+    qint64 mGeschrieben = 0;
     void ZelmRahmenVerarbeiten(qint64 zeit);
     void AntwortSchreiben(int typ);
     void DateiSenden(int typ);

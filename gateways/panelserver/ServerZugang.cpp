@@ -47,6 +47,13 @@ void ServerZugang::Uebernehmen(const QByteArray& inhalt)
                 Netze.append(netz);
         }
     }
+    if (zeilen.size() >= 3) {
+        const QList<QByteArray> felder = TextDatei::Felder(zeilen.at(2));
+        bool ok = false;
+        const int n = felder.isEmpty() ? 0 : felder.at(0).trimmed().toInt(&ok);
+        if (ok && n > 0)
+            HoechstVerbindungen = n;
+    }
 }
 
 QByteArray ServerZugang::Inhalt() const
@@ -57,7 +64,7 @@ QByteArray ServerZugang::Inhalt() const
     QByteArray netze;
     for (const auto& netz : Netze)
         netze += netz.first.toString().toLatin1() + '/' + QByteArray::number(netz.second) + ';';
-    return TextDatei::ZeilenVerbinden({adresse + ';', netze});
+    return TextDatei::ZeilenVerbinden({adresse + ';', netze, QByteArray::number(HoechstVerbindungen) + ';'});
 }
 
 bool ServerZugang::Schreiben(const QString& pfad) const

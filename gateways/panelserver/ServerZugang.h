@@ -12,6 +12,8 @@
 // configured networks are served. Kept in the system directory:
 //   line 1: the listen address and ";" ("*;" for all addresses)
 //   line 2: the allowed networks, each as address/prefix and ";"
+//   line 3: the most connections served at once and ";" (a file without
+//           this line means StandardHoechstVerbindungen)
 // The defaults cover loopback and the private, link-local and unique-local
 // networks that home and club installations use.
 class ServerZugang
@@ -35,6 +37,8 @@ public:
 
     QHostAddress ListenAdresse;
     QList<QPair<QHostAddress, int>> Netze;
+    static constexpr int StandardHoechstVerbindungen = 64;
+    int HoechstVerbindungen = StandardHoechstVerbindungen;
 
     static QList<QPair<QHostAddress, int>> StandardNetze();
 };

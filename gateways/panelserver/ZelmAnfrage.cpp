@@ -1,5 +1,6 @@
 #include "panelserver/ZelmAnfrage.h"
 
+#include "panelserver/NetzBefehle.h"
 #include "panelserver/PanelVerbindung.h"
 #include "panelserver/ZelmAnbindung.h"
 #include "turntable/KSRStadeMaschine.h"
@@ -60,7 +61,7 @@ void ZelmAnfrage::EintraegeVerarbeiten(const uchar* daten, int laenge, qint64 ze
         } else if (art == 1) {
             const int r = d.DatDatei.FahrstrasseZuEndpunktenSuchen(a, b, false);
             if (r > 0)
-                d.Befehle.append(Befehl(QString::asprintf("%d-", r), 0));
+                NetzBefehle::Einreihen(d, QString::asprintf("%d-", r));
         }
     }
 }
@@ -93,7 +94,7 @@ bool ZelmAnfrage::TextVerarbeiten(const uchar* daten, int laenge, const ZelmAnbi
         fahrregler = TextDatei::Zahl(roh.mid(int(std::strlen(GeschwindigkeitPrefix))));
         geschwindigkeit = true;
     }
-    d.Befehle.append(Befehl(QString::fromLatin1(roh), 0));
+    NetzBefehle::Einreihen(d, QString::fromLatin1(roh));
     return geschwindigkeit;
 }
 

@@ -1,6 +1,7 @@
 #include "seams/Dialoge.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
@@ -60,6 +61,37 @@ private slots:
         QCOMPARE(boxen().size(), 2);
         for (QMessageBox* b : boxen())
             b->close();
+        QTRY_COMPARE(boxen().size(), 0);
+    }
+
+    // A phone that keeps asking: the open box takes the new text but does
+    // not take the focus back from the operator's window each time.
+    void repeatedHintLeavesTheFocusWhereItIs()
+    {
+        QLineEdit bedienung;
+        bedienung.show();
+        bedienung.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &bedienung);
+
+        Dialoge::Hinweis(anfrage(" ZelmRemote Nr. 3", "Kein Fahrregler angewählt!"), "fokus");
+        QCOMPARE(boxen().size(), 1);
+        QMessageBox* box = boxen().first();
+        // The first one is brought up like any box.
+        QTRY_COMPARE(QApplication::activeWindow(), box);
+
+        bedienung.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &bedienung);
+        for (int i = 0; i < 3; ++i) {
+            Dialoge::Hinweis(anfrage(" ZelmRemote Nr. 3", "Kein Fahrregler angewählt!"), "fokus");
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(boxen(), QList<QMessageBox*>{box});
+        // Whatever activation was asked for is delivered with these.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), &bedienung);
+        QVERIFY(bedienung.hasFocus());
+        box->close();
         QTRY_COMPARE(boxen().size(), 0);
     }
 

@@ -115,6 +115,109 @@ private slots:
         QCOMPARE(VykDatenInstanz->Befehle[0].Text, QString::fromLatin1(text));
     }
 
+    // A client with a hundred requests waiting gets a fixed share of one
+    // pass; the rest follow in later passes, without the client sending.
+    void workPerPassIsBounded()
+    {
+        TestUmgebung u;
+        SimpleServer server(nullptr, 0);
+        SimZelm panel;
+        ServerSocket* s = panel.VerbindenMit(&server);
+        QVERIFY(s);
+        // Bytes stay in the socket until the test lets the pass run.
+        QVERIFY(disconnect(s, &QTcpSocket::readyRead, s, &ServerSocket::readClient));
+        QByteArray anfragen;
+        for (int i = 0; i < 100; ++i)
+            anfragen += SimZelm::Anfrage(0x86, 0x86);
+        panel.Senden(anfragen);
+        QTRY_COMPARE(s->bytesAvailable(), qint64(anfragen.size()));
+        s->readClient();
+        QCOMPARE(s->EmpfangsAnzahl(), (100 - ServerSocket::RahmenJeDurchgang) * 5);
+        QVERIFY(s->WeiterTimer->isActive());
+        QVERIFY(panel.WartenAuf(100));
+        QCOMPARE(s->EmpfangsAnzahl(), 0);
+    }
+
+    // A client that sends requests and never takes the replies: reading
+    // from it stops while more than the mark waits to go out; it is closed
+    // when that lasts, and served on when it reads again.
+    void unsentOutputIsBounded()
+    {
+        TestUmgebung u;
+        SimpleServer server(nullptr, 0);
+        QSignalSpy getrennt(&server, &SimpleServer::verbindungGetrennt);
+        QTcpSocket stumm, traege;
+        // Neither reads: once their small buffers are full, TCP holds the
+        // server's replies back.
+        stumm.setReadBufferSize(4096);
+        traege.setReadBufferSize(4096);
+        QPointer<ServerSocket> s = SimZelm::VerbindenMit(stumm, &server);
+        ServerSocket* t = SimZelm::VerbindenMit(traege, &server);
+        QVERIFY(s && t);
+        // A full refresh is answered with about 11 kB.
+        QByteArray flut;
+        for (int i = 0; i < 3000; ++i)
+            flut += SimZelm::Anfrage(0x5D, 0x5D);
+        stumm.write(flut);
+        traege.write(flut);
+        QTRY_VERIFY_WITH_TIMEOUT(s && s->AusgabePausiert() && t->AusgabePausiert(), 20000);
+        // Not above the mark by more than one pass's replies.
+        for (ServerSocket* x : {s.data(), t}) {
+            QVERIFY(x->bytesToWrite() > PanelVerbindung::AusgabeGrenze);
+            QVERIFY(x->bytesToWrite() <= PanelVerbindung::AusgabeGrenze + ServerSocket::BytesJeDurchgang + 20000);
+            QVERIFY(x->AusgabeWache->isActive());
+            QCOMPARE(x->AusgabeWache->interval(), ServerSocket::AusgabeHaengtMs);
+        }
+
+        // The slow one reads after all: reading from it resumes and every
+        // request is answered.
+        traege.setReadBufferSize(0);
+        qint64 erhalten = 0;
+        connect(&traege, &QTcpSocket::readyRead, this, [&] { erhalten += traege.readAll().size(); });
+        erhalten += traege.readAll().size();
+        QTRY_VERIFY_WITH_TIMEOUT(t->EmpfangsAnzahl() == 0 && t->bytesAvailable() == 0 && t->bytesToWrite() == 0
+                                     && !t->AusgabePausiert(), 60000);
+        QVERIFY(!t->AusgabeWache->isActive());
+        QVERIFY(erhalten > 3000 * 10000);
+
+        // The other is still stuck when its watch runs out: cut off.
+        QVERIFY(s->AusgabePausiert());
+        s->AusgabeWacheAbgelaufen();
+        QCOMPARE(getrennt.size(), 1);
+        QCOMPARE(getrennt.at(0).at(0).toString(), QString("127.0.0.1"));
+        QCOMPARE(getrennt.at(0).at(1).toString(), QString("Antworten nicht abgenommen"));
+        QCOMPARE(server.Verbindungen, QVector<ServerSocket*>({t}));
+        QTRY_VERIFY(s.isNull());
+        // Its client learns of it once it reads.
+        stumm.setReadBufferSize(0);
+        connect(&stumm, &QTcpSocket::readyRead, this, [&] { stumm.readAll(); });
+        stumm.readAll();
+        QTRY_COMPARE_WITH_TIMEOUT(stumm.state(), QAbstractSocket::UnconnectedState, 30000);
+    }
+
+    void connectionsAreCapped()
+    {
+        TestUmgebung u;
+        SimpleServer server(nullptr, 0);
+        server.Zugang.HoechstVerbindungen = 2;
+        QSignalSpy abgewiesen(&server, &SimpleServer::verbindungAbgewiesen);
+        SimZelm eins, zwei, drei;
+        QVERIFY(eins.VerbindenMit(&server));
+        QVERIFY(zwei.VerbindenMit(&server));
+        QVERIFY(drei.Verbinden(server.serverPort()));
+        QTRY_COMPARE(abgewiesen.size(), 1);
+        QCOMPARE(abgewiesen.at(0).at(0).toString(), QString("127.0.0.1"));
+        QCOMPARE(abgewiesen.at(0).at(1).toString(), QString("zu viele Verbindungen"));
+        QCOMPARE(server.Verbindungen.size(), 2);
+        QTRY_COMPARE(drei.Socket.state(), QAbstractSocket::UnconnectedState);
+        // A place that comes free is taken again.
+        eins.Trennen();
+        QTRY_COMPARE(server.Verbindungen.size(), 1);
+        SimZelm vier;
+        QVERIFY(vier.VerbindenMit(&server));
+        QCOMPARE(abgewiesen.size(), 1);
+    }
+
     void refusedPeerIsClosed()
     {
         TestUmgebung u;
@@ -127,6 +230,7 @@ private slots:
         QVERIFY(fremd.Verbinden(server.serverPort()));
         QTRY_COMPARE(abgewiesen.size(), 1);
         QCOMPARE(abgewiesen.at(0).at(0).toString(), QString("127.0.0.1"));
+        QCOMPARE(abgewiesen.at(0).at(1).toString(), QString("Netz nicht erlaubt"));
         QVERIFY(server.Verbindungen.isEmpty());
         QTRY_COMPARE(fremd.Socket.state(), QAbstractSocket::UnconnectedState);
     }
@@ -170,14 +274,28 @@ private slots:
         // Written with the defaults when missing, Latin-1 with CR LF.
         QCOMPARE(TestUmgebung::DateiLesen(pfad),
                  QByteArray("*;\r\n127.0.0.0/8;::1/128;10.0.0.0/8;172.16.0.0/12;192.168.0.0/16;169.254.0.0/16;"
-                            "fe80::/10;fc00::/7;\r\n"));
+                            "fe80::/10;fc00::/7;\r\n64;\r\n"));
 
+        // A file of two lines, as written before the connection cap: the cap
+        // is the default.
         TestUmgebung::DateiSchreiben(pfad, "127.0.0.1;\n203.0.113.0/24; kein Netz;\n");
+        {
+            SimpleServer server(nullptr, 0);
+            QCOMPARE(server.serverAddress(), QHostAddress(QHostAddress::LocalHost));
+            QVERIFY(server.Zugang.Erlaubt(QHostAddress("203.0.113.9")));
+            QVERIFY(!server.Zugang.Erlaubt(QHostAddress("127.0.0.1")));
+            QCOMPARE(server.Zugang.Netze.size(), 1);
+            QCOMPARE(server.Zugang.HoechstVerbindungen, 64);
+        }
+        TestUmgebung::DateiSchreiben(pfad, "*;\r\n127.0.0.0/8;\r\n5;\r\n");
+        {
+            SimpleServer server(nullptr, 0);
+            QCOMPARE(server.Zugang.HoechstVerbindungen, 5);
+        }
+        // A cap that does not parse keeps the default.
+        TestUmgebung::DateiSchreiben(pfad, "*;\r\n127.0.0.0/8;\r\nviele;\r\n");
         SimpleServer server(nullptr, 0);
-        QCOMPARE(server.serverAddress(), QHostAddress(QHostAddress::LocalHost));
-        QVERIFY(server.Zugang.Erlaubt(QHostAddress("203.0.113.9")));
-        QVERIFY(!server.Zugang.Erlaubt(QHostAddress("127.0.0.1")));
-        QCOMPARE(server.Zugang.Netze.size(), 1);
+        QCOMPARE(server.Zugang.HoechstVerbindungen, 64);
     }
 
     void portInUse()

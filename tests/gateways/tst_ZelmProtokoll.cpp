@@ -376,14 +376,16 @@ private slots:
         Welt w;
         VykDatenInstanz->DatUebertragungLaeuft = 1;
         w.panel.Senden(SimZelm::Anfrage(0x81, 0x81));
-        QTest::qWait(100);
+        // Read, and left waiting in the buffer.
+        QTRY_COMPARE(w.s->EmpfangsAnzahl(), 5);
         QVERIFY(w.panel.Antworten.isEmpty());
         VykDatenInstanz->DatUebertragungLaeuft = 0;
-        // Handled when data arrive again, in order.
+        // Handled once the transfer is over, without the panel sending again.
+        QVERIFY(w.panel.WartenAuf(1));
+        QCOMPARE(quint8(w.panel.Antworten[0][0]), quint8(0x81));
         const QList<QByteArray> r = w.fragen(SimZelm::Anfrage(0x86, 0x86));
-        QCOMPARE(r.size(), 2);
-        QCOMPARE(quint8(r[0][0]), quint8(0x81));
-        QCOMPARE(quint8(r[1][0]), quint8(0x86));
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(quint8(r[0][0]), quint8(0x86));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "AnlageDaten.h"
+#include "anzeige/Anzeigegrenzen.h"
 #include "state/Meldetext.h"
 #include "ServerSocket.h"
 #include "SimZelm.h"
@@ -69,6 +70,37 @@ private slots:
         QCOMPARE(z.size(), 1001);
         QCOMPARE(z.first(), QString("Zeile 1005"));
         QCOMPARE(z.last(), QString("Zeile 5"));
+    }
+
+    // The trace keeps its newest lines; a log line still trims as before.
+    void traceKeepsItsNewestLines()
+    {
+        VykWelt w;
+        Vyk_Manager* f = w.bauen();
+        const ZelmAnbindung& a = f->pServer->Anbindung;
+        const int grenze = Anzeigegrenzen::ProtokollZeilen;
+        for (int i = 1; i <= grenze + 5; ++i)
+            a.ProtokollZeile(QStringLiteral("von APP Datenpaket %1").arg(i));
+        const QStringList z = zeilen(f);
+        QCOMPARE(z.size(), grenze);
+        QCOMPARE(z.first(), QString("von APP Datenpaket %1").arg(grenze + 5));
+        QCOMPARE(z.last(), QString("von APP Datenpaket 6"));
+    }
+
+    // Refusals and cut-offs of the server, each with its reason.
+    void refusalsAndCutOffsAreLogged()
+    {
+        VykWelt w;
+        Vyk_Manager* f = w.bauen();
+        f->pServer->Zugang.HoechstVerbindungen = 1;
+        SimZelm eins, zwei;
+        ServerSocket* s = eins.VerbindenMit(f->pServer);
+        QVERIFY(s);
+        QVERIFY(zwei.Verbinden(f->pServer->serverPort()));
+        QTRY_COMPARE(zeilen(f).size(), 1);
+        QCOMPARE(zeilen(f).first(), QString("Verbindung von 127.0.0.1 abgewiesen (zu viele Verbindungen)"));
+        emit f->pServer->verbindungGetrennt("127.0.0.1", "Antworten nicht abgenommen");
+        QCOMPARE(zeilen(f).first(), QString("Verbindung zu 127.0.0.1 getrennt (Antworten nicht abgenommen)"));
     }
 
     void traceFollowsTheCheckBox()

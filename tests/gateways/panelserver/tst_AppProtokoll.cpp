@@ -425,6 +425,36 @@ private slots:
         QVERIFY(VykDatenInstanz->Befehle.isEmpty());
     }
 
+    // A slow phone's frame arrives in pieces: the ticks in between still go
+    // to that phone, and the editor keeps showing its throttle.
+    void phoneIdKeptWhileAFrameIsIncomplete()
+    {
+        Welt w;
+        FahrreglerBelegen(12).LoknameSetzen(reinterpret_cast<const quint8*>("BR 218        "));
+        w.tasten.SetzeZelmMobilFahrregler(3, 12);
+        w.angezeigt = 3;
+        w.senden(app('@', 3));
+        const QByteArray steuern = app('R', 3, B({0, 0, 0, 40}));
+        w.senden(steuern.left(5));
+        QCOMPARE(w.v.HandyId, 3);
+        w.v.ZyklischeDaten1000();
+        w.v.ZyklischeDatenZelmMobil();
+        QCOMPARE(w.v.typen(), QByteArray("IHE"));
+        QCOMPARE(nutzdaten(w.v.geschrieben[0]).mid(0, 2), B({12, 0}));
+        QCOMPARE(w.anzeigen.size(), 1);
+        QCOMPARE(std::get<0>(w.anzeigen[0]), 12);
+        QCOMPARE(TestUmgebung::Befehlstexte(), QStringList{"Geschwindigkeit>12"});
+
+        // The rest arrives: the request is the phone's.
+        w.senden(steuern.mid(5));
+        QCOMPARE(w.v.HandyId, 3);
+        QCOMPARE(TestUmgebung::Befehlstexte(), QStringList({"Geschwindigkeit>12", "AktionBefehl>f12,g40"}));
+        // A screen-panel frame from the same client ends it being a phone.
+        w.senden(B({0x86, 0x86, 0, 0, 0}));
+        QCOMPARE(w.v.HandyId, 0);
+        QCOMPARE(int(w.v.AppErkannt), 0);
+    }
+
     void keyStateTick()
     {
         Welt w;

@@ -1,4 +1,5 @@
 #include "Bytes.h"
+#include "PanelRahmensucheReferenz.h"
 #include "SimZelm.h"
 #include "SimZelmRemote.h"
 #include "TestUmgebung.h"
@@ -8,6 +9,7 @@
 #include "panelserver/Protokollzeile.h"
 #include "panelserver/ZelmAnbindung.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -46,6 +48,52 @@ QByteArray falsch(QByteArray r)
     r.back() = char(r.back() ^ 0x55);
     return r;
 }
+
+// Mostly frame bytes: type bytes, allowed second bytes, valid and spoilt
+// frames of both kinds, long claimed lengths.
+QByteArray gemischt(quint32 saat, int groesse)
+{
+    QRandomGenerator z(saat);
+    const quint8 typen[] = {0x5D, 0x7B, 0xCD, 0xCE, 0xDC, 0xFB, '@', 'R', 'C', 0xD4, 0xCB, 0x00, 0x05};
+    QByteArray b;
+    while (b.size() < groesse) {
+        switch (z.bounded(6)) {
+        case 0: b += zelm(0x7B, 0x7B, QByteArray(int(z.bounded(30)), 'x')); break;
+        case 1: b += app('R', quint8(z.bounded(5)), QByteArray(int(z.bounded(8)), 'y')); break;
+        case 2: b += falsch(zelm(0xCE, 0xCD, QByteArray(int(z.bounded(20)), 'z'))); break;
+        case 3: b += falsch(app('@', 1)); break;
+        default:
+            for (int i = int(z.bounded(12)); i > 0; --i)
+                b += char(z.bounded(4) == 0 ? quint8(z.bounded(256)) : typen[z.bounded(int(sizeof typen))]);
+        }
+    }
+    return b.left(groesse);
+}
+
+// Frames found, each as kind and bytes, with the frame taken out after each.
+struct Funde {
+    QList<QByteArray> rahmen;
+    int suchen = 0;
+    void schnell(Verbindung& v)
+    {
+        while (++suchen, v.KopfbyteSuchen()) {
+            const int l = v.AppErkannt ? v.EmpfangsPuffer.Byte(2) + 4
+                                       : v.EmpfangsPuffer.Byte(2) + 256 * v.EmpfangsPuffer.Byte(3) + 5;
+            rahmen.append(QByteArray(v.AppErkannt ? "A" : "Z") + v.EmpfangsPuffer.left(l));
+            v.EmpfangsPuffer.VorneEntfernen(l);
+        }
+    }
+    void einfach(QByteArray& puffer)
+    {
+        for (;;) {
+            const PanelRahmensucheReferenz r = PanelRahmensucheReferenz::Suchen(puffer);
+            if (!r.gefunden)
+                return;
+            rahmen.append(QByteArray(r.app ? "A" : "Z") + puffer.left(r.laenge));
+            puffer.remove(0, r.laenge);
+        }
+    }
+};
 
 } // namespace
 
@@ -101,9 +149,77 @@ private slots:
         Verbindung v;
         v.Empfangen(ein);
         QCOMPARE(v.KopfbyteSuchen(), gefunden);
-        QCOMPARE(v.EmpfangsPuffer, rest);
+        QCOMPARE(v.EmpfangsPuffer.Ansicht(), rest);
         QCOMPARE(int(v.AppErkannt), appErkannt);
         QCOMPARE(v.HandyId, handyId);
+    }
+
+    // However the bytes are cut into reads, the search finds what the plain
+    // search finds, and keeps the same bytes.
+    void agreesWithThePlainSearch_data()
+    {
+        QTest::addColumn<QByteArray>("strom");
+        QTest::addColumn<int>("stueck");
+        for (int stueck : {1, 7, 300, 5000})
+            QTest::addRow("mixed, reads of %d", stueck) << gemischt(quint32(stueck), 40000) << stueck;
+        QTest::newRow("0xDC stream") << QByteArray(58000, char(0xDC)) << 1000;
+        QTest::newRow("long claims, then a frame")
+            << B({0x7B, 0x7B, 0xFF, 0xFF, 0xCE, 0xCD, 0x00, 0x80}) + QByteArray(3000, 'a') + zelm(0x86, 0x86)
+                   + QByteArray(70000, 'b')
+            << 999;
+    }
+
+    void agreesWithThePlainSearch()
+    {
+        QFETCH(QByteArray, strom);
+        QFETCH(int, stueck);
+        TestUmgebung u;
+        Verbindung v;
+        QByteArray einfach;
+        Funde schnell, erwartet;
+        for (int i = 0; i < strom.size(); i += stueck) {
+            const QByteArray teil = strom.mid(i, stueck);
+            QCOMPARE(v.Empfangen(teil), int(teil.size()));
+            einfach += teil;
+            schnell.schnell(v);
+            erwartet.einfach(einfach);
+            QCOMPARE(schnell.rahmen.size(), erwartet.rahmen.size());
+            QCOMPARE(v.EmpfangsPuffer.Ansicht(), einfach);
+        }
+        QCOMPARE(schnell.rahmen, erwartet.rahmen);
+    }
+
+    // A 0xDC stream claims a frame of 56 kB at every position. Each byte
+    // costs the search a bounded amount of work, and each search a few steps
+    // at most beyond that (a header cut by the read is looked at again),
+    // however many reads the bytes come in.
+    void searchWorkGrowsWithTheBytesOnly_data()
+    {
+        QTest::addColumn<QByteArray>("strom");
+        QTest::addColumn<int>("stueck");
+        QTest::newRow("0xDC, reads of 100") << QByteArray(200000, char(0xDC)) << 100;
+        QTest::newRow("0xDC, reads of 1") << QByteArray(70000, char(0xDC)) << 1;
+        QTest::newRow("mixed, reads of 50") << gemischt(7, 200000) << 50;
+    }
+
+    void searchWorkGrowsWithTheBytesOnly()
+    {
+        QFETCH(QByteArray, strom);
+        QFETCH(int, stueck);
+        TestUmgebung u;
+        Verbindung v;
+        Funde f;
+        for (int i = 0; i < strom.size(); i += stueck) {
+            v.Empfangen(strom.mid(i, stueck));
+            f.schnell(v);
+            // Searching again without new bytes costs nothing more.
+            const quint64 vorher = v.EmpfangsPuffer.Schritte();
+            QVERIFY(!v.KopfbyteSuchen());
+            ++f.suchen;
+            QVERIFY(v.EmpfangsPuffer.Schritte() - vorher <= 3);
+        }
+        QVERIFY2(v.EmpfangsPuffer.Schritte() <= 3 * quint64(strom.size()) + 3 * quint64(f.suchen),
+                 QByteArray::number(v.EmpfangsPuffer.Schritte()).constData());
     }
 
     void kindAndAnnouncement()
@@ -116,7 +232,7 @@ private slots:
         QCOMPARE(v.gemeldet, 1);
         QVERIFY(!v.zelmBeimMelden);
         QVERIFY(!v.IstZelm() && v.IstZelmRemote());
-        v.EmpfangsPuffer.remove(0, 4);
+        v.EmpfangsPuffer.VorneEntfernen(4);
         QVERIFY(v.KopfbyteSuchen());
         // Both kinds seen: neither; announced once only.
         QVERIFY(!v.IstZelm() && !v.IstZelmRemote());
@@ -205,7 +321,7 @@ private slots:
         QVERIFY(zeilen.isEmpty());
         ein = true;
         v.Empfangen(falsch(app('@', 1)));
-        v.EmpfangsPuffer.remove(0, 4);
+        v.EmpfangsPuffer.VorneEntfernen(4);
         QVERIFY(!v.KopfbyteSuchen());
         QCOMPARE(zeilen, QStringList({"von APP Kopfbyte   64(  40h) erkannt", "von APP Kopfbyte   64(  40h) FEHLER"}));
     }
