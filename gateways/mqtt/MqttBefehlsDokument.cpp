@@ -1,5 +1,6 @@
 #include "mqtt/MqttBefehlsDokument.h"
 #include "mqtt/MqttDokumente.h"
+#include "NetzBefehle.h"
 
 #include "state/VykDaten.h"
 
@@ -151,9 +152,11 @@ bool GanzzahlLesen(const json_value* v, int& wert)
     return false;
 }
 
+// Command documents come from the broker, so their texts are bounded like
+// every other network producer's.
 void BefehlAnhaengen(VykDaten& d, const QString& text)
 {
-    d.Befehle.append(::Befehl(text, 0));
+    NetzBefehle::Einreihen(d, text);
 }
 
 void Befehlsdokument(const QByteArray& art, const json_value* gegenstaende, VykDaten& d)

@@ -1,6 +1,6 @@
 #include "panelserver/AppAnfrage.h"
 
-#include "panelserver/NetzBefehle.h"
+#include "NetzBefehle.h"
 #include "panelserver/PanelRahmen.h"
 
 #include "dateien/ZelmMobilTastenDienste.h"

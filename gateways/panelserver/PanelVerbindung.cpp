@@ -1,6 +1,6 @@
 #include "panelserver/PanelVerbindung.h"
 
-#include "panelserver/NetzBefehle.h"
+#include "NetzBefehle.h"
 #include "panelserver/AppAnfrage.h"
 #include "panelserver/AppRahmen.h"
 #include "panelserver/PanelRahmen.h"

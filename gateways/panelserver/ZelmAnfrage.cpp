@@ -1,6 +1,6 @@
 #include "panelserver/ZelmAnfrage.h"
 
-#include "panelserver/NetzBefehle.h"
+#include "NetzBefehle.h"
 #include "panelserver/PanelVerbindung.h"
 #include "panelserver/ZelmAnbindung.h"
 #include "turntable/KSRStadeMaschine.h"

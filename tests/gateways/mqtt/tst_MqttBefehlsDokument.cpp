@@ -1,5 +1,6 @@
 #include "mqtt/MqttBefehlsDokument.h"
 
+#include "NetzBefehle.h"
 #include "TestUmgebung.h"
 #include "state/VykDaten.h"
 
@@ -80,6 +81,21 @@ private slots:
         QCOMPARE(Texte(), befehle);
         for (const Befehl& b : VykDatenInstanz->Befehle)
             QCOMPARE(b.Nummer, qint64(0));
+    }
+
+    // A command document is network input: once the queue holds its bound,
+    // the document's texts are dropped and counted, not queued.
+    void commandTextsBoundedLikeOtherNetworkInput()
+    {
+        TestUmgebung u;
+        NetzBefehle::Zuruecksetzen();
+        for (int i = 0; i < NetzBefehle::Grenze; ++i)
+            VykDatenInstanz->Befehle.append(Befehl(QStringLiteral("x"), 0));
+        QVERIFY(MqttBefehlsDokument::Ausfuehren("{\"AktionBefehl\":[{\"1\":\"f.1\",\"2\":\"f.2\"}]}",
+                                                *VykDatenInstanz, {}));
+        QCOMPARE(int(VykDatenInstanz->Befehle.size()), NetzBefehle::Grenze);
+        QCOMPARE(NetzBefehle::Verworfen(), qint64(2));
+        NetzBefehle::Zuruecksetzen();
     }
 
     void doubles_data()

@@ -6,8 +6,8 @@
 
 class VykDaten;
 
-// Command texts that arrive over the network go into VykDaten::Befehle
-// through here. The control program takes one text per send step, so a
+// Command texts that arrive over the network (panels, apps, MQTT) go into
+// VykDaten::Befehle through here. The control program takes one text per send step, so a
 // client that sends faster than that would grow the queue without end:
 // beyond Grenze queued texts a network text is dropped, counted, and the
 // count written to the communication log. The manager's own producers (keys,

@@ -1,4 +1,4 @@
-#include "panelserver/NetzBefehle.h"
+#include "NetzBefehle.h"
 
 #include "KommunikationsLog.h"
 

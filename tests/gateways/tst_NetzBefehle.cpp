@@ -2,7 +2,7 @@
 #include "SimZelm.h"
 #include "SimZelmRemote.h"
 #include "TestUmgebung.h"
-#include "panelserver/NetzBefehle.h"
+#include "NetzBefehle.h"
 #include "panelserver/PanelVerbindung.h"
 #include "state/Befehl.h"
 #include "state/VykDaten.h"
