@@ -16,7 +16,6 @@
 // thread of its own that sends the plain request 86 86 00 00 00 every
 // 100 ms and reports how soon the answer comes.
 #include "Com0ComWerkzeug.h"
-#include "files/KonfigurationsWerte.h"
 #include "PtyPaar.h"
 #include "SimpleServer.h"
 #include "SimVykProgramm.h"
@@ -309,13 +308,7 @@ void Lauf(benchmark::State& state, Art art)
     App();
     for (auto _ : state) {
         TestUmgebung u;
-        u.VerzeichnisseSetzen();
-        for (int n = 1; n <= 40; ++n)
-            qputenv(QByteArray("VYK_COM") + QByteArray::number(n), u.Wurzel().toLatin1() + "/fehlt");
-        KonfigurationsWerte w;
-        w.VirtuellerComPortEinrichten = 0;
-        w.ComPort = 4;
-        TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_System/Manager_Konfiguration.dat"), w.KonfigurationZeile());
+        u.ProgrammAufCom4();
 
         // The control program on a pty pair.
         std::unique_ptr<PtyPaar> vykPty;

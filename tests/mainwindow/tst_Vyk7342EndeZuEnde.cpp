@@ -216,19 +216,9 @@ private slots:
         TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_System/Manager_AVyk7342config.dat"),
                                      "127.0.0.1;255.255.255.0;" + QByteArray::number(port) + ";\r\n");
 
+        // The window as the program runs it, every timer going: the IP link
+        // is measured on the path the real program takes.
         f = welt->bauen(false);
-        // No turntable controller here: its link would only keep reopening
-        // a missing port, pausing the thread each time, which is no part of
-        // what is measured.
-        for (int t : {Vyk_Manager::T_KSRAblauf, Vyk_Manager::T_KSRStade, Vyk_Manager::T_KSRStatusLesen,
-                      Vyk_Manager::T_KSRPruefeStartDrehen, Vyk_Manager::T_KSRTimeOut})
-            f->Timer(t)->stop();
-        // Reads on the control-program port return at once with what has
-        // come: a read that waits for a first byte pauses the whole thread,
-        // which the serial link's own tests answer for; here the IP link's
-        // timing is measured.
-        QVERIFY(VykPort);
-        VykPort->SetTimeouts(-1, 0, 0);
         QVERIFY(Vyk7342Instanz);
         QTRY_VERIFY_WITH_TIMEOUT(f->VykVerbindungOK == 1, 20000);
         QCOMPARE(f->ui.label_Verbunden7342->text(), QStringLiteral("NICHT VERBUNDEN"));

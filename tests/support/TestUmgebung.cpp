@@ -1,6 +1,7 @@
 #include "TestUmgebung.h"
 
 #include "seams/Uhr.h"
+#include "files/KonfigurationsWerte.h"
 #include "files/Verzeichnisse.h"
 #include "state/VykDaten.h"
 
@@ -120,4 +121,15 @@ QStringList TestUmgebung::Befehlstexte()
             t << QStringLiteral("<number %1>").arg(b.Nummer);
     }
     return t;
+}
+
+void TestUmgebung::ProgrammAufCom4()
+{
+    VerzeichnisseSetzen();
+    for (int n = 1; n <= 40; ++n)
+        qputenv(QByteArray("VYK_COM") + QByteArray::number(n), Wurzel().toLatin1() + "/fehlt");
+    KonfigurationsWerte w;
+    w.VirtuellerComPortEinrichten = 0;
+    w.ComPort = 4;
+    DateiSchreiben(QStringLiteral("../Vyk_System/Manager_Konfiguration.dat"), w.KonfigurationZeile());
 }

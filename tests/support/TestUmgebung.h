@@ -34,6 +34,10 @@ public:
     // Fills the directory table as main() does and installs the userport
     // tool where the program starts it.
     void VerzeichnisseSetzen();
+    // The program as a window test starts it: directories filled, every COM
+    // port pointing at a missing device, and a settings file that puts the
+    // control program on COM 4 without a virtual pair.
+    void ProgrammAufCom4();
     // Installs the virtual port pair's set-up tool and its driver files in
     // ../Vyk_Tools/com0com.
     static void Com0ComInstallieren();

@@ -1,6 +1,5 @@
 #include "VykWelt.h"
 
-#include "files/KonfigurationsWerte.h"
 #include "platform/NullModemPaar.h"
 #include "serial/SerialPort.h"
 #include "Vyk_Manager.h"
@@ -9,13 +8,7 @@
 
 VykWelt::VykWelt()
 {
-    u.VerzeichnisseSetzen();
-    for (int n = 1; n <= 40; ++n)
-        qputenv(QByteArray("VYK_COM") + QByteArray::number(n), u.Wurzel().toLatin1() + "/fehlt");
-    KonfigurationsWerte w;
-    w.VirtuellerComPortEinrichten = 0;
-    w.ComPort = 4;
-    TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_System/Manager_Konfiguration.dat"), w.KonfigurationZeile());
+    u.ProgrammAufCom4();
     paar = NullModemPaar::Erzeugen();
     SerialPort::VirtuellenPortEintragen(4, paar, 0);
 }
