@@ -46,6 +46,10 @@ public:
     bool operator==(const PasswortForm& o) const { return mSalz == o.mSalz && mHash == o.mHash; }
     bool operator!=(const PasswortForm& o) const { return !(*this == o); }
 
+    // PBKDF2-HMAC-SHA256 of the password (any length) and salt.
+    static QByteArray Pbkdf2Sha256(const QByteArray& passwort, const QByteArray& salz,
+                                   int runden, int laenge);
+
 private:
     static QByteArray Hash(const QByteArray& passwort, const QByteArray& salz);
     QByteArray mSalz;

@@ -3,6 +3,7 @@
 #include "PasswortForm.h"
 #include "Statusanzeigen.h"
 
+#include <QPasswordDigestor>
 #include <QtEndian>
 #include <QtTest>
 
@@ -66,6 +67,29 @@ private slots:
         // depend on it.
         const PasswortForm f = PasswortForm::AusPasswort("tox", "0123456789abcdef");
         QCOMPARE(f.Bereich().mid(20).toHex(), QByteArray("66573b14d638121aa49ff634d78adb87dbf1fc4e63d08a29"));
+    }
+
+    void pbkdf2AgreesWithTheReference_data()
+    {
+        QTest::addColumn<QByteArray>("passwort");
+        QTest::addColumn<QByteArray>("salz");
+        QTest::addColumn<int>("runden");
+        QTest::addColumn<int>("laenge");
+        QTest::newRow("one round, two blocks") << QByteArray("passwd") << QByteArray("salt") << 1 << 64;
+        QTest::newRow("many rounds, part of a block") << QByteArray("1234") << QByteArray(16, 'x') << 1000 << 24;
+        QTest::newRow("key longer than a block") << QByteArray(100, 'k') << QByteArray("s") << 3 << 40;
+        QTest::newRow("empty password") << QByteArray() << QByteArray("salz") << 2 << 32;
+        QTest::newRow("Latin-1 bytes") << QByteArray("Gr\xfc\xdf") << QByteArray(16, '\0') << 5 << 24;
+    }
+
+    void pbkdf2AgreesWithTheReference()
+    {
+        QFETCH(QByteArray, passwort);
+        QFETCH(QByteArray, salz);
+        QFETCH(int, runden);
+        QFETCH(int, laenge);
+        QCOMPARE(PasswortForm::Pbkdf2Sha256(passwort, salz, runden, laenge).toHex(),
+                 QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, passwort, salz, runden, laenge).toHex());
     }
 
     void olderAreaNeverLooksLikeTheMarker()
