@@ -108,14 +108,6 @@ struct Bruecke {
         return true;
     }
 
-    bool keinerLaeuft() const
-    {
-        for (const auto& p : m.Publisher) {
-            if (p.state() != QProcess::NotRunning)
-                return false;
-        }
-        return true;
-    }
 };
 
 const bool KeineGruppen[19][4] = {};
@@ -137,13 +129,15 @@ private slots:
         VykDatenInstanz->Modellzeit.Zeit = QTime(7, 5, 30);
         VykDatenInstanz->BelegtmelderSetzen(19, true);
 
+        // Judged by what reaches the broker, not by a publisher's process
+        // state just after the tick: a start the system refuses or delays
+        // leaves that state to chance.
         for (const bool ok : {false, true}) {
             w.erlaubt = ok;
             w.m.timerFunctionMQTT();
-            QCOMPARE(w.keinerLaeuft(), !ok);
+            QVERIFY(w.abgleichen());
+            QCOMPARE(w.b->Nachrichten("Vyk_Zelm/pub/Status/Status").size(), ok ? 1 : 0);
         }
-        QVERIFY(w.abgleichen());
-        QCOMPARE(w.b->Nachrichten("Vyk_Zelm/pub/Status/Status").size(), 1);
         const QByteArray status = w.b->Nachrichten("Vyk_Zelm/pub/Status/Status").first();
         QVERIFY(IstJson(status));
         QVERIFY(status.contains("\"Vyk-Zeit\":\"7:5:30\""));
@@ -171,7 +165,9 @@ private slots:
         // A transfer or a lost link pauses the cycle.
         w.erlaubt = false;
         w.m.timerFunctionMQTT();
-        QVERIFY(w.keinerLaeuft());
+        QVERIFY(w.m.Leerlauf());
+        QVERIFY(w.abgleichen());
+        QCOMPARE(w.b->Nachrichten("Vyk_Zelm/pub/Status/Status").size(), 3);
     }
 
     void commandDocumentsTakeEffect()
