@@ -25,16 +25,25 @@ struct Veroeffentlichungen {
     ~Veroeffentlichungen() { Prozesse::RekorderSetzen({}); }
 };
 
+// Every case here looks only at the link's send side: they share one window
+// and start from its reset state.
 class TestVykSendeseiteSender : public QObject
 {
     Q_OBJECT
+    std::unique_ptr<Leitung> mLeitung;
+    Leitung& leitung() { return *mLeitung; }
+
 private slots:
+    void initTestCase() { mLeitung = std::make_unique<Leitung>(); }
+    void init() { mLeitung->zuruecksetzen(); }
+    void cleanupTestCase() { mLeitung.reset(); }
+
     // ---- command texts -------------------------------------------------
 
     void publicationHandedToMqttNotSent()
     {
         Veroeffentlichungen pub;
-        Leitung l;
+        Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
         l.d().Befehle.append(Befehl("MQTTPUB>Vyk_Zelm/pub/Status/x=on"));
@@ -58,7 +67,7 @@ private slots:
     {
         QFETCH(QString, text);
         Veroeffentlichungen pub;
-        Leitung l;
+        Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
         l.paar->RtsSetzen(1, false);
@@ -71,7 +80,7 @@ private slots:
 
     void textsNumberedAbove1000Dropped()
     {
-        Leitung l;
+        Leitung& l = leitung();
         l.bereit();
         l.d().Befehle.append(Befehl("A", 1001));
         l.d().Befehle.append(Befehl("B", 5000));
@@ -86,7 +95,7 @@ private slots:
 
     void tooLongTextDroppedAndLogged()
     {
-        Leitung l;
+        Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
         KommunikationsLog::NeuerLauf();
@@ -120,7 +129,7 @@ private slots:
         QFETCH(int, steuerstatus);
         QFETCH(bool, umschalten);
         QFETCH(QByteArray, rahmen);
-        Leitung l;
+        Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
         l.d().Steuerstatus = quint8(steuerstatus);
@@ -134,7 +143,7 @@ private slots:
 
     void controlCommandWaitsForStatusAndIsCountedWithoutCts()
     {
-        Leitung l;
+        Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
         f.VerbindungsStatus = 0;
@@ -181,7 +190,7 @@ private slots:
         QFETCH(bool, gesetzt);
         QFETCH(QByteArray, rahmen);
         QFETCH(QString, text);
-        Leitung l;
+        Leitung& l = leitung();
         l.bereit();
         l.d().TasterSetzen(nummer, gesetzt ? 1 : 0);
         l.d().Schaltbefehle.append(Eintrag(nummer, wert, Uhr::Sekunden()));
@@ -201,7 +210,7 @@ private slots:
 
     void staleSwitchCommandsDropped()
     {
-        Leitung l;
+        Leitung& l = leitung();
         l.bereit();
         Uhr::TestzeitSetzen(QDateTime(QDate(2024, 3, 29), QTime(8, 0, 0)));
         const qint64 jetzt = Uhr::Sekunden();
@@ -222,7 +231,7 @@ private slots:
 
     void panelPlanesThreePerFrame()
     {
-        Leitung l;
+        Leitung& l = leitung();
         l.bereit();
         const int eintraege[] = {10, 20, 30, 40, 50};
         for (int e : eintraege)
@@ -261,7 +270,7 @@ private slots:
 
     void panelPlanesSetBAfterSetA()
     {
-        Leitung l;
+        Leitung& l = leitung();
         l.bereit();
         for (int e : {1, 2, 3})
             Anstehend(l.d(), e, false, 0, 0, 0);
@@ -278,7 +287,7 @@ private slots:
 
     void panelPlanesWaitForCts()
     {
-        Leitung l;
+        Leitung& l = leitung();
         l.bereit();
         Anstehend(l.d(), 9, false, 1, 1, 1);
         l.paar->RtsSetzen(1, false);

@@ -35,9 +35,9 @@ struct Leitung {
         if (mitPaar)
             SerialPort::VirtuellenPortEintragen(4, paar, 0);
         f = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);
-        for (int n = 1; n < Vyk_Manager::T_Anzahl; ++n)
-            if (QTimer* t = f->Timer(n))
-                t->stop();
+        timerAnhalten();
+        mBild = std::make_unique<VykDaten>(*VykDatenInstanz);
+        mNeu.lesen(*f);
     }
     ~Leitung()
     {
@@ -48,6 +48,26 @@ struct Leitung {
         Uhr::TestzeitAus();
         for (int n = 1; n <= 40; ++n)
             qunsetenv(QByteArray("VYK_COM") + QByteArray::number(n));
+    }
+
+    // Building the window is the slow part of a case. Cases that look only
+    // at the link's send side share one Leitung and call this before each:
+    // the status image as the window left it after construction, the link's
+    // flags, send state and buffers as a new window has them, the far end's
+    // lines down and both directions of the pair emptied.
+    void zuruecksetzen()
+    {
+        timerAnhalten();
+        f->QuittungsTimer->stop();
+        Uhr::TestzeitAus();
+        *VykDatenInstanz = *mBild;
+        mNeu.eintragen(*f);
+        f->Verbindung->SendepufferLeeren();
+        f->Verbindung->VykEmpfangspufferLeeren();
+        paar->RtsSetzen(1, false);
+        paar->DtrSetzen(1, false);
+        paar->Abholen(0);
+        paar->Abholen(1);
     }
 
     VykSendeseite& s() { return *f->Senden; }
@@ -82,6 +102,39 @@ struct Leitung {
         s().timerSlotWriteSlot();
         return paar->Abholen(1);
     }
+
+private:
+    void timerAnhalten()
+    {
+        for (int n = 1; n < Vyk_Manager::T_Anzahl; ++n)
+            if (QTimer* t = f->Timer(n))
+                t->stop();
+    }
+
+    // The link's flags and send turns as the new window had them.
+    struct Zustand {
+        quint8 ok, gueltig, abfrage, erlaubt, steuern, nothalt, einrichtung;
+        int takt, timeout, zaehler, status, cts, sender, indexA, indexB;
+        void lesen(const Vyk_Manager& w)
+        {
+            ok = w.VykVerbindungOK, gueltig = w.VykDatenGueltig, abfrage = w.AbfrageAnfordern;
+            erlaubt = w.SendenErlaubt, steuern = w.SteuerkommandoAnfordern, nothalt = w.GeneralNothaltUmschalten;
+            einrichtung = w.EinrichtungLaeuft, takt = w.SendeTakt, timeout = w.KomTimeOut, zaehler = w.KomZaehler;
+            status = w.VerbindungsStatus, cts = w.FehlendesCTSZaehler;
+            sender = w.Senden->SenderIndex, indexA = w.Senden->ZusatzEbenenIndexA, indexB = w.Senden->ZusatzEbenenIndexB;
+        }
+        void eintragen(Vyk_Manager& w) const
+        {
+            w.VykVerbindungOK = ok, w.VykDatenGueltig = gueltig, w.AbfrageAnfordern = abfrage;
+            w.SendenErlaubt = erlaubt, w.SteuerkommandoAnfordern = steuern, w.GeneralNothaltUmschalten = nothalt;
+            w.EinrichtungLaeuft = einrichtung, w.SendeTakt = takt, w.KomTimeOut = timeout, w.KomZaehler = zaehler;
+            w.VerbindungsStatus = status, w.FehlendesCTSZaehler = cts;
+            w.Senden->SenderIndex = sender, w.Senden->ZusatzEbenenIndexA = indexA, w.Senden->ZusatzEbenenIndexB = indexB;
+        }
+    };
+
+    std::unique_ptr<VykDaten> mBild;
+    Zustand mNeu{};
 };
 
 inline QByteArray Hex(const QByteArray& b) { return b.toHex(' '); }
