@@ -7,10 +7,32 @@
 
 #include <cstring>
 
+// Cases that open, miss or delete the port build their own window; the
+// others share one, reset before each case.
 class TestVykSendeseite : public QObject
 {
     Q_OBJECT
+    std::unique_ptr<Leitung> mLeitung;
+    Leitung& leitung()
+    {
+        if (!mLeitung)
+            mLeitung = std::make_unique<Leitung>();
+        return *mLeitung;
+    }
+
 private slots:
+    void init()
+    {
+        static const QList<QByteArray> eigenesFenster = {"portOpenedWithConfiguredSettings", "portMissing",
+                                                         "noOpeningDuringSetupOrFromInsideTheNotice",
+                                                         "readyCheckFollowsDsr"};
+        if (eigenesFenster.contains(QTest::currentTestFunction()))
+            mLeitung.reset();
+        else if (mLeitung)
+            mLeitung->zuruecksetzen();
+    }
+    void cleanupTestCase() { mLeitung.reset(); }
+
     // ---- port and link supervision -------------------------------------
 
     void portOpenedWithConfiguredSettings()
@@ -92,7 +114,7 @@ private slots:
 
     void linkLostOnTwentiethSilentTickAndEvery2000ms()
     {
-        Leitung l;
+        Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
         QCOMPARE(f.ui.textLabelGeneralVykOK->text(), QString("Vyk OK"));
@@ -146,7 +168,7 @@ private slots:
 
     void acknowledgementTimerFreesTheSenderAndKeepsRunning()
     {
-        Leitung l;
+        Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
         f.Verbindung->Sendepuffer()[0] = 0x83;
@@ -181,7 +203,7 @@ private slots:
 
     void nothingSentOrDiscardedBeforeDataValid()
     {
-        Leitung l;
+        Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
         f.VykDatenGueltig = 0;
@@ -208,7 +230,7 @@ private slots:
     void pollFirstAfterAcknowledgementOrTimeout()
     {
         QFETCH(bool, zeitablauf);
-        Leitung l;
+        Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
         f.AbfrageAnfordern = 1;
@@ -241,7 +263,7 @@ private slots:
 
     void pollNeedsCtsAndMaySend()
     {
-        Leitung l;
+        Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
         f.AbfrageAnfordern = 1;
@@ -258,7 +280,7 @@ private slots:
 
     void longFrameGoesOutIn101ByteSteps()
     {
-        Leitung l;
+        Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
         QString text;
@@ -298,7 +320,7 @@ private slots:
 
     void ctsAbsentWritesNothing()
     {
-        Leitung l;
+        Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
         l.d().Befehle.append(Befehl(QString(120, 'x')));
@@ -324,7 +346,7 @@ private slots:
 
     void forcedSendIgnoresHandshake()
     {
-        Leitung l;
+        Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
         f.SendenErlaubt = 0;
@@ -341,7 +363,7 @@ private slots:
 
     void bufferWithZeroFirstByteIsFree()
     {
-        Leitung l;
+        Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
         f.Verbindung->Sendepuffer()[1] = 0x55;
@@ -356,7 +378,7 @@ private slots:
 
     void queuesDiscardedOnEveryStepWhileLinkLost()
     {
-        Leitung l;
+        Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
         // A frame half out, and a panel request sent and confirmed.
@@ -397,7 +419,7 @@ private slots:
 
     void sendersTakeTurns()
     {
-        Leitung l;
+        Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
         f.SteuerkommandoAnfordern = 1;

@@ -38,6 +38,9 @@ struct Leitung {
         timerAnhalten();
         mBild = std::make_unique<VykDaten>(*VykDatenInstanz);
         mNeu.lesen(*f);
+        mRts0 = paar->Rts(0);
+        mDtr0 = paar->Dtr(0);
+        mSpurAn = f->ui.checkBoxAnzeigeEnpfangen->isChecked();
     }
     ~Leitung()
     {
@@ -53,8 +56,9 @@ struct Leitung {
     // Building the window is the slow part of a case. Cases that look only
     // at the link's send side share one Leitung and call this before each:
     // the status image as the window left it after construction, the link's
-    // flags, send state and buffers as a new window has them, the far end's
-    // lines down and both directions of the pair emptied.
+    // flags, send state and buffers and the port's lines as a new window has
+    // them, the far end's lines down, both directions of the pair emptied,
+    // the communication trace off and empty.
     void zuruecksetzen()
     {
         timerAnhalten();
@@ -64,10 +68,16 @@ struct Leitung {
         mNeu.eintragen(*f);
         f->Verbindung->SendepufferLeeren();
         f->Verbindung->VykEmpfangspufferLeeren();
+        if (VykPort) {
+            VykPort->SetRTS(mRts0);
+            VykPort->SetDTR(mDtr0);
+        }
         paar->RtsSetzen(1, false);
         paar->DtrSetzen(1, false);
         paar->Abholen(0);
         paar->Abholen(1);
+        f->ui.checkBoxAnzeigeEnpfangen->setChecked(mSpurAn);
+        f->ui.textEdit_Kommunikation_Vyk->clear();
     }
 
     VykSendeseite& s() { return *f->Senden; }
@@ -135,6 +145,7 @@ private:
 
     std::unique_ptr<VykDaten> mBild;
     Zustand mNeu{};
+    bool mRts0 = false, mDtr0 = false, mSpurAn = false;
 };
 
 inline QByteArray Hex(const QByteArray& b) { return b.toHex(' '); }
