@@ -781,6 +781,15 @@ void Vyk_Manager::PanelServerAnbinden()
     a.VerbindungOK = [this]() { return VykVerbindungOK != 0; };
     a.AlleZelmBeenden = [this]() { return ZelmAlleBeenden != 0; };
     a.FernGeneralNothalt = [this]() { FernGeneralNothalt(); };
+    // Any phone on the network can cause this warning: a box that waited for
+    // the operator would stop every connection and the window itself.
+    a.KeinFahrreglerAngewaehlt = [](int handyId) {
+        Dialoge::Anfrage anfrage;
+        anfrage.art = Dialoge::Warnung;
+        anfrage.titel = QStringLiteral(" ZelmRemote Nr. ") + QString::number(handyId);
+        anfrage.text = QStringLiteral("Kein Fahrregler angewählt!");
+        Dialoge::Hinweis(anfrage, QStringLiteral("ZelmRemoteKeinFahrregler%1").arg(handyId));
+    };
     a.KSRMaschine = KSRMaschine;
     // The low bytes of the turntable's fields, in the order the panels read them.
     a.KSRStatus = [this]() {
