@@ -325,7 +325,8 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     Verbindung->VykEmpfangspufferLeeren();
     Verbindung->SendepufferLeeren();
 
-    VykDatenInstanz->DatDatei.DatDateiLaden(QByteArray(pKonfiguration->DatDatei), VerzeichnisTabelle.Verzeichnis[4]);
+    Konfiguration::DatLadeberichtZeigen(
+        VykDatenInstanz->DatDatei.DatDateiLaden(QByteArray(pKonfiguration->DatDatei), VerzeichnisTabelle.Verzeichnis[4]));
 
     pAnlageDaten->FahrauftragBeschreibungenLesen();
     pAnlageDaten->RouteBeschreibungenLesen();
@@ -448,6 +449,7 @@ void Vyk_Manager::LinkVerbinden()
     connect(&Link, &VykLink::PufferFuellstand, pKonfiguration->ui->spinBoxPufferfuellstand, &QSpinBox::setValue);
     connect(&Link, &VykLink::DatTeileStatus, this, &Vyk_Manager::DatTeileStatusAnzeigen);
     connect(&Link, &VykLink::DatFehlerZeile, this, &Vyk_Manager::DatFehlerZeileAnzeigen);
+    connect(&Link, &VykLink::DatDateiNichtGeladen, this, &Konfiguration::DatLadeberichtZeigen);
     connect(&Link, &VykLink::DatDateiUebernommen, this, &Vyk_Manager::DatDateiUebernehmen);
     connect(&Link, &VykLink::DateienErneuert, this, [this] {
         if (!pServer)
