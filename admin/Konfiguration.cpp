@@ -268,6 +268,12 @@ void Konfiguration::FelderAusWidgetsLesen()
     AutostartZelm = ui->checkBoxAutostartVykZelm->isChecked() ? 1 : 0;
 }
 
+void Konfiguration::DatLadeberichtZeigen(const VykDatDatei::Ladebericht& bericht)
+{
+    if (!bericht.Gelungen())
+        Dialoge::Zeigen(nullptr, bericht.kritisch ? Dialoge::Kritisch : Dialoge::Warnung, bericht.titel, bericht.text);
+}
+
 void Konfiguration::KonfigurationSpeichern()
 {
     if (!RechtPruefen())
@@ -284,9 +290,8 @@ void Konfiguration::KonfigurationSpeichern()
     OpenCOMButton();
 
     if (VykDatenInstanz) {
-        VykDatenInstanz->DatDatei.DatDateiLaden(
-            QByteArray(DatDatei),
-            Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[DatSlot]));
+        DatLadeberichtZeigen(VykDatenInstanz->DatDatei.DatDateiLaden(
+            QByteArray(DatDatei), Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[DatSlot])));
     }
 
     emit DateienNeuLesen();

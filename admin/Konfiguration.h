@@ -1,6 +1,7 @@
 #ifndef KONFIGURATION_H
 #define KONFIGURATION_H
 
+#include "datfile/VykDatDatei.h"
 #include "files/KonfigurationsWerte.h"
 #include "isa/IsaPortBereich.h"
 #include "platform/Betriebssystem.h"
@@ -62,6 +63,10 @@ public:
     // A plain file name: letters, digits, '_' and '-', then "." and
     // `endung`; at most `hoechstens` characters.
     static bool DateinameZulaessig(const QString& name, const QString& endung, int hoechstens);
+
+    // The box for a layout data file that could not be loaded; nothing for
+    // one that was.
+    static void DatLadeberichtZeigen(const VykDatDatei::Ladebericht& bericht);
 
     static QString KonfigurationsDateiPfad();
     static QString VykProgrammDateiPfad();

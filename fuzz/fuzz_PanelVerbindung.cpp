@@ -8,7 +8,6 @@
 // Input: [n][n cut offsets, u16 little-endian][stream]
 #include "PanelRahmensucheReferenz.h"
 #include "panelserver/PanelVerbindung.h"
-#include "seams/Dialoge.h"
 #include "state/VykDaten.h"
 
 #include <cstdint>
@@ -36,11 +35,8 @@ void pruefen(bool ok)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
 {
-    if (!VykDatenInstanz) {
+    if (!VykDatenInstanz)
         VykDatenInstanz = new VykDaten();
-        // No window: the phone's hint goes nowhere.
-        Dialoge::HinweisBeantworterSetzen([](const Dialoge::Anfrage&, const QString&) {});
-    }
     VykDatenInstanz->Befehle.clear();
     VykDatenInstanz->Schaltbefehle.clear();
     if (groesse < 1)

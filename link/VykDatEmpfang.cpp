@@ -308,8 +308,10 @@ void VykDatEmpfang::TimerSlotVykEmpfangsDatenVerarbeiten()
         d.Zuruecksetzen(0);
 
         const QByteArray datName = QByteArray(d.DatDateiName) + ".dat";
-        d.DatDatei.DatDateiLaden(datName,
-                                 Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[KonfigurationsWerte::DatSlot]));
+        const VykDatDatei::Ladebericht bericht = d.DatDatei.DatDateiLaden(
+            datName, Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[KonfigurationsWerte::DatSlot]));
+        if (!bericht.Gelungen())
+            emit L.DatDateiNichtGeladen(bericht);
 
         // The settings take the new name (and ask for the right to).
         emit L.DatDateiUebernommen(datName);

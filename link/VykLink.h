@@ -1,6 +1,7 @@
 #ifndef VYKLINK_H
 #define VYKLINK_H
 
+#include "datfile/VykDatDatei.h"
 #include "state/Meldetext.h"
 
 #include <QByteArray>
@@ -147,6 +148,9 @@ signals:
     void DateienErneuert();
     // A transferred layout data file was written and loaded.
     void DatDateiUebernommen(const QByteArray& datName);
+    // The transferred layout data file could not be loaded; the window shows
+    // the report.
+    void DatDateiNichtGeladen(const VykDatDatei::Ladebericht& bericht);
     void MeldetextEmpfangen(const Meldetext& text);
     // A speed frame for one throttle.
     void GeschwindigkeitGemeldet(int fahrregler, quint8 b4, quint8 b5);

@@ -325,7 +325,8 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     Verbindung->VykEmpfangspufferLeeren();
     Verbindung->SendepufferLeeren();
 
-    VykDatenInstanz->DatDatei.DatDateiLaden(QByteArray(pKonfiguration->DatDatei), VerzeichnisTabelle.Verzeichnis[4]);
+    Konfiguration::DatLadeberichtZeigen(
+        VykDatenInstanz->DatDatei.DatDateiLaden(QByteArray(pKonfiguration->DatDatei), VerzeichnisTabelle.Verzeichnis[4]));
 
     pAnlageDaten->FahrauftragBeschreibungenLesen();
     pAnlageDaten->RouteBeschreibungenLesen();
@@ -448,6 +449,7 @@ void Vyk_Manager::LinkVerbinden()
     connect(&Link, &VykLink::PufferFuellstand, pKonfiguration->ui->spinBoxPufferfuellstand, &QSpinBox::setValue);
     connect(&Link, &VykLink::DatTeileStatus, this, &Vyk_Manager::DatTeileStatusAnzeigen);
     connect(&Link, &VykLink::DatFehlerZeile, this, &Vyk_Manager::DatFehlerZeileAnzeigen);
+    connect(&Link, &VykLink::DatDateiNichtGeladen, this, &Konfiguration::DatLadeberichtZeigen);
     connect(&Link, &VykLink::DatDateiUebernommen, this, &Vyk_Manager::DatDateiUebernehmen);
     connect(&Link, &VykLink::DateienErneuert, this, [this] {
         if (!pServer)
@@ -781,6 +783,15 @@ void Vyk_Manager::PanelServerAnbinden()
     a.VerbindungOK = [this]() { return VykVerbindungOK != 0; };
     a.AlleZelmBeenden = [this]() { return ZelmAlleBeenden != 0; };
     a.FernGeneralNothalt = [this]() { FernGeneralNothalt(); };
+    // Any phone on the network can cause this warning: a box that waited for
+    // the operator would stop every connection and the window itself.
+    a.KeinFahrreglerAngewaehlt = [](int handyId) {
+        Dialoge::Anfrage anfrage;
+        anfrage.art = Dialoge::Warnung;
+        anfrage.titel = QStringLiteral(" ZelmRemote Nr. ") + QString::number(handyId);
+        anfrage.text = QStringLiteral("Kein Fahrregler angewählt!");
+        Dialoge::Hinweis(anfrage, QStringLiteral("ZelmRemoteKeinFahrregler%1").arg(handyId));
+    };
     a.KSRMaschine = KSRMaschine;
     // The low bytes of the turntable's fields, in the order the panels read them.
     a.KSRStatus = [this]() {

@@ -3,13 +3,13 @@
 #include "anzeige/Anzeigefarbe.h"
 #include "anzeige/Anzeigegrenzen.h"
 #include "FahrreglerRegeln.h"
+#include "FahrreglerTasten.h"
 #include "files/KurzSprintf.h"
 #include "seams/Dialoge.h"
 #include "seams/Hauptfenster.h"
 #include "state/FahrreglerEintrag.h"
 #include "state/VykDaten.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QTextBlock>
@@ -18,7 +18,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -65,8 +64,6 @@ void GrenzenSetzen(QSpinBox* box, int minimum, int maximum)
         box->setRange(minimum, maximum);
 }
 
-const int Spaltenbreiten[21] = {145, 122, 43, 20, 43, 22, 45, 45, 22, 22, 22, 22, 22, 27, 35, 22, 22, 20, 45, 20, 30};
-
 } // namespace
 
 Fahrregler::Fahrregler(QWidget* parent)
@@ -75,7 +72,6 @@ Fahrregler::Fahrregler(QWidget* parent)
     ui.setupUi(this);
     setObjectName(QStringLiteral("Fahrregler"));
     EingabenErneuern = true;
-    std::fill(std::begin(ZeilenFahrregler), std::end(ZeilenFahrregler), 0);
 
     // Where the fixed-pitch font of the table and the name inputs is missing,
     // another fixed-pitch one stands in: the padded names must line up.
@@ -86,20 +82,8 @@ Fahrregler::Fahrregler(QWidget* parent)
         w->setFont(f);
     }
 
-    QTableWidget* t = ui.tableFahrregler;
-    t->setSelectionMode(QAbstractItemView::NoSelection);
-    for (int s = 0; s < 21; ++s)
-        t->setColumnWidth(s, Spaltenbreiten[s]);
-    // A header click sorts the rows once; the toolkit's continuous sorting
-    // would reorder them while the table tick fills them.
-    t->setSortingEnabled(false);
-    t->horizontalHeader()->setSectionsClickable(true);
-    t->horizontalHeader()->setSortIndicatorShown(true);
-    connect(t->horizontalHeader(), &QHeaderView::sectionClicked, this, &Fahrregler::KopfGeklickt);
-    // A header press would make a cell of the column current, and a current
-    // cell selects its throttle: the header only sorts.
-    disconnect(t->horizontalHeader(), SIGNAL(sectionPressed(int)), t, SLOT(selectColumn(int)));
-    disconnect(t->horizontalHeader(), SIGNAL(sectionEntered(int)), t, nullptr);
+    Tabelle = new FahrreglerTabelle(ui.tableFahrregler, this);
+    connect(Tabelle, &FahrreglerTabelle::AnzahlGeaendert, this, &Fahrregler::FahrreglerListeAnAlleMelden);
 
     const struct {
         QPushButton* knopf;
@@ -158,6 +142,7 @@ Fahrregler::Fahrregler(QWidget* parent)
     };
     for (const auto& k : knoepfe)
         connect(k.knopf, &QPushButton::clicked, this, k.slot);
+    QTableWidget* t = ui.tableFahrregler;
     connect(t, &QTableWidget::currentCellChanged, this,
             [this](int zeile, int spalte, int, int) { SlotTableFahrreglerAnwaehlen(zeile, spalte); });
     connect(t, &QTableWidget::itemSelectionChanged, this, [this] { SlotTableFahrreglerAnwaehlen(); });
@@ -821,28 +806,21 @@ void Fahrregler::SlotFRDatenLaden()
 void Fahrregler::TasteVerarbeiten(QKeyEvent* e)
 {
     if (Recht()) {
-        switch (e->key()) {
-        case Qt::Key_Plus:
-        case Qt::Key_Right: pushButtonPlusSlot(); break;
-        case Qt::Key_Minus:
-        case Qt::Key_Left: pushButtonMinusSlot(); break;
-        case Qt::Key_Asterisk: SlotGeneralNothalt(); break;
-        case Qt::Key_Comma:
-        case Qt::Key_Period:
-        case Qt::Key_Semicolon:
-        case Qt::Key_N:
-        case Qt::Key_Delete: SlotEinzelnothaltAUS(); break;
-        case Qt::Key_Slash:
-        case Qt::Key_X: pushButtonXSlot(); break;
-        case Qt::Key_0: pushButtonGeschwindigkeit0Slot(); break;
-        case Qt::Key_9: pushButtonGeschwindigkeit15Slot(); break;
-        case Qt::Key_Q: SlotAutomatik(); break;
-        case Qt::Key_F: SlotHf(); break;
-        case Qt::Key_A: SlotRf(); break;
-        case Qt::Key_S: SlotHs(); break;
-        case Qt::Key_V: SlotVor(); break;
-        case Qt::Key_R: SlotZurueck(); break;
-        default: break;
+        switch (FahrreglerTasten::Zuordnung(e->key())) {
+        case FahrreglerTasten::Keine: break;
+        case FahrreglerTasten::Schneller: pushButtonPlusSlot(); break;
+        case FahrreglerTasten::Langsamer: pushButtonMinusSlot(); break;
+        case FahrreglerTasten::GeneralNothalt: SlotGeneralNothalt(); break;
+        case FahrreglerTasten::Einzelnothalt: SlotEinzelnothaltAUS(); break;
+        case FahrreglerTasten::Wenden: pushButtonXSlot(); break;
+        case FahrreglerTasten::Stufe0: pushButtonGeschwindigkeit0Slot(); break;
+        case FahrreglerTasten::Stufe15: pushButtonGeschwindigkeit15Slot(); break;
+        case FahrreglerTasten::Automatik: SlotAutomatik(); break;
+        case FahrreglerTasten::Hf: SlotHf(); break;
+        case FahrreglerTasten::Rf: SlotRf(); break;
+        case FahrreglerTasten::Hs: SlotHs(); break;
+        case FahrreglerTasten::Vor: SlotVor(); break;
+        case FahrreglerTasten::Zurueck: SlotZurueck(); break;
         }
     }
     FokusGeneralNothalt();
@@ -853,122 +831,14 @@ void Fahrregler::TasteVerarbeiten(QKeyEvent* e)
 
 void Fahrregler::TimerSlotFahrregler2()
 {
-    if (TabelleLaeuft)
-        return;
-    TabelleLaeuft = true;
-
-    std::fill(std::begin(ZeilenFahrregler), std::end(ZeilenFahrregler), 0);
-    VykDaten* d = VykDatenInstanz;
-    QStringList koepfe;
-    for (int i = 1; i <= 400; ++i)
-        if (d->Fahrregler[i].InBenutzung)
-            koepfe << FahrreglerRegeln::ZeilenKopf(i);
-
-    QTableWidget* t = ui.tableFahrregler;
-    // Labels go to the rows the table has now; rows that come or go this tick
-    // get theirs on the next one.
-    t->setVerticalHeaderLabels(koepfe);
-    const int r = t->rowCount();
-    const int n = koepfe.size();
-    if (r < n) {
-        emit FahrreglerListeAnAlleMelden();
-        for (int k = r; k < n; ++k)
-            t->insertRow(t->rowCount());
-    } else if (r > n) {
-        emit FahrreglerListeAnAlleMelden();
-        while (t->rowCount() > n)
-            t->removeRow(0);
-    }
-
-    if (t->rowCount() > 0) {
-        int k = 0;
-        for (int i = 1; i <= 400; ++i)
-            if (d->Fahrregler[i].InBenutzung) {
-                ZeileFuellen(k, i, d->Fahrregler[i]);
-                ZeilenFahrregler[k] = i;
-                ++k;
-            }
-    }
-    TabelleLaeuft = false;
-}
-
-void Fahrregler::ZeileFuellen(int zeile, int nr, const FahrreglerEintrag& f)
-{
-    const quint8* m17 = f.Meldung17;
-    const quint8* m19 = f.Meldung19;
-    const bool zurueck = Bit(m17[2], 2);
-    const int a = f.Block1();
-    const int b = f.Block2();
-    auto flag = [](quint8 byte, int bit) { return Bit(byte, bit) ? QStringLiteral("1") : QStringLiteral("0"); };
-    const QString zellen[21] = {
-        FahrreglerRegeln::LoknameSpalte(nr, f.Lokname()),
-        FahrreglerRegeln::ZugnameSpalte(nr, f.Zugname()),
-        Zahl(zurueck ? a : b),
-        zurueck ? QStringLiteral("<<") : QStringLiteral(">>"),
-        Zahl(zurueck ? b : a),
-        flag(m17[2], 1),
-        flag(m17[4], 0),
-        flag(m17[4], 1),
-        flag(m19[1], 2),
-        flag(m19[2], 7),
-        flag(m19[2], 6),
-        flag(m19[1], 3),
-        flag(m19[1], 1),
-        flag(m17[3], 6),
-        flag(m17[3], 7),
-        flag(m17[3], 3),
-        flag(m17[3], 0),
-        flag(m17[3], 1),
-        flag(m17[3], 4),
-        flag(m19[1], 5),
-        flag(m19[1], 0),
-    };
-    QTableWidget* t = ui.tableFahrregler;
-    for (int s = 0; s < 21; ++s) {
-        QTableWidgetItem* item = t->item(zeile, s);
-        if (!item) {
-            item = new QTableWidgetItem;
-            t->setItem(zeile, s, item);
-        }
-        item->setText(zellen[s]);
-    }
-    // The row's throttle travels with it when the rows are sorted.
-    t->item(zeile, 0)->setData(Qt::UserRole, nr);
-}
-
-void Fahrregler::KopfGeklickt(int spalte)
-{
-    if (TabelleLaeuft)
-        return;
-    SortierFolge = (spalte == SortierSpalte && SortierFolge == Qt::AscendingOrder) ? Qt::DescendingOrder
-                                                                                  : Qt::AscendingOrder;
-    SortierSpalte = spalte;
-    // Sorting moves the current cell with its row; that is no selection.
-    TabelleLaeuft = true;
-    ui.tableFahrregler->sortItems(spalte, SortierFolge);
-    ZeilenAusTabelle();
-    TabelleLaeuft = false;
-}
-
-// After a sort: the row map and the row labels follow the rows.
-void Fahrregler::ZeilenAusTabelle()
-{
-    QTableWidget* t = ui.tableFahrregler;
-    std::fill(std::begin(ZeilenFahrregler), std::end(ZeilenFahrregler), 0);
-    QStringList koepfe;
-    for (int k = 0; k < t->rowCount() && k < 401; ++k) {
-        if (const QTableWidgetItem* item = t->item(k, 0))
-            ZeilenFahrregler[k] = item->data(Qt::UserRole).toInt();
-        koepfe << FahrreglerRegeln::ZeilenKopf(ZeilenFahrregler[k]);
-    }
-    t->setVerticalHeaderLabels(koepfe);
+    Tabelle->Erneuern(*VykDatenInstanz);
 }
 
 void Fahrregler::SlotTableFahrreglerAnwaehlen(int zeile, int)
 {
     // Rows coming, going or sorted move the current cell too; only the
     // operator's click selects.
-    if (TabelleLaeuft)
+    if (Tabelle->Beschaeftigt())
         return;
     if (!Recht()) {
         FokusGeneralNothalt();
@@ -976,8 +846,8 @@ void Fahrregler::SlotTableFahrreglerAnwaehlen(int zeile, int)
     }
     if (zeile == -1)
         zeile = ui.tableFahrregler->currentRow();
-    if (zeile >= 0 && zeile < ui.tableFahrregler->rowCount() && zeile < 401) {
-        ui.spinBoxFahrregleranwaehlen->setValue(ZeilenFahrregler[zeile]);
+    if (zeile >= 0 && zeile < ui.tableFahrregler->rowCount() && zeile < FahrreglerTabelle::Zeilen) {
+        ui.spinBoxFahrregleranwaehlen->setValue(Tabelle->Fahrregler(zeile));
         SlotFahrreglerAnwaehlen();
     }
     FokusGeneralNothalt();

@@ -1,6 +1,7 @@
 #ifndef FAHRREGLER_H
 #define FAHRREGLER_H
 
+#include "FahrreglerTabelle.h"
 #include "state/Meldetext.h"
 #include "ui_Fahrregler.h"
 
@@ -46,8 +47,8 @@ public:
     bool EingabenErneuern = true;
     QTimer* TimerFahrregler = nullptr;
     QTimer* TimerFahrregler2 = nullptr;
-    // Throttle number shown in each table row (0-based row), 0 for none.
-    int ZeilenFahrregler[401];
+    // The table of all throttles; a click on a row selects its throttle.
+    FahrreglerTabelle* Tabelle = nullptr;
 
 signals:
     // Text for the main window's input line, as if the operator had typed it.
@@ -112,7 +113,6 @@ private slots:
     void SlotAlleFRDatenLaden();
     void SlotFRDatenSpeichern();
     void SlotFRDatenLaden();
-    void KopfGeklickt(int spalte);
 
 private:
     static int Bildschirmfahrregler();
@@ -130,15 +130,10 @@ private:
     void FrageBefehl(const QString& frage, const QString& text);
     void NameSenden(const char* praefix1, const char* praefix2, const QString& name);
     void MeldetextZeigen(int nr, const QString& kopf);
-    void ZeileFuellen(int zeile, int nr, const FahrreglerEintrag& f);
-    void ZeilenAusTabelle();
 
     QList<Meldetext>* mMeldetexte = nullptr;
     bool AnzeigeLaeuft = false;
     int LetzterBildschirmFahrregler = 0;
-    bool TabelleLaeuft = false;
-    int SortierSpalte = -1;
-    Qt::SortOrder SortierFolge = Qt::AscendingOrder;
 };
 
 #endif

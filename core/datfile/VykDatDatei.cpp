@@ -1,6 +1,5 @@
 #include "datfile/VykDatDatei.h"
 
-#include "seams/Dialoge.h"
 #include "files/TextDatei.h"
 #include "files/Verzeichnisse.h"
 
@@ -137,12 +136,14 @@ bool VykDatDatei::VersionAngenommen() const
     return Variante > 0 && Variante < 256 && std::strchr(buchstaben, Variante) != nullptr;
 }
 
-void VykDatDatei::DatDateiLaden(const QByteArray& name, const QString& verzeichnis)
+VykDatDatei::Ladebericht VykDatDatei::DatDateiLaden(const QByteArray& name, const QString& verzeichnis)
 {
+    Ladebericht bericht;
     if (name.size() < 4) {
-        Dialoge::Zeigen(nullptr, Dialoge::Warnung, QStringLiteral("Fehler Vyk-Dat-Dateiname !"),
-                        QStringLiteral("Vyk-Dat-Dateiname zu kurz !"));
-        return;
+        bericht.ergebnis = NameZuKurz;
+        bericht.titel = QStringLiteral("Fehler Vyk-Dat-Dateiname !");
+        bericht.text = QStringLiteral("Vyk-Dat-Dateiname zu kurz !");
+        return bericht;
     }
 
     const QString datVerzeichnis = Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[4]);
@@ -164,32 +165,37 @@ void VykDatDatei::DatDateiLaden(const QByteArray& name, const QString& verzeichn
             || dateiLesen(datVerzeichnis + QLatin1Char('/') + datei, inhalt);
     }
     if (!gefunden) {
-        const QString text = QStringLiteral("Vyk-DAT-Datei <%1> nicht vorhanden !\n\n").arg(QString::fromLatin1(name))
+        bericht.ergebnis = DateiFehlt;
+        bericht.titel = QStringLiteral("Fehler beim laden der DAT-Datei");
+        bericht.text = QStringLiteral("Vyk-DAT-Datei <%1> nicht vorhanden !\n\n").arg(QString::fromLatin1(name))
             + QStringLiteral("Nach dem Verbinden des Vyk-Zelm's mit dem Manager und \n")
             + QStringLiteral("dem Verbinden des Vyk-Managers mit der Vyk-Steuerung, \n")
             + QStringLiteral("wird die DAT-Datei automatisch") + QString(24, QLatin1Char(' ')) + QLatin1Char('\n')
             + QStringLiteral("von der Vyk-Steuerung zum Vyk-Manager und") + QString(13, QLatin1Char(' ')) + QLatin1Char('\n')
             + QStringLiteral("anschließend zum Vyk-Zelm übertragen.\n") + QString(15, QLatin1Char(' ')) + QLatin1Char('\n');
-        Dialoge::Zeigen(nullptr, Dialoge::Warnung, QStringLiteral("Fehler beim laden der DAT-Datei"), text);
-        return;
+        return bericht;
     }
 
-    switch (DatenLesen(inhalt, routenZeilen, fahrauftragsZeilen)) {
-    case Gelesen:
-        break;
+    bericht.ergebnis = DatenLesen(inhalt, routenZeilen, fahrauftragsZeilen);
+    switch (bericht.ergebnis) {
     case VersionUnbekannt: {
         const QString buchstabe = (Variante > 0 && Variante < 256) ? QString(QChar(Variante)) : QString();
-        Dialoge::Zeigen(nullptr, Dialoge::Kritisch, QStringLiteral("Fehler beim lesen der Vyk-DAT-Datei"),
-                        QStringLiteral("Die verwendete DAT-Datei ist mit einer unbekannten Vyk-Programmversion "
-                                       "%1 gespeichert worden !")
-                            .arg(buchstabe));
+        bericht.kritisch = true;
+        bericht.titel = QStringLiteral("Fehler beim lesen der Vyk-DAT-Datei");
+        bericht.text = QStringLiteral("Die verwendete DAT-Datei ist mit einer unbekannten Vyk-Programmversion "
+                                      "%1 gespeichert worden !")
+                           .arg(buchstabe);
         break;
     }
     case KennungFehlt:
-        Dialoge::Zeigen(nullptr, Dialoge::Kritisch, QStringLiteral("FEHLER"),
-                        QStringLiteral("Fehler beim lesen der Vyk-Dat Datei !"));
+        bericht.kritisch = true;
+        bericht.titel = QStringLiteral("FEHLER");
+        bericht.text = QStringLiteral("Fehler beim lesen der Vyk-Dat Datei !");
+        break;
+    default:
         break;
     }
+    return bericht;
 }
 
 VykDatDatei::Ergebnis VykDatDatei::DatenLesen(const QByteArray& datei, const QList<QByteArray>& routenZeilen,

@@ -33,7 +33,19 @@ public:
     enum Ergebnis {
         Gelesen,          // all three parts read
         VersionUnbekannt, // version combination refused
-        KennungFehlt      // a part does not begin with "Vyk"
+        KennungFehlt,     // a part does not begin with "Vyk"
+        NameZuKurz,       // the name cannot even hold ".dat"
+        DateiFehlt        // not found, or a name that would lead out of the directory
+    };
+
+    // How loading a file ended, with the operator's message when it failed:
+    // the window that asked for the load shows it.
+    struct Ladebericht {
+        Ergebnis ergebnis = Gelesen;
+        bool kritisch = false; // a damaged file rather than a missing one
+        QString titel;
+        QString text;
+        bool Gelungen() const { return ergebnis == Gelesen; }
     };
 
     // The section lists, in the order of the file's sections. The sections
@@ -61,8 +73,8 @@ public:
 
     // Reads the file `name` (with extension, no directory) from `verzeichnis`,
     // else from the DAT directory, with the route and driving-order
-    // descriptions beside it. Problems are shown as message boxes.
-    void DatDateiLaden(const QByteArray& name, const QString& verzeichnis);
+    // descriptions beside it. Shows nothing: problems come back as the report.
+    Ladebericht DatDateiLaden(const QByteArray& name, const QString& verzeichnis);
 
     // Reads a whole file image with the lines of the two description files.
     // Clears the image first. No boxes.

@@ -12,11 +12,9 @@
 
 #include "dateien/ZelmMobilTastenDienste.h"
 #include "dateien/ZelmMobilTastenTabelle.h"
-#include "seams/Dialoge.h"
 #include "state/Befehl.h"
 #include "state/VykDaten.h"
 
-#include <QFile>
 
 PanelVerbindung::PanelVerbindung() = default;
 
@@ -158,22 +156,10 @@ void PanelVerbindung::DateiSenden(int typ)
     if (DateiGesendet[index] == 1)
         return;
     const QByteArray layout(d.DatDateiName, int(qstrnlen(d.DatDateiName, sizeof d.DatDateiName)));
-    const QString name = ZelmDateiSendung::DateiName(typ, layout);
-    const QString verzeichnis = ZelmDateiSendung::Verzeichnis(typ);
-    if (name.isEmpty() || verzeichnis.isEmpty())
+    QString name;
+    QByteArray inhalt;
+    if (!ZelmDateiSendung::DateiLesen(typ, layout, name, inhalt))
         return;
-    QFile datei(verzeichnis + QLatin1Char('/') + name);
-    if (!datei.exists()) {
-        // A missing file goes out empty; the directory itself is not made.
-        QFile leer(datei.fileName());
-        if (!leer.open(QIODevice::WriteOnly))
-            return;
-        leer.close();
-    }
-    if (!datei.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray inhalt = datei.readAll();
-    datei.close();
     for (const QByteArray& block : ZelmDateiSendung::Bloecke(typ, name, inhalt, Anbindung))
         RahmenSenden(block);
     // Only the odd type of a pair marks the file as received.
@@ -236,17 +222,6 @@ void PanelVerbindung::AppRahmenSenden(const QByteArray& rahmen)
     ProtokollAusgabe("an APP :", int(rahmen.size()), 0, 0);
 }
 
-void PanelVerbindung::KeinFahrreglerMelden() const
-{
-    // Any phone on the network can ask for this; a box that waited for the
-    // operator would stop every connection and the manager's own window.
-    Dialoge::Anfrage a;
-    a.art = Dialoge::Warnung;
-    a.titel = QStringLiteral(" ZelmRemote Nr. ") + QString::number(HandyId);
-    a.text = QStringLiteral("Kein Fahrregler angewählt!");
-    Dialoge::Hinweis(a, QStringLiteral("ZelmRemoteKeinFahrregler%1").arg(HandyId));
-}
-
 void PanelVerbindung::AppPaketVerarbeiten()
 {
     VykDaten& d = *VykDatenInstanz;
@@ -279,8 +254,8 @@ void PanelVerbindung::AppPaketVerarbeiten()
         AppAnfrage::FahrreglerAnwaehlen(rahmen, HandyId, tasten);
         return;
     case 'R':
-        if (!AppAnfrage::Steuern(rahmen, HandyId, tasten, d))
-            KeinFahrreglerMelden();
+        if (!AppAnfrage::Steuern(rahmen, HandyId, tasten, d) && Anbindung && Anbindung->KeinFahrreglerAngewaehlt)
+            Anbindung->KeinFahrreglerAngewaehlt(HandyId);
         return;
     case 'S':
         AppAnfrage::TasteBetaetigen(rahmen, HandyId, tasten, d);

@@ -140,7 +140,6 @@ private:
     ZelmMobilTastenDienste* Tasten() const;
     quint8 AppStatus(bool testSchalter) const;
     void AppRahmenSenden(const QByteArray& rahmen);
-    void KeinFahrreglerMelden() const;
 };
 
 #endif

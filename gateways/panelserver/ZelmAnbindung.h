@@ -29,6 +29,10 @@ public:
     std::function<void()> FernGeneralNothalt;
     KSRStadeMaschine* KSRMaschine = nullptr;
 
+    // A phone asked to drive without a throttle selected; the window warns
+    // the operator without holding anything up.
+    std::function<void(int handyId)> KeinFahrreglerAngewaehlt;
+
     // Turntable replies: the 7 state bytes and the 600 configuration bytes.
     std::function<QByteArray()> KSRStatus;
     std::function<QByteArray()> KSRKonfiguration;

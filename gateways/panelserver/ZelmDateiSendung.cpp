@@ -6,6 +6,8 @@
 #include "protocol/DatProtokoll.h"
 #include "files/Verzeichnisse.h"
 
+#include <QFile>
+
 namespace {
 constexpr int RoutenSlot = 7;
 constexpr int DatSlot = 4;
@@ -65,6 +67,25 @@ QString ZelmDateiSendung::Verzeichnis(int typ)
         return QString();
     const bool texte = index == PanelVerbindung::DateiRoute || index == PanelVerbindung::DateiFahrauftrag;
     return VerzeichnisTabelle.Verzeichnis[texte ? RoutenSlot : DatSlot];
+}
+
+bool ZelmDateiSendung::DateiLesen(int typ, const QByteArray& layout, QString& name, QByteArray& inhalt)
+{
+    name = DateiName(typ, layout);
+    const QString verzeichnis = Verzeichnis(typ);
+    if (name.isEmpty() || verzeichnis.isEmpty())
+        return false;
+    QFile datei(verzeichnis + QLatin1Char('/') + name);
+    if (!datei.exists()) {
+        QFile leer(datei.fileName());
+        if (!leer.open(QIODevice::WriteOnly))
+            return false;
+        leer.close();
+    }
+    if (!datei.open(QIODevice::ReadOnly))
+        return false;
+    inhalt = datei.readAll();
+    return true;
 }
 
 QList<QByteArray> ZelmDateiSendung::Bloecke(int typ, const QString& name, const QByteArray& inhalt,

@@ -31,6 +31,12 @@ public:
     // Directory of the type's file in the directory table.
     static QString Verzeichnis(int typ);
 
+    // Reads the type's file of the layout `layout`: its name and contents.
+    // A missing file is made empty and goes out empty; its directory is not
+    // made. False when the type has no file for this layout or the file can
+    // be neither made nor read.
+    static bool DateiLesen(int typ, const QByteArray& layout, QString& name, QByteArray& inhalt);
+
     // The chunk frames of one file.
     static QList<QByteArray> Bloecke(int typ, const QString& name, const QByteArray& inhalt,
                                      const ZelmAnbindung* a);

@@ -293,6 +293,44 @@ private slots:
         QCOMPARE(TestUmgebung::DateiLesen(QStringLiteral("../Vyk_System")), QByteArray("x"));
     }
 
+    // Saving loads the named layout data file; a file that cannot be loaded
+    // is reported by the page with the reader's texts.
+    void datDateiFehlerWirdGezeigt_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QString>("textAnfang");
+        QTest::newRow("missing") << QByteArray() << int(Dialoge::Warnung)
+                                 << QStringLiteral("Fehler beim laden der DAT-Datei")
+                                 << QStringLiteral("Vyk-DAT-Datei <probe.dat> nicht vorhanden !\n\n");
+        QTest::newRow("unknown version") << QByteArray(300, '\0') << int(Dialoge::Kritisch)
+                                         << QStringLiteral("Fehler beim lesen der Vyk-DAT-Datei")
+                                         << QStringLiteral("Die verwendete DAT-Datei ist mit einer unbekannten "
+                                                           "Vyk-Programmversion  gespeichert worden !");
+    }
+    void datDateiFehlerWirdGezeigt()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(int, art);
+        QFETCH(QString, titel);
+        QFETCH(QString, textAnfang);
+        Aufbau a(nullptr);
+        if (!inhalt.isEmpty())
+            TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_Dat/Manager/probe.dat"), inhalt);
+        a.umgebung.Boxen.clear();
+        a.W<QLineEdit>("lineEditVykDatDatei")->setText(QStringLiteral("probe.dat"));
+        a.seite->KonfigurationSpeichern();
+        QList<Dialoge::Anfrage> dat;
+        for (const auto& b : a.umgebung.Boxen)
+            if (b.titel == titel)
+                dat << b;
+        QCOMPARE(dat.size(), 1);
+        QCOMPARE(int(dat[0].art), art);
+        QVERIFY2(dat[0].text.startsWith(textAnfang), qPrintable(dat[0].text));
+        QCOMPARE(dat[0].knoepfe, QStringList{QStringLiteral("OK")});
+    }
+
     void vykProgrammDatei_data()
     {
         QTest::addColumn<bool>("isa");

@@ -118,26 +118,26 @@ private slots:
             b.Abschnitt[2] = DatBuilder::WorttabellenSatz(1, 123, 100);
         b.KopfByteSetzen(113, 1);
         TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_Dat/Manager/PLAN.dat"), b.Bauen());
-        bild().DatDateiLaden("PLAN.dat", VerzeichnisTabelle.Verzeichnis[4]);
+        const VykDatDatei::Ladebericht bericht = bild().DatDateiLaden("PLAN.dat", VerzeichnisTabelle.Verzeichnis[4]);
 
+        QVERIFY(u.Boxen.isEmpty());
         QCOMPARE(bild().Hauptversion, int(haupt));
         QCOMPARE(bild().Nebenversion, int(neben));
         QCOMPARE(bild().Variante, int(variante));
         QCOMPARE(bild().Kopf[33], 1);
         if (angenommen) {
-            QVERIFY2(u.Boxen.isEmpty(), qPrintable(u.Boxen.value(0).text));
+            QVERIFY2(bericht.Gelungen(), qPrintable(bericht.text));
             QCOMPARE(bild().Fahrstrassen[12].Nummer, 12);
             QCOMPARE(bild().Abschnitte.Texte.size(), 1);
             QCOMPARE(QByteArray(bild().Abschnitte.Texte[0].Zweite.Text), QByteArray("Nord"));
             QCOMPARE(bild().IdEintraege[3].WertA, 0x234);
         } else {
-            QCOMPARE(u.Boxen.size(), 1);
-            QCOMPARE(u.Boxen[0].art, Dialoge::Kritisch);
-            QCOMPARE(u.Boxen[0].titel, QStringLiteral("Fehler beim lesen der Vyk-DAT-Datei"));
-            QCOMPARE(u.Boxen[0].text, QStringLiteral("Die verwendete DAT-Datei ist mit einer unbekannten "
-                                                     "Vyk-Programmversion %1 gespeichert worden !")
-                                          .arg(QChar(variante)));
-            QCOMPARE(u.Boxen[0].knoepfe, QStringList{QStringLiteral("OK")});
+            QCOMPARE(bericht.ergebnis, VykDatDatei::VersionUnbekannt);
+            QVERIFY(bericht.kritisch);
+            QCOMPARE(bericht.titel, QStringLiteral("Fehler beim lesen der Vyk-DAT-Datei"));
+            QCOMPARE(bericht.text, QStringLiteral("Die verwendete DAT-Datei ist mit einer unbekannten "
+                                                  "Vyk-Programmversion %1 gespeichert worden !")
+                                       .arg(QChar(variante)));
             QCOMPARE(bild().Fahrstrassen[12].Nummer, 0);
             QVERIFY(bild().Abschnitte.Texte.isEmpty());
         }
@@ -155,11 +155,12 @@ private slots:
         TestUmgebung u;
         u.VerzeichnisseSetzen();
         bild().Fahrstrassen[4].Nummer = 4;
-        bild().DatDateiLaden(name, VerzeichnisTabelle.Verzeichnis[4]);
-        QCOMPARE(u.Boxen.size(), 1);
-        QCOMPARE(u.Boxen[0].art, Dialoge::Warnung);
-        QCOMPARE(u.Boxen[0].titel, QStringLiteral("Fehler Vyk-Dat-Dateiname !"));
-        QCOMPARE(u.Boxen[0].text, QStringLiteral("Vyk-Dat-Dateiname zu kurz !"));
+        const VykDatDatei::Ladebericht bericht = bild().DatDateiLaden(name, VerzeichnisTabelle.Verzeichnis[4]);
+        QCOMPARE(bericht.ergebnis, VykDatDatei::NameZuKurz);
+        QVERIFY(!bericht.kritisch);
+        QCOMPARE(bericht.titel, QStringLiteral("Fehler Vyk-Dat-Dateiname !"));
+        QCOMPARE(bericht.text, QStringLiteral("Vyk-Dat-Dateiname zu kurz !"));
+        QVERIFY(u.Boxen.isEmpty());
         QCOMPARE(bild().Fahrstrassen[4].Nummer, 4);
     }
 
@@ -171,8 +172,7 @@ private slots:
         TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_Dat/Manager/.dat"), volleDatei().Bauen());
         TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_Dat/Manager/_Route.txt"), "3;Ringlinie;\r\n");
         TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_Dat/Manager/_Fahrauftrag.txt"), "2;Pendel;\n");
-        bild().DatDateiLaden(".dat", QStringLiteral("../nirgends"));
-        QVERIFY(u.Boxen.isEmpty());
+        QVERIFY(bild().DatDateiLaden(".dat", QStringLiteral("../nirgends")).Gelungen());
         QCOMPARE(QByteArray(bild().RouteSuchen(3)->Beschreibung), QByteArray("Ringlinie"));
         QCOMPARE(QByteArray(bild().FahrauftragSuchen(2)->Beschreibung), QByteArray("Pendel"));
     }
@@ -182,19 +182,19 @@ private slots:
         TestUmgebung u;
         u.VerzeichnisseSetzen();
         TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_Dat/Manager/PLAN.dat"), volleDatei().Bauen());
-        bild().DatDateiLaden("PLAN.dat", VerzeichnisTabelle.Verzeichnis[4]);
-        QVERIFY(u.Boxen.isEmpty());
-        bild().DatDateiLaden("FEHLT.dat", VerzeichnisTabelle.Verzeichnis[4]);
-        QCOMPARE(u.Boxen.size(), 1);
-        QCOMPARE(u.Boxen[0].art, Dialoge::Warnung);
-        QCOMPARE(u.Boxen[0].titel, QStringLiteral("Fehler beim laden der DAT-Datei"));
+        QVERIFY(bild().DatDateiLaden("PLAN.dat", VerzeichnisTabelle.Verzeichnis[4]).Gelungen());
+        const VykDatDatei::Ladebericht bericht = bild().DatDateiLaden("FEHLT.dat", VerzeichnisTabelle.Verzeichnis[4]);
+        QCOMPARE(bericht.ergebnis, VykDatDatei::DateiFehlt);
+        QVERIFY(!bericht.kritisch);
+        QCOMPARE(bericht.titel, QStringLiteral("Fehler beim laden der DAT-Datei"));
         const QString text = QStringLiteral("Vyk-DAT-Datei <FEHLT.dat> nicht vorhanden !\n\n"
                                             "Nach dem Verbinden des Vyk-Zelm's mit dem Manager und \n"
                                             "dem Verbinden des Vyk-Managers mit der Vyk-Steuerung, \n"
                                             "wird die DAT-Datei automatisch                        \n"
                                             "von der Vyk-Steuerung zum Vyk-Manager und             \n"
                                             "anschließend zum Vyk-Zelm übertragen.\n               \n");
-        QCOMPARE(u.Boxen[0].text, text);
+        QCOMPARE(bericht.text, text);
+        QVERIFY(u.Boxen.isEmpty());
         QCOMPARE(bild().Fahrstrassen[12].Nummer, 12);
     }
 
@@ -205,16 +205,15 @@ private slots:
         u.VerzeichnisseSetzen();
         DatBuilder b = volleDatei();
         TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_Dat/Manager/PLAN.dat"), b.Bauen());
-        bild().DatDateiLaden("PLAN.dat", QStringLiteral("../anderswo"));
+        QVERIFY(bild().DatDateiLaden("PLAN.dat", QStringLiteral("../anderswo")).Gelungen());
         QCOMPARE(bild().Fahrstrassen[12].Nummer, 12);
         F f;
         f.nummer = 99;
         b.Abschnitt[1] = DatBuilder::FahrstrassenSatz(f);
         TestUmgebung::DateiSchreiben(QStringLiteral("../anderswo/PLAN.dat"), b.Bauen());
-        bild().DatDateiLaden("PLAN.dat", QStringLiteral("../anderswo"));
+        QVERIFY(bild().DatDateiLaden("PLAN.dat", QStringLiteral("../anderswo")).Gelungen());
         QCOMPARE(bild().Fahrstrassen[12].Nummer, 0);
         QCOMPARE(bild().Fahrstrassen[99].Nummer, 99);
-        QVERIFY(u.Boxen.isEmpty());
     }
 
     // A name handed over by the control program never leads out of the
@@ -232,9 +231,9 @@ private slots:
         TestUmgebung u;
         u.VerzeichnisseSetzen();
         TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_Dat/Manager/PLAN.dat"), volleDatei().Bauen());
-        bild().DatDateiLaden(name, VerzeichnisTabelle.Verzeichnis[4]);
-        QCOMPARE(u.Boxen.size(), 1);
-        QCOMPARE(u.Boxen[0].titel, QStringLiteral("Fehler beim laden der DAT-Datei"));
+        const VykDatDatei::Ladebericht bericht = bild().DatDateiLaden(name, VerzeichnisTabelle.Verzeichnis[4]);
+        QCOMPARE(bericht.ergebnis, VykDatDatei::DateiFehlt);
+        QCOMPARE(bericht.titel, QStringLiteral("Fehler beim laden der DAT-Datei"));
         QCOMPARE(bild().Fahrstrassen[12].Nummer, 0);
     }
 
@@ -253,11 +252,11 @@ private slots:
         DatBuilder b = volleDatei();
         b.Kennung[teil] = "Vyx";
         TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_Dat/Manager/PLAN.dat"), b.Bauen());
-        bild().DatDateiLaden("PLAN.dat", VerzeichnisTabelle.Verzeichnis[4]);
-        QCOMPARE(u.Boxen.size(), 1);
-        QCOMPARE(u.Boxen[0].art, Dialoge::Kritisch);
-        QCOMPARE(u.Boxen[0].titel, QStringLiteral("FEHLER"));
-        QCOMPARE(u.Boxen[0].text, QStringLiteral("Fehler beim lesen der Vyk-Dat Datei !"));
+        const VykDatDatei::Ladebericht bericht = bild().DatDateiLaden("PLAN.dat", VerzeichnisTabelle.Verzeichnis[4]);
+        QCOMPARE(bericht.ergebnis, VykDatDatei::KennungFehlt);
+        QVERIFY(bericht.kritisch);
+        QCOMPARE(bericht.titel, QStringLiteral("FEHLER"));
+        QCOMPARE(bericht.text, QStringLiteral("Fehler beim lesen der Vyk-Dat Datei !"));
         const Stand s = stand(bild());
         QCOMPARE(s.routen, teil > 1 ? 2 : 0);
         QCOMPARE(s.benannte, teil > 1 ? 1 : 0);
@@ -768,8 +767,7 @@ private slots:
         // Both files get the same lines; each reader takes its own numbers.
         TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_Dat/Manager/ANL_Route.txt"), datei);
         TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_Dat/Manager/ANL_Fahrauftrag.txt"), datei);
-        bild().DatDateiLaden("ANL.dat", VerzeichnisTabelle.Verzeichnis[4]);
-        QVERIFY(u.Boxen.isEmpty());
+        QVERIFY(bild().DatDateiLaden("ANL.dat", VerzeichnisTabelle.Verzeichnis[4]).Gelungen());
         QCOMPARE(QByteArray(bild().RouteSuchen(12)->Beschreibung), route);
         QCOMPARE(QByteArray(bild().FahrauftragSuchen(4)->Beschreibung), fahrauftrag);
     }

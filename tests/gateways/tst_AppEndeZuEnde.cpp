@@ -28,6 +28,7 @@ struct Welt {
     SimZelmRemote handy;
     ServerSocket* s = nullptr;
     int nothalt = 0;
+    QList<int> ohneFahrregler;
 
     Welt()
     {
@@ -37,6 +38,7 @@ struct Welt {
         ZelmAnbindung& a = server->Anbindung;
         a.TastenAnbinden([this]() { return &tasten; });
         a.FernGeneralNothalt = [this]() { ++nothalt; };
+        a.KeinFahrreglerAngewaehlt = [this](int handy) { ohneFahrregler.append(handy); };
         tasten.SetzeZelmMobilFahrregler(4, 9);
         s = handy.VerbindenMit(server.get());
         // The cyclic frames are sent by the tests' own calls.
@@ -169,7 +171,7 @@ private slots:
         f.Meldung19[2] = quint8(c2);
         w.tasten.SetzeZelmMobilFahrregler(1, 12);
         QCOMPARE(w.texte(SimZelmRemote::Rahmen('R', 1, daten)), mitVor("f12,", texte));
-        QVERIFY(w.u.Hinweise.isEmpty());
+        QVERIFY(w.ohneFahrregler.isEmpty());
         QVERIFY(w.handy.Empfangen.isEmpty());
     }
 
@@ -180,8 +182,7 @@ private slots:
         w.handy.Senden(SimZelmRemote::Rahmen('Q', 2, B({0xF4, 0x01})));
         QCOMPARE(w.texte(SimZelmRemote::Rahmen('R', 2, B({0, 0, 0, 40, 0}))), QStringList());
         QCOMPARE(w.tasten.ZelmMobilFahrregler(2), 500);
-        QCOMPARE(w.u.Hinweise.size(), 1);
-        QCOMPARE(w.u.Hinweise[0].first.titel, QString(" ZelmRemote Nr. 2"));
+        QCOMPARE(w.ohneFahrregler, QList<int>{2});
     }
 
     // By key type: action texts as they stand, throttle-remote texts for

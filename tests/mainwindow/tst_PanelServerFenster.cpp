@@ -211,6 +211,34 @@ private slots:
         f->FahrreglerListeAnAlleMelden();
         QCOMPARE(int(s->FahrreglerListeNeu), 1);
     }
+
+    // Any phone may drive without a throttle selected: the window warns with
+    // one box per phone that holds nothing up.
+    void driveWithoutThrottleWarnsOncePerPhoneWithoutWaiting()
+    {
+        VykWelt w;
+        Vyk_Manager* f = w.bauen();
+        SimZelmRemote handy;
+        QVERIFY(handy.VerbindenMit(f->pServer));
+        // The window's own start-up boxes stay as they are.
+        const int boxen = int(w.u.Boxen.size());
+        handy.Senden(SimZelmRemote::Rahmen('Q', 3, QByteArray("\xF4\x01", 2)));
+        handy.Senden(SimZelmRemote::Rahmen('R', 3, QByteArray("\0\0\0\x28\0", 5)));
+        handy.Senden(SimZelmRemote::Rahmen('R', 0, QByteArray("\0\0\0\x28\0", 5)));
+        QTRY_COMPARE(w.u.Hinweise.size(), 2);
+        const Dialoge::Anfrage& a = w.u.Hinweise[0].first;
+        QCOMPARE(a.art, Dialoge::Warnung);
+        QCOMPARE(a.titel, QString(" ZelmRemote Nr. 3"));
+        QCOMPARE(a.text, QString::fromUtf8("Kein Fahrregler angewählt!"));
+        QCOMPARE(a.eltern, nullptr);
+        QCOMPARE(w.u.Hinweise[1].first.titel, QString(" ZelmRemote Nr. 0"));
+        // One box per phone: the same phone names the same box.
+        QVERIFY(w.u.Hinweise[0].second != w.u.Hinweise[1].second);
+        handy.Senden(SimZelmRemote::Rahmen('R', 3, QByteArray("\0\0\0\x28\0", 5)));
+        QTRY_COMPARE(w.u.Hinweise.size(), 3);
+        QCOMPARE(w.u.Hinweise[2].second, w.u.Hinweise[0].second);
+        QCOMPARE(int(w.u.Boxen.size()), boxen);
+    }
 };
 
 QTEST_MAIN(TestPanelServerFenster)

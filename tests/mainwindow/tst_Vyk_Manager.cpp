@@ -397,6 +397,36 @@ private slots:
         QCOMPARE(int(f->Meldetexte.size()), Anzeigegrenzen::Meldetexte);
     }
 
+    // A transferred layout data file the link could not load: the window
+    // shows the report as a box, a damaged file as a critical one.
+    void unloadableTransferIsShown_data()
+    {
+        QTest::addColumn<bool>("kritisch");
+        QTest::addColumn<int>("art");
+        QTest::newRow("missing") << false << int(Dialoge::Warnung);
+        QTest::newRow("damaged") << true << int(Dialoge::Kritisch);
+    }
+    void unloadableTransferIsShown()
+    {
+        QFETCH(bool, kritisch);
+        QFETCH(int, art);
+        Welt w;
+        Vyk_Manager* f = w.bauen();
+        const int vorher = int(w.u.Boxen.size());
+        VykDatDatei::Ladebericht bericht;
+        bericht.ergebnis = kritisch ? VykDatDatei::KennungFehlt : VykDatDatei::DateiFehlt;
+        bericht.kritisch = kritisch;
+        bericht.titel = QStringLiteral("FEHLER");
+        bericht.text = QStringLiteral("Fehler beim lesen der Vyk-Dat Datei !");
+        emit f->Link.DatDateiNichtGeladen(bericht);
+        QCOMPARE(int(w.u.Boxen.size()), vorher + 1);
+        const Dialoge::Anfrage& b = w.u.Boxen.last();
+        QCOMPARE(int(b.art), art);
+        QCOMPARE(b.titel, bericht.titel);
+        QCOMPARE(b.text, bericht.text);
+        QCOMPARE(b.knoepfe, QStringList{QStringLiteral("OK")});
+    }
+
     void pageChangeReachesBothSlots()
     {
         Welt w;

@@ -1094,10 +1094,10 @@ private slots:
         QCOMPARE(melden.count(), 1);
         QTableWidget* t = w.ui().tableFahrregler;
         QCOMPARE(t->rowCount(), 3);
-        QCOMPARE(w.p->ZeilenFahrregler[0], 3);
-        QCOMPARE(w.p->ZeilenFahrregler[1], 12);
-        QCOMPARE(w.p->ZeilenFahrregler[2], 207);
-        QCOMPARE(w.p->ZeilenFahrregler[3], 0);
+        QCOMPARE(w.p->Tabelle->Fahrregler(0), 3);
+        QCOMPARE(w.p->Tabelle->Fahrregler(1), 12);
+        QCOMPARE(w.p->Tabelle->Fahrregler(2), 207);
+        QCOMPARE(w.p->Tabelle->Fahrregler(3), 0);
         // Labels are set before the rows come: right from the next tick on.
         w.tabelle();
         QCOMPARE(melden.count(), 1);
@@ -1123,27 +1123,27 @@ private slots:
         w.tabelle();
         QCOMPARE(melden.count(), 2);
         QCOMPARE(t->rowCount(), 4);
-        QCOMPARE(w.p->ZeilenFahrregler[2], 44);
-        QCOMPARE(w.p->ZeilenFahrregler[3], 207);
+        QCOMPARE(w.p->Tabelle->Fahrregler(2), 44);
+        QCOMPARE(w.p->Tabelle->Fahrregler(3), 207);
         // Throttle 12 logs off: one notice, the rows refill.
         f12.InBenutzung = 0;
         w.tabelle();
         QCOMPARE(melden.count(), 3);
         QCOMPARE(t->rowCount(), 3);
         QCOMPARE(zeile(1).first(), QString("- 44 ------------------------"));
-        QCOMPARE(w.p->ZeilenFahrregler[3], 0);
+        QCOMPARE(w.p->Tabelle->Fahrregler(3), 0);
         // One off, one on within a second: no notice.
         f3.InBenutzung = 0;
         Panel::fr(5);
         w.tabelle();
         QCOMPARE(melden.count(), 3);
-        QCOMPARE(w.p->ZeilenFahrregler[0], 5);
+        QCOMPARE(w.p->Tabelle->Fahrregler(0), 5);
         // None left.
         Panel::d()->AlleFahrreglerLoeschen();
         w.tabelle();
         QCOMPARE(melden.count(), 4);
         QCOMPARE(t->rowCount(), 0);
-        QCOMPARE(w.p->ZeilenFahrregler[0], 0);
+        QCOMPARE(w.p->Tabelle->Fahrregler(0), 0);
         QVERIFY(Panel::befehle().isEmpty());
     }
 
@@ -1227,23 +1227,23 @@ private slots:
         QCOMPARE(t->item(0, 2)->text(), QString("17"));
         QCOMPARE(t->item(2, 2)->text(), QString("5"));
         QCOMPARE(t->verticalHeaderItem(0)->text(), QString(" 12"));
-        QCOMPARE(w.p->ZeilenFahrregler[0], 12);
-        QCOMPARE(w.p->ZeilenFahrregler[1], 207);
-        QCOMPARE(w.p->ZeilenFahrregler[2], 3);
+        QCOMPARE(w.p->Tabelle->Fahrregler(0), 12);
+        QCOMPARE(w.p->Tabelle->Fahrregler(1), 207);
+        QCOMPARE(w.p->Tabelle->Fahrregler(2), 3);
         QVERIFY(Panel::befehle().isEmpty());
         w.leeren();
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(2, 4)).center());
         QCOMPARE(Panel::befehle(), QStringList{"F3"});
         // Again: descending.
         kopfKlick();
-        QCOMPARE(w.p->ZeilenFahrregler[0], 3);
+        QCOMPARE(w.p->Tabelle->Fahrregler(0), 3);
         QCOMPARE(t->item(0, 2)->text(), QString("5"));
         // The next tick fills the rows in throttle order again.
         w.tabelle();
         QCOMPARE(t->item(0, 2)->text(), QString("5"));
         QCOMPARE(t->item(1, 2)->text(), QString("17"));
-        QCOMPARE(w.p->ZeilenFahrregler[1], 12);
-        QCOMPARE(w.p->ZeilenFahrregler[2], 207);
+        QCOMPARE(w.p->Tabelle->Fahrregler(1), 12);
+        QCOMPARE(w.p->Tabelle->Fahrregler(2), 207);
     }
 
     void screenshots()

@@ -43,6 +43,7 @@ struct Welt {
     quint8 testSchalter = 0;
     bool protokoll = false;
     QStringList zeilen;
+    QList<int> ohneFahrregler;
 
     Welt()
     {
@@ -54,6 +55,7 @@ struct Welt {
         a.TestSchalter = [this]() { return testSchalter; };
         a.ProtokollAn = [this]() { return protokoll; };
         a.ProtokollZeile = [this](const QString& z) { zeilen.append(z); };
+        a.KeinFahrreglerAngewaehlt = [this](int handy) { ohneFahrregler.append(handy); };
         v.Anbindung = &a;
     }
 
@@ -344,26 +346,24 @@ private slots:
         QVERIFY(w.v.geschrieben.isEmpty());
     }
 
-    // Any phone may ask this: the warning must not hold up the manager.
-    void driveWithoutThrottleWarnsOncePerPhoneWithoutWaiting()
+    // Any phone may ask this: the connection reports it and shows nothing
+    // itself (the window warns), and nothing is queued.
+    void driveWithoutThrottleIsReportedWithThePhone()
     {
         Welt w;
         w.senden(app('Q', 3, B({0xF4, 0x01})));
         w.senden(app('R', 3, B({0, 0, 0, 40, 0})));
         w.senden(app('R', 0, B({0, 0, 0, 40, 0})));
-        QCOMPARE(w.u.Hinweise.size(), 2);
-        const Dialoge::Anfrage& a = w.u.Hinweise[0].first;
-        QCOMPARE(a.art, Dialoge::Warnung);
-        QCOMPARE(a.titel, QString(" ZelmRemote Nr. 3"));
-        QCOMPARE(a.text, QString::fromUtf8("Kein Fahrregler angewählt!"));
-        QCOMPARE(a.eltern, nullptr);
-        QCOMPARE(w.u.Hinweise[1].first.titel, QString(" ZelmRemote Nr. 0"));
-        // One box per phone: the same phone names the same box.
-        QVERIFY(w.u.Hinweise[0].second != w.u.Hinweise[1].second);
+        QCOMPARE(w.ohneFahrregler, (QList<int>{3, 0}));
         w.senden(app('R', 3, B({0, 0, 0, 40, 0})));
-        QCOMPARE(w.u.Hinweise[2].second, w.u.Hinweise[0].second);
+        QCOMPARE(w.ohneFahrregler, (QList<int>{3, 0, 3}));
+        QVERIFY(w.u.Hinweise.isEmpty());
         QVERIFY(w.u.Boxen.isEmpty());
         QVERIFY(VykDatenInstanz->Befehle.isEmpty());
+        // Without a window wired in, the report goes nowhere.
+        w.a.KeinFahrreglerAngewaehlt = nullptr;
+        w.senden(app('R', 3, B({0, 0, 0, 40, 0})));
+        QVERIFY(w.u.Hinweise.isEmpty());
     }
 
     void traceLinesOfARequest()
