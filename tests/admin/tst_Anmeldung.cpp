@@ -7,6 +7,7 @@
 #include "Statusanzeigen.h"
 #include "VykBenutzeranmeldung.h"
 #include "Vyk_Manager.h"
+#include "serial/SerialPort.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -174,6 +175,10 @@ private slots:
             statusBekannt = im->pStatusanzeigen != nullptr;
             return antwort(d);
         };
+        // The process has one control-program port, which the second
+        // window opens for itself: the first window's is freed here.
+        delete VykPort;
+        VykPort = nullptr;
         Vyk_Manager zweites(0, nullptr, nullptr, 0);
         QCOMPARE(gesehen, 1);
         QCOMPARE(timer, QList<int>());
