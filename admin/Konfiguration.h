@@ -49,7 +49,7 @@ public:
 
     // Test-opens both ports of the page and shows their state; hides the
     // DAT file group where the control program sends its own file.
-    Q_INVOKABLE void ComStatusAnzeigen();
+    void ComStatusAnzeigen();
     // The control program's port label: "Nicht verwendet" while the
     // one-computer box is off, else OK or NOK as `ok` says.
     void VirtuellerPortStatus(bool ok);

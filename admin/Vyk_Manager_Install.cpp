@@ -409,22 +409,13 @@ void Vyk_Manager_Install::SlotFertig()
 
 // ---------------------------------------------------------------- files
 
-void Vyk_Manager_Install::KonfigurationAufrufen(const char* operation)
-{
-    // The page's own operation, asked for by name: the wizard uses whatever
-    // the page offers under it, and does without what it does not offer.
-    if (!mKonfiguration)
-        return;
-    const QByteArray signatur = QByteArray(operation) + "()";
-    if (mKonfiguration->metaObject()->indexOfMethod(signatur.constData()) >= 0)
-        QMetaObject::invokeMethod(mKonfiguration, operation, Qt::DirectConnection);
-}
-
+// The file choices are the configuration page's own, called directly: a
+// renamed operation no longer compiles instead of doing nothing.
 void Vyk_Manager_Install::SlotDATDateiAuswaehlen()
 {
-    KonfigurationAufrufen("DATDateiAuswaehlen");
     if (!mKonfiguration)
         return;
+    mKonfiguration->DATDateiAuswaehlen();
     const QString name = QString::fromLatin1(mKonfiguration->DatDatei);
     ui.lineEditVykDatDatei->setText(name);
     mKonfiguration->ui->lineEditVykDatDatei->setText(name);
@@ -432,9 +423,9 @@ void Vyk_Manager_Install::SlotDATDateiAuswaehlen()
 
 void Vyk_Manager_Install::SlotZELMDateiAuswaehlen()
 {
-    KonfigurationAufrufen("ZELMDateiAuswaehlen");
     if (!mKonfiguration)
         return;
+    mKonfiguration->ZELMDateiAuswaehlen();
     const QString name = QString::fromLatin1(mKonfiguration->ZelmGleisplanDatei);
     ui.lineEditAutostartVykZelmGleisplan->setText(name);
     mKonfiguration->ui->lineEditAutostartVykZelmGleisplan->setText(name);
@@ -502,7 +493,8 @@ void Vyk_Manager_Install::CheckKonfigCOM()
         VirtuellerPortStatus(PortFrei(ui.spinBoxVirtuellerPortVykProgramm->value()) ? 1 : 0);
     else
         VirtuellerPortStatus(2);
-    KonfigurationAufrufen("ComStatusAnzeigen");
+    if (mKonfiguration)
+        mKonfiguration->ComStatusAnzeigen();
 }
 
 void Vyk_Manager_Install::PrufeOpenComPorts()

@@ -97,7 +97,6 @@ private slots:
 private:
     // Takes the configuration page's values over; true when one differed.
     bool WerteUebernehmen();
-    void KonfigurationAufrufen(const char* operation);
     void BeispieleZeigen(bool beispiel1, bool beispiel2, bool beispiel3);
     bool Frage(const QString& titel, const QString& text);
     void Com0ComFensterSchliessen();

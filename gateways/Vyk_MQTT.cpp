@@ -305,6 +305,9 @@ void Vyk_MQTT::timerFunctionMQTT()
     const int m = Anfragen.size();
     for (int i = 0; i < m && i < AnfragenJeTakt; ++i) {
         const MQTTAnfrage a = Anfragen.first();
+        // A kind without a builder is dropped even when it asks to be
+        // repeated: kept, it would come round on every tick for nothing.
+        bool bekannt = true;
         switch (a.Art) {
         case MQTTAnfrage::BlockInfo: PublishBlockInfo(a.Nummer, a.Name, a.Detail); break;
         case MQTTAnfrage::FahrreglerInfo: PublishFahrreglerInfo(a.Nummer, a.Name, 0, a.Detail); break;
@@ -313,9 +316,9 @@ void Vyk_MQTT::timerFunctionMQTT()
         case MQTTAnfrage::WeicheAnalogInfo:
         case MQTTAnfrage::WeicheDigitalInfo: PublishWeicheInfo(a.Nummer, a.Name); break;
         case MQTTAnfrage::FahrstrasseInfo: PublishFahrstrasseInfo(a.Nummer, a.Name); break;
-        default: break;
+        default: bekannt = false; break;
         }
-        if (a.Wiederholen == 1)
+        if (bekannt && a.Wiederholen == 1)
             WiederholteAnfragen.append(a);
         Anfragen.removeFirst();
     }

@@ -1,6 +1,7 @@
 #include "Konfiguration.h"
 #include "Statusanzeigen.h"
 #include "TestUmgebung.h"
+#include "VykDatDateiAuswaehlen.h"
 #include "Vyk_Manager.h"
 #include "Vyk_Manager_Install.h"
 #include "Vyk_Manager_Install_Com0Com.h"
@@ -9,8 +10,11 @@
 #include "seams/Prozesse.h"
 #include "serial/SerialPort.h"
 #include "ui_Konfiguration.h"
+#include "ui_VykDatDateiAuswaehlen.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -569,6 +573,64 @@ private slots:
         QCOMPARE(a.u.DateiAnfragen.size(), 2);
         QCOMPARE(a.u.DateiAnfragen.at(0).filter, QStringLiteral("*.dat"));
         QCOMPARE(a.u.DateiAnfragen.at(1).filter, QStringLiteral("*.zelm"));
+    }
+
+    // The wizard's choose buttons run the configuration page's own choosers:
+    // the chosen file lands in the page, the settings file and the wizard.
+    void chooseButtonsRunThePagesChooser_data()
+    {
+        QTest::addColumn<int>("seite");
+        QTest::addColumn<QString>("knopf");
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QString>("zeile");
+        QTest::newRow("layout data file") << 6 << "pushButtonDATDateiAuswaehlen" << "../Vyk_Dat/Manager/nord.dat"
+                                          << "Vyk DAT-Datei auswaehlen" << "lineEditVykDatDatei";
+        QTest::newRow("track plan") << 7 << "pushButtonZELMDateiAuswaehlen" << "../Vyk_Stellpult/nord.zelm"
+                                    << "Vyk Zelm-Gleisplan Datei auswaehlen" << "lineEditAutostartVykZelmGleisplan";
+    }
+    void chooseButtonsRunThePagesChooser()
+    {
+        QFETCH(int, seite);
+        QFETCH(QString, knopf);
+        QFETCH(QString, datei);
+        QFETCH(QString, titel);
+        QFETCH(QString, zeile);
+        Aufbau a;
+        TestUmgebung::DateiSchreiben(datei, "x");
+        auto w = a.assistent();
+        w->Seite = seite;
+        w->SeiteAnzeigen();
+        a.u.DialogAntwort = [](QDialog* d) {
+            auto* auswahl = static_cast<VykDatDateiAuswaehlen*>(d);
+            auswahl->ui->listWidget->setCurrentRow(0);
+            auswahl->ui->pushButtonOK->click();
+            return int(QDialog::Accepted);
+        };
+        a.u.DialogTitel.clear();
+        auto* k = w->findChild<QPushButton*>(knopf);
+        QVERIFY(k && k->isEnabled());
+        k->click();
+        QCOMPARE(a.u.DialogTitel, QStringList{titel});
+        const QString name = QFileInfo(datei).fileName();
+        QCOMPARE(a.k->findChild<QLineEdit*>(zeile)->text(), name);
+        QCOMPARE(w->findChild<QLineEdit*>(zeile)->text(), name);
+        KonfigurationsWerte gespeichert;
+        QCOMPARE(gespeichert.Lesen(TestUmgebung::DateiLesen("../Vyk_System/Manager_Konfiguration.dat")),
+                 KonfigurationsWerte::Leseergebnis::Vollstaendig);
+        QCOMPARE(QString::fromLatin1(seite == 6 ? gespeichert.DatDatei : gespeichert.ZelmGleisplanDatei), name);
+    }
+
+    // A port typed into the wizard is tested on the configuration page too.
+    void portChangeUpdatesThePagesPortState()
+    {
+        Aufbau a;
+        auto w = a.assistent();
+        a.p->textLabeKonfigCOM->clear();
+        w->ui.spinBoxKonfigCOM->setValue(4);
+        QCOMPARE(a.p->textLabeKonfigCOM->text(), QStringLiteral("COM4 OK"));
+        w->ui.spinBoxKonfigCOM->setValue(9);
+        QCOMPARE(a.p->textLabeKonfigCOM->text(), QStringLiteral("COM9 NOK"));
     }
 
     // Every page as the operator sees it; with VYK_BILDER set to a directory

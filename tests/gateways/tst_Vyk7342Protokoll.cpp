@@ -272,6 +272,12 @@ private slots:
         QByteArray daten(qMax(laenge, index + 1), '\0');
         daten[index] = static_cast<char>(1 << bit);
         Vyk7342Bitplatz::Anwenden(d, static_cast<quint8>(typ), reinterpret_cast<quint8*>(daten.data()), laenge);
+        // The trace shows the bytes as applied: bits 3 and 6 are gone from
+        // them, every other bit stays.
+        if (Vyk7342Meldung::istModulmeldung(quint8(typ)) && laenge > 0)
+            QCOMPARE(quint8(daten[index]), quint8((1 << bit) & ~0x48));
+        else
+            QCOMPARE(quint8(daten[index]), quint8(1 << bit));
         QCOMPARE(gesetzteTaster(d), 0);
         QCOMPARE(gesetzteMelder(d), 0);
         QCOMPARE(gesetzteBlockflags(d), 0);

@@ -580,11 +580,13 @@ private slots:
         Starts s;
         Vyk_MQTT m;
         m.VeroeffentlichenErlaubt = [] { return true; };
+        // Asked to be repeated, yet there is nothing to build for it.
         m.Anfragen.append(Anfrage(9, "x", 1, 1));
+        m.Anfragen.append(Anfrage(-1, "y", 2, 1));
         m.timerFunctionMQTT();
         QCOMPARE(s.Topics(), QStringList{"Vyk_Zelm/pub/Status/Status"});
-        // Kept for repetition like any other request.
-        QCOMPARE(m.Anfragen.size(), 1);
+        QVERIFY(m.Anfragen.isEmpty());
+        QVERIFY(m.WiederholteAnfragen.isEmpty());
     }
 };
 

@@ -16,6 +16,16 @@
 
 namespace {
 
+// The turntable's configuration bytes as the window hands them over: no two
+// neighbours alike and no zero, so a shift, a cut or padding shows.
+QByteArray KSRMuster()
+{
+    QByteArray z;
+    for (int i = 0; i < 600; ++i)
+        z.append(char(1 + i % 251));
+    return z;
+}
+
 // A panel server on a free port with one screen panel connected, and a
 // status image whose every plane holds something recognisable.
 struct Welt {
@@ -39,6 +49,7 @@ struct Welt {
         ksr.KSRBedienzustand = 6;
         a.KSRMaschine = &ksr;
         a.KSRStatus = []() { return B({1, 2, 3, 4, 5, 6, 7}); };
+        a.KSRKonfiguration = []() { return KSRMuster(); };
         // Asked while each reply header is built: what was queued by then.
         a.VerbindungOK = [this]() {
             for (const Befehl& b : VykDatenInstanz->Befehle)
@@ -107,7 +118,7 @@ private slots:
         for (int i = 1; i <= 23; ++i)
             fahrregler.append(char(100 + i));
         fahrregler += lok + QByteArray(30, ' ');
-        QTest::newRow("0x64 turntable configuration") << 0x64 << 600 << Stellen{{0, QByteArray(600, '\0')}};
+        QTest::newRow("0x64 turntable configuration") << 0x64 << 600 << Stellen{{0, KSRMuster()}};
         QTest::newRow("0x65 turntable state") << 0x65 << 7 << Stellen{{0, B({1, 2, 3, 4, 5, 6, 7})}};
         QTest::newRow("0x76 blocks") << 0x76 << 1040
                                      << Stellen{{0, B({128, 0, 0, 1})}, {780, B({128, 0, 0})}, {910, B({128, 0, 0, 0, 1})}};

@@ -2,6 +2,7 @@
 #include "Fahrregler.h"
 #include "Konfiguration.h"
 #include "files/KonfigurationsWerte.h"
+#include "state/FahrreglerEintrag.h"
 #include "MelderTest.h"
 #include "ServerSocket.h"
 #include "SimpleServer.h"
@@ -544,6 +545,43 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), fokusGN ? static_cast<QWidget*>(w.gn()) : ziel);
         QCOMPARE(befehle(), texte);
         QCOMPARE(w.f->GeneralNothaltUmschalten, quint8(taste == Qt::Key_G ? 1 : 0));
+    }
+
+    // On a German keyboard "*" and "/" come from the keypad only: with the
+    // keypad modifier they still pass the window's key handler and reach the
+    // throttle page (general stop of the page, the direction key).
+    void keypadKeysReachTheThrottlePage_data()
+    {
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<int>("mod");
+        QTest::addColumn<QStringList>("texte");
+        QTest::addColumn<int>("steuerstatus");
+        const int K = Qt::KeypadModifier;
+        QTest::newRow("keypad *") << int(Qt::Key_Asterisk) << K << QStringList{} << 0x02;
+        QTest::newRow("keypad /") << int(Qt::Key_Slash) << K << QStringList{"x"} << 0x00;
+        QTest::newRow("keypad +") << int(Qt::Key_Plus) << K << QStringList{"^77"} << 0x00;
+        QTest::newRow("keypad -") << int(Qt::Key_Minus) << K << QStringList{"^75"} << 0x00;
+    }
+    void keypadKeysReachTheThrottlePage()
+    {
+        QFETCH(int, taste);
+        QFETCH(int, mod);
+        QFETCH(QStringList, texte);
+        QFETCH(int, steuerstatus);
+        Welt& w = *welt;
+        w.screenThrottle(12);
+        FahrreglerEintrag& fr = VykDatenInstanz->Fahrregler[12];
+        const FahrreglerEintrag vorher = fr;
+        fr.InBenutzung = 1;
+        fr.Meldung17[2] = 0x04; // going backward: "/" turns it forward
+        VykDatenInstanz->Steuerstatus = 0;
+        QKeyEvent druck(QEvent::KeyPress, taste, Qt::KeyboardModifiers(mod));
+        QApplication::sendEvent(w.gn(), &druck);
+        const quint8 status = VykDatenInstanz->Steuerstatus;
+        fr = vorher;
+        QCOMPARE(befehle(), texte);
+        QCOMPARE(int(status), steuerstatus);
+        QCOMPARE(QApplication::focusWidget(), w.gn());
     }
 
     // The throttle page asks right 7 of the window's rights check.

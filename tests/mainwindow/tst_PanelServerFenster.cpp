@@ -5,13 +5,18 @@
 #include "SimZelm.h"
 #include "SimZelmRemote.h"
 #include "SimpleServer.h"
+#include "TestUmgebung.h"
 #include "Statusanzeigen.h"
 #include "state/VykDaten.h"
 #include "VykWelt.h"
 #include "Vyk_Manager.h"
 
 #include <QListWidget>
+#include <QPushButton>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 // The panel server as the main window wires it: the connection log and the
 // trace in the status window, and what the panels' requests reach in the
@@ -118,9 +123,37 @@ private slots:
         QVERIFY(zeilen(f).contains("von APP Kopfbyte   64(  40h) OK"));
         f->pStatusanzeigen->ui.checkBox_AppLogEinAus->setChecked(false);
         const int vorher = int(zeilen(f).size());
-        handy.Senden(SimZelmRemote::Rahmen('@', 1));
-        QTest::qWait(100);
+        // The configuration request behind it is answered: by the time the
+        // answer arrives both frames have been handled (and would be traced).
+        const int antworten = int(handy.Empfangen.size());
+        handy.Senden(SimZelmRemote::Rahmen('@', 1) + SimZelmRemote::Rahmen('C', 1));
+        QVERIFY(handy.WartenAuf(antworten + 1, 20000));
         QCOMPARE(zeilen(f).size(), vorher);
+    }
+
+    // Saving descriptions in the editor changes a file the panels hold: every
+    // connected panel gets its files again on its next request.
+    void descriptionSaveResendsTheFilesToEveryPanel()
+    {
+        VykWelt w;
+        Vyk_Manager* f = w.bauen();
+        TestUmgebung::DateiSchreiben("../Vyk_Dat/Manager/Anlage.dat", QByteArray(600, 'd'));
+        VykDaten& d = *VykDatenInstanz;
+        qstrcpy(d.DatDateiName, "Anlage");
+        d.DateienBereit = 1;
+        std::vector<std::unique_ptr<SimZelm>> panels;
+        for (int i = 0; i < 3; ++i) {
+            panels.push_back(std::make_unique<SimZelm>());
+            QVERIFY(panels.back()->VerbindenMit(f->pServer));
+        }
+        const QByteArray datAnfrage = SimZelm::Anfrage(0xFB, 0xFB);
+        for (auto& p : panels) {
+            QCOMPARE(p->Fragen(datAnfrage).size(), 3); // 255 + 255 + 90 bytes
+            QVERIFY(p->Fragen(datAnfrage).isEmpty());  // sent once
+        }
+        f->pAnlageDaten->ui.pushButtonRouteBeschreibungenSpeichern->click();
+        for (auto& p : panels)
+            QCOMPARE(p->Fragen(datAnfrage).size(), 3);
     }
 
     void requestsReachTheWindow()

@@ -14,6 +14,8 @@
 #include "turntable/KSRStadeMaschine.h"
 #include "turntable/KSRVerbindung.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -235,6 +237,25 @@ private slots:
         e->ui.spinBox_Block->setValue(78);
         e->KSRAenderungSchreiben();
         QVERIFY(TestUmgebung::DateiLesen("../Vyk_KSR/drehsch.dat").startsWith("5;\r\n78;\r\n"));
+    }
+
+    // The window's exit with its configuration page already gone: the editor
+    // still writes its files at the end, under the layout name the page
+    // named while it existed, and reaches nothing of the page.
+    void exitWithTheConfigurationPageAlreadyGone()
+    {
+        Welt w;
+        w.einstellungen(false);
+        Vyk_Manager* f = w.bauen();
+        qstrcpy(f->pKonfiguration->DatDatei, "sued.dat");
+        f->pAnlageDaten->RouteBeschreibungenLesen(); // the editor has seen the name
+        qstrcpy(f->pKonfiguration->DatDatei, "nord.dat");
+        delete f->pKonfiguration;
+        w.fenster.reset();
+        const QString daten = QStringLiteral("../Vyk_Daten/");
+        for (const QString& datei : {QStringLiteral("sued_MQTTDaten.txt"), QStringLiteral("sued_ZelmRemote1.txt"),
+                                     QStringLiteral("sued_ZelmRemote4.txt")})
+            QVERIFY2(QFile::exists(daten + datei), qPrintable(QDir(daten).entryList(QDir::Files).join(' ')));
     }
 
     void timerTable()

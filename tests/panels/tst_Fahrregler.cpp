@@ -930,8 +930,9 @@ private slots:
         b->click();
         QCOMPARE(Panel::befehle(), texte);
         QCOMPARE(w.fokus, fokus);
+        // Each button asks the throttle right, and only that.
         QVERIFY(!w.rechtFragen.isEmpty());
-        QVERIFY(!w.rechtFragen.contains(8));
+        QCOMPARE(w.rechtFragen, QList<int>(w.rechtFragen.size(), 7));
         if (frage.isEmpty()) {
             QVERIFY(w.u.Boxen.isEmpty());
         } else {

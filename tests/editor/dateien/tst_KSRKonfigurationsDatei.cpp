@@ -59,9 +59,46 @@ QByteArray BeispielDatei()
     return d;
 }
 
-bool Gleich(const KSRKonfiguration& a, const KSRKonfiguration& b)
+template <typename T, size_t N>
+QByteArray Roh(const T (&feld)[N])
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return QByteArray(reinterpret_cast<const char*>(feld), int(sizeof feld));
+}
+
+// The name of the first field in which the records differ, empty when they
+// agree. Field by field: the padding between fields holds nothing.
+QString Unterschied(const KSRKonfiguration& a, const KSRKonfiguration& b)
+{
+#define VYK_FELD(f)                                                                                                    \
+    if (a.f != b.f)                                                                                                    \
+        return QStringLiteral(#f);
+#define VYK_REIHE(f)                                                                                                   \
+    if (Roh(a.f) != Roh(b.f))                                                                                          \
+        return QStringLiteral(#f);
+    VYK_FELD(ComPort)
+    VYK_FELD(Block)
+    VYK_FELD(RichtungStartP)
+    VYK_FELD(RichtungStartM)
+    VYK_FELD(SteuertastenAnzeigen)
+    VYK_FELD(BuehnentastenAnzeigen)
+    VYK_FELD(TastennummerBuehne)
+    VYK_FELD(SchalterKehr)
+    VYK_REIHE(TextB1)
+    VYK_REIHE(TextB2)
+    VYK_FELD(DrehbuehneAusblendenPol)
+    VYK_FELD(BuehneLeerAuffahrtHaeuschen)
+    VYK_REIHE(Gleisfreigabe)
+    VYK_REIHE(GleisSpalteBl)
+    VYK_REIHE(GleisSpalteFstr)
+    VYK_REIHE(GleisSpalteQSch)
+    VYK_REIHE(GleisSpalteBlTa)
+    VYK_REIHE(GleisSpalteRel)
+    VYK_REIHE(Laufzeitflags)
+    VYK_FELD(AbgangsGleiseAusblendenPol)
+    VYK_FELD(AbgangsGleiseAusblendenKreis)
+#undef VYK_FELD
+#undef VYK_REIHE
+    return QString();
 }
 
 } // namespace
@@ -90,7 +127,7 @@ private slots:
         QVERIFY(KSRKonfigurationsDatei::Lesen("KSR_Config.dat", gelesen));
         QCOMPARE(gelesen.Laufzeitflags[9], quint8(1)); // never from the file
         gelesen.Laufzeitflags[9] = 0;
-        QVERIFY(Gleich(gelesen, k));
+        QCOMPARE(Unterschied(gelesen, k), QString());
     }
 
     void schalterAreWrittenAsZeroOrOne()
@@ -166,7 +203,7 @@ private slots:
         QVERIFY(!KSRKonfigurationsDatei::Lesen("KSR_Config.dat", k));
         KSRKonfiguration erwartet;
         erwartet.Laufzeitflags[3] = 1;
-        QVERIFY(Gleich(k, erwartet));
+        QCOMPARE(Unterschied(k, erwartet), QString());
     }
 
     void oldFileIsMovedOnce()
@@ -204,7 +241,7 @@ private slots:
         QVERIFY(!KSRKonfigurationsDatei::Schreiben("KSR_Config.dat", Beispiel()));
         KSRKonfiguration k = Beispiel();
         QVERIFY(!KSRKonfigurationsDatei::Lesen("KSR_Config.dat", k));
-        QVERIFY(Gleich(k, KSRKonfiguration()));
+        QCOMPARE(Unterschied(k, KSRKonfiguration()), QString());
     }
 
     void unwritableFileIsLeftAlone()

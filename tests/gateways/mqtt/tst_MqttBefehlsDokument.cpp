@@ -103,7 +103,8 @@ private slots:
         QTest::addColumn<QByteArray>("dokument");
         QTest::addColumn<int>("nummer");
         QTest::addColumn<double>("wert");
-        QTest::newRow("fraction") << QByteArray("{\"DOUBLE\":[{\"17\":0.1,\"101\":5.5}]}") << 17 << 0.1;
+        QTest::newRow("fraction, numbers 0 and 101 ignored")
+            << QByteArray("{\"DOUBLE\":[{\"0\":7,\"17\":0.1,\"101\":5.5}]}") << 17 << 0.1;
         QTest::newRow("integer") << QByteArray("{\"DOUBLE\":[{\"100\":2}]}") << 100 << 2.0;
         QTest::newRow("exponent") << QByteArray("{\"DOUBLE\":[{\"3\":-1.5e2}]}") << 3 << -150.0;
         QTest::newRow("string ignored") << QByteArray("{\"DOUBLE\":[{\"4\":\"1\"}]}") << 4 << 0.0;
@@ -115,8 +116,10 @@ private slots:
         QFETCH(double, wert);
         TestUmgebung u;
         QVERIFY(MqttBefehlsDokument::Ausfuehren(dokument, *VykDatenInstanz, {}));
-        QCOMPARE(VykDatenInstanz->MqttDoubleLesen(nummer), wert);
-        QCOMPARE(VykDatenInstanz->MqttDoubleLesen(101), 0.0);
+        // Only the named value changes: a number outside 1..100 lands
+        // nowhere, not on a neighbour.
+        for (int i = 0; i < VykDaten::AnzahlMqtt; ++i)
+            QCOMPARE(VykDatenInstanz->MqttDouble[i], i == nummer ? wert : 0.0);
         QVERIFY(VykDatenInstanz->Befehle.isEmpty());
     }
 

@@ -330,7 +330,6 @@ private slots:
         QTest::newRow("0 deselects") << 2 << B({0, 0}) << 0;
         QTest::newRow("high byte missing reads 0") << 2 << B({0x07}) << 7;
         QTest::newRow("no payload reads 0") << 2 << QByteArray() << 0;
-        QTest::newRow("phone 0 refused") << 0 << B({5, 0}) << 99;
     }
     void selectThrottle()
     {
@@ -342,7 +341,22 @@ private slots:
             w.tasten.SetzeZelmMobilFahrregler(p, 99);
         // The next frame right behind: a short request never reads into it.
         w.senden(app('Q', quint8(handy), daten) + app('@', 0xEE));
-        QCOMPARE(w.tasten.ZelmMobilFahrregler(handy == 0 ? 1 : handy), danach);
+        QCOMPARE(w.tasten.ZelmMobilFahrregler(handy), danach);
+        QVERIFY(w.v.geschrieben.isEmpty());
+    }
+
+    // Phone 0 names no phone: its selection is refused and said so in the
+    // trace; no phone's throttle changes.
+    void selectThrottleFromPhoneZeroRefused()
+    {
+        Welt w;
+        w.protokoll = true;
+        for (int p = 1; p <= 4; ++p)
+            w.tasten.SetzeZelmMobilFahrregler(p, 99);
+        w.senden(app('Q', 0, B({5, 0})));
+        QVERIFY2(w.zeilen.filter("ANWAHL_FAHRREGLER Handy-ID-Fehler").size() == 1, qPrintable(w.zeilen.join('\n')));
+        for (int p = 1; p <= 4; ++p)
+            QCOMPARE(w.tasten.ZelmMobilFahrregler(p), 99);
         QVERIFY(w.v.geschrieben.isEmpty());
     }
 
