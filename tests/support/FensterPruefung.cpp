@@ -32,20 +32,62 @@ QString Groesse(const QSize& s)
     return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
 }
 
-// The text as a widget draws it: "&&" shows as "&", a single "&" marks the
-// shortcut and takes no room.
-QSize TextGroesse(const QFontMetrics& fm, const QString& text, int flags)
+void Melden(const QWidget* w, const QString& text, const QSize& noetig, const QSize& verfuegbar, QStringList& fehler)
 {
-    return fm.size(flags, text);
-}
-
-void Vergleichen(const QWidget* w, const QString& text, const QSize& noetig, const QSize& verfuegbar,
-                 QStringList& fehler)
-{
-    if (noetig.width() <= verfuegbar.width() && noetig.height() <= verfuegbar.height())
-        return;
     fehler << QStringLiteral("%1 text \"%2\" needs %3, has %4")
                   .arg(Name(w), text, Groesse(noetig), Groesse(verfuegbar));
+}
+
+// The line as it shows: with the shortcut marker, "&&" is one "&" and a
+// single "&" takes no room; trailing blanks leave no mark.
+QString Sichtbar(QString zeile, bool kuerzel)
+{
+    if (kuerzel) {
+        zeile.replace(QLatin1String("&&"), QString(QChar(0x1)));
+        zeile.remove(QLatin1Char('&'));
+        zeile.replace(QChar(0x1), QLatin1Char('&'));
+    }
+    while (!zeile.isEmpty() && zeile.back().isSpace())
+        zeile.chop(1);
+    return zeile;
+}
+
+// Text drawn as lines in a rectangle, the way widgets draw their plain
+// texts. Across, each line's advance must fit. Up and down, what counts is
+// the ink: the font's line box is taller than any letter, and a text whose
+// box is a pixel taller than its widget still shows every letter whole;
+// half a pixel is rounding.
+void ZeilenPruefen(const QWidget* w, const QString& text, const QFontMetrics& fm, int flags, const QSize& verfuegbar,
+                   QStringList& fehler)
+{
+    const bool kuerzel = flags & Qt::TextShowMnemonic;
+    const QStringList zeilen = text.split(QLatin1Char('\n'));
+    int breite = 0;
+    qreal oben = 0;
+    qreal unten = 0;
+    bool tinte = false;
+    const qreal block = fm.size(flags & ~Qt::TextWordWrap, text).height();
+    qreal anfang = (verfuegbar.height() - block) / 2;
+    if (flags & Qt::AlignTop)
+        anfang = 0;
+    else if (flags & Qt::AlignBottom)
+        anfang = verfuegbar.height() - block;
+    for (int i = 0; i < zeilen.size(); ++i) {
+        const QString zeile = Sichtbar(zeilen.at(i), kuerzel);
+        if (zeile.isEmpty())
+            continue;
+        breite = qMax(breite, fm.horizontalAdvance(zeile));
+        const QRect r = fm.tightBoundingRect(zeile);
+        const qreal grund = anfang + i * fm.lineSpacing() + fm.ascent();
+        oben = tinte ? qMin(oben, grund + r.top()) : grund + r.top();
+        unten = tinte ? qMax(unten, grund + r.bottom() + 1) : grund + r.bottom() + 1;
+        tinte = true;
+    }
+    if (!tinte)
+        return;
+    if (breite <= verfuegbar.width() && oben >= -0.5 && unten <= verfuegbar.height() + 0.5)
+        return;
+    Melden(w, text, QSize(breite, qCeil(unten - qMin(oben, qreal(0)))), verfuegbar, fehler);
 }
 
 bool IstRichText(const QLabel* l)
@@ -90,7 +132,6 @@ void LabelPruefen(const QLabel* l, QStringList& fehler)
         }
         return;
     }
-    QSize noetig;
     if (IstRichText(l)) {
         // Laid out as the label lays it out: a text document in the label's
         // font, broken at the label's width when it wraps.
@@ -99,19 +140,25 @@ void LabelPruefen(const QLabel* l, QStringList& fehler)
         dok.setDocumentMargin(0);
         dok.setHtml(l->text());
         dok.setTextWidth(l->wordWrap() ? flaeche.width() : -1);
-        noetig = QSize(qCeil(dok.idealWidth()), qCeil(dok.size().height()));
-    } else {
-        int flags = int(l->alignment()) | Qt::TextExpandTabs;
-        if (l->buddy())
-            flags |= Qt::TextShowMnemonic;
-        if (l->wordWrap()) {
-            flags |= Qt::TextWordWrap;
-            noetig = l->fontMetrics().boundingRect(0, 0, flaeche.width(), Unbegrenzt, flags, l->text()).size();
-        } else {
-            noetig = TextGroesse(l->fontMetrics(), l->text(), flags);
-        }
+        const QSize noetig(qCeil(dok.idealWidth()), qCeil(dok.size().height()));
+        if (noetig.width() > flaeche.width() || noetig.height() > flaeche.height())
+            Melden(l, l->text(), noetig, flaeche.size(), fehler);
+        return;
     }
-    Vergleichen(l, l->text(), noetig, flaeche.size(), fehler);
+    int flags = int(l->alignment()) | Qt::TextExpandTabs;
+    if (l->buddy())
+        flags |= Qt::TextShowMnemonic;
+    if (l->wordWrap()) {
+        // Where the lines break is the layout's business: the wrapped
+        // block's line boxes must fit.
+        flags |= Qt::TextWordWrap;
+        const QSize noetig =
+            l->fontMetrics().boundingRect(0, 0, flaeche.width(), Unbegrenzt, flags, l->text()).size();
+        if (noetig.width() > flaeche.width() || noetig.height() > flaeche.height())
+            Melden(l, l->text(), noetig, flaeche.size(), fehler);
+        return;
+    }
+    ZeilenPruefen(l, l->text(), l->fontMetrics(), flags, flaeche.size(), fehler);
 }
 
 void PushButtonPruefen(const QPushButton* b, QStringList& fehler)
@@ -133,8 +180,7 @@ void PushButtonPruefen(const QPushButton* b, QStringList& fehler)
         flaeche.setRight(flaeche.right() - b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, b));
     if (!b->icon().isNull())
         flaeche.setLeft(flaeche.left() + b->iconSize().width() + 4);
-    Vergleichen(b, b->text(), TextGroesse(b->fontMetrics(), b->text(), Qt::TextShowMnemonic), flaeche.size(),
-                fehler);
+    ZeilenPruefen(b, b->text(), b->fontMetrics(), Qt::TextShowMnemonic | Qt::AlignCenter, flaeche.size(), fehler);
 }
 
 // Check and radio buttons: the text beside the indicator.
@@ -150,8 +196,7 @@ void IndikatorKnopfPruefen(const QAbstractButton* b, QStyle::SubElement inhalt, 
     QRect flaeche = b->style()->subElementRect(inhalt, &opt, b);
     if (!b->icon().isNull())
         flaeche.setLeft(flaeche.left() + b->iconSize().width() + 4);
-    Vergleichen(b, b->text(), TextGroesse(b->fontMetrics(), b->text(), Qt::TextShowMnemonic), flaeche.size(),
-                fehler);
+    ZeilenPruefen(b, b->text(), b->fontMetrics(), Qt::TextShowMnemonic | Qt::AlignCenter, flaeche.size(), fehler);
 }
 
 void ToolButtonPruefen(const QToolButton* b, QStringList& fehler)
@@ -180,12 +225,12 @@ void ToolButtonPruefen(const QToolButton* b, QStringList& fehler)
         flaeche.setLeft(flaeche.left() + b->iconSize().width() + 4);
     if (mitBild && stil == Qt::ToolButtonTextUnderIcon)
         flaeche.setTop(flaeche.top() + b->iconSize().height() + 3);
-    Vergleichen(b, b->text(), TextGroesse(b->fontMetrics(), b->text(), Qt::TextShowMnemonic), flaeche.size(),
-                fehler);
+    ZeilenPruefen(b, b->text(), b->fontMetrics(), Qt::TextShowMnemonic | Qt::AlignCenter, flaeche.size(), fehler);
 }
 
 // The title runs from where the style puts it to the box's right edge; the
-// style sizes the title rectangle to the text, so its start is what counts.
+// style sizes the title area to the text (with its padding), so that area
+// and the text must both fit from the title's start.
 void GroupBoxPruefen(const QGroupBox* g, QStringList& fehler)
 {
     if (g->title().isEmpty())
@@ -202,9 +247,10 @@ void GroupBoxPruefen(const QGroupBox* g, QStringList& fehler)
     if (g->isFlat())
         opt.features |= QStyleOptionFrame::Flat;
     const QRect titel = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
-    const QSize noetig = TextGroesse(g->fontMetrics(), g->title(), Qt::TextShowMnemonic);
-    const QSize verfuegbar(g->width() - qMax(0, titel.left()), qMax(titel.height(), noetig.height()));
-    Vergleichen(g, g->title(), noetig, verfuegbar, fehler);
+    const int noetig = qMax(titel.width(), g->fontMetrics().horizontalAdvance(Sichtbar(g->title(), true)));
+    const int verfuegbar = g->width() - qMax(0, titel.left());
+    if (noetig > verfuegbar)
+        Melden(g, g->title(), QSize(noetig, titel.height()), QSize(verfuegbar, titel.height()), fehler);
 }
 
 // A scroll area's contents may be larger than what shows of them, and item
@@ -249,7 +295,7 @@ void TextPruefen(const QWidget* w, QStringList& fehler)
 
 } // namespace
 
-QStringList FensterPruefung::Fehler(const QWidget* fenster)
+QStringList FensterPruefung::Fehler(const QWidget* fenster, const QList<const QWidget*>& ueberstehend)
 {
     QStringList fehler;
     QList<const QWidget*> widgets{fenster};
@@ -258,7 +304,7 @@ QStringList FensterPruefung::Fehler(const QWidget* fenster)
             widgets << w;
     for (const QWidget* w : widgets) {
         TextPruefen(w, fehler);
-        if (w != fenster)
+        if (w != fenster && !ueberstehend.contains(w))
             LagePruefen(w, fehler);
     }
     return fehler;

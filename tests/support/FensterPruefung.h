@@ -1,6 +1,7 @@
 #ifndef FENSTERPRUEFUNG_H
 #define FENSTERPRUEFUNG_H
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -24,7 +25,11 @@ class FensterPruefung
 public:
     // One line per fault, naming the widget's objectName, its class, its
     // text and the needed and available size; empty when all is well.
-    static QStringList Fehler(const QWidget* fenster);
+    // `ueberstehend`: widgets the window's form deliberately places partly
+    // or wholly outside their parent (a frame used as a separator that runs
+    // off the window's edge, a label parked beyond the visible area); their
+    // place is not checked, their texts are.
+    static QStringList Fehler(const QWidget* fenster, const QList<const QWidget*>& ueberstehend = {});
     // The faults joined for a test's failure message, with the window's
     // name in front.
     static QString Bericht(const QWidget* fenster, const QStringList& fehler);
@@ -35,11 +40,15 @@ public:
 };
 
 // Fails the running test with the checker's report when the window shows
-// a cut-off text or a widget outside its parent.
-#define VYK_FENSTER_PRUEFEN(fenster)                                                                       \
+// a cut-off text or a widget outside its parent; every fault is also
+// logged, as a test's failure message is cut short.
+#define VYK_FENSTER_PRUEFEN_AUSSER(fenster, ueberstehend)                                                  \
     do {                                                                                                   \
-        const QStringList vykFehler = FensterPruefung::Fehler(fenster);                                   \
+        const QStringList vykFehler = FensterPruefung::Fehler(fenster, ueberstehend);                     \
+        for (const QString& vykZeile : vykFehler)                                                        \
+            qWarning("%s", qPrintable(vykZeile));                                                         \
         QVERIFY2(vykFehler.isEmpty(), qPrintable(FensterPruefung::Bericht(fenster, vykFehler)));          \
     } while (false)
+#define VYK_FENSTER_PRUEFEN(fenster) VYK_FENSTER_PRUEFEN_AUSSER(fenster, QList<const QWidget*>())
 
 #endif

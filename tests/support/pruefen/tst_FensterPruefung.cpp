@@ -59,11 +59,26 @@ private slots:
         QTest::addColumn<bool>("fehler");
         QTest::newRow("label fits") << Aufbau([](QWidget* f) { return Label(f, Lang, 2); }) << false;
         QTest::newRow("label one pixel short") << Aufbau([](QWidget* f) { return Label(f, Lang, -1); }) << true;
-        QTest::newRow("label too low") << Aufbau([](QWidget* f) {
-            QLabel* l = Label(f, Lang, 2);
-            l->resize(l->width(), l->fontMetrics().height() - 3);
+        QTest::newRow("label too low for its letters") << Aufbau([](QWidget* f) {
+            QLabel* l = Label(f, Lang + QStringLiteral(" gy"), 2);
+            l->resize(l->width(), l->fontMetrics().tightBoundingRect(l->text()).height() - 2);
             return l;
         }) << true;
+        QTest::newRow("label a pixel lower than the line box") << Aufbau([](QWidget* f) {
+            QLabel* l = Label(f, Lang + QStringLiteral(" gy"), 2);
+            l->resize(l->width(), l->fontMetrics().height() - 1);
+            return l;
+        }) << false;
+        QTest::newRow("second line cut off") << Aufbau([](QWidget* f) {
+            QLabel* l = Label(f, Lang + QStringLiteral("\nGleis 4"), 2);
+            l->resize(l->width(), l->fontMetrics().height() + 2);
+            return l;
+        }) << true;
+        QTest::newRow("trailing blanks cut off") << Aufbau([](QWidget* f) {
+            QLabel* l = Label(f, Lang, 1);
+            l->setText(Lang + QStringLiteral("   "));
+            return l;
+        }) << false;
         QTest::newRow("label margin eats the room") << Aufbau([](QWidget* f) {
             QLabel* l = Label(f, Lang, 2);
             l->setMargin(4);
@@ -182,8 +197,7 @@ private slots:
         const QString& meldung = gefunden.first();
         QVERIFY2(meldung.startsWith(QStringLiteral("textLabelPruefling (QLabel) text \"%1\"").arg(Lang)),
                  qPrintable(meldung));
-        QVERIFY2(meldung.contains(QStringLiteral("needs %1x").arg(l->fontMetrics().size(0, Lang).width())),
-                 qPrintable(meldung));
+        QVERIFY2(meldung.contains(QStringLiteral("needs %1x").arg(Breite(l, Lang))), qPrintable(meldung));
         QVERIFY2(meldung.contains(QStringLiteral("has %1x").arg(l->width())), qPrintable(meldung));
     }
 };
