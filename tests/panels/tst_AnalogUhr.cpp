@@ -271,22 +271,27 @@ private slots:
         const int w = b.width();
         const int h = b.height();
         const int rand = AnalogUhr::Linienbreite(w) + 4;
-        // Along the middle of each side, the ring within the outer band.
+        // Along the middle of each side, the ring within the outer band: it
+        // is there, and as thick as on the opposite side (a ring running
+        // past an edge is cut thinner there).
         auto ringAmRand = [&](int x0, int y0, int dx, int dy) {
+            int dunkel = 0;
             for (int i = 0; i < rand; ++i)
-                if (schwarz(b, x0 + i * dx, y0 + i * dy))
-                    return true;
-            return false;
+                dunkel += schwarz(b, x0 + i * dx, y0 + i * dy);
+            return dunkel;
         };
-        QVERIFY2(ringAmRand(w / 2, 0, 0, 1), "top");
-        QVERIFY2(ringAmRand(w / 2, h - 1, 0, -1), "bottom");
-        QVERIFY2(ringAmRand(0, h / 2, 1, 0), "left");
-        QVERIFY2(ringAmRand(w - 1, h / 2, -1, 0), "right");
-        // A mark is a pixel wide on a small dial: look around its middle.
+        const int oben = ringAmRand(w / 2, 0, 0, 1);
+        const int unten = ringAmRand(w / 2, h - 1, 0, -1);
+        const int links = ringAmRand(0, h / 2, 1, 0);
+        const int rechts = ringAmRand(w - 1, h / 2, -1, 0);
+        const QString dicken = QStringLiteral("top %1, bottom %2, left %3, right %4").arg(oben).arg(unten).arg(links).arg(rechts);
+        QVERIFY2(oben > 0 && unten > 0 && links > 0 && rechts > 0, qPrintable(dicken));
+        QVERIFY2(qAbs(oben - unten) <= 1 && qAbs(links - rechts) <= 1, qPrintable(dicken));
+        // A mark is a thin grey line on a small dial: look around its middle.
         auto dunkelUm = [&](const QPoint& p) {
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    if (schwarz(b, p.x() + dx, p.y() + dy))
+                    if (!weiss(b, p.x() + dx, p.y() + dy))
                         return true;
             return false;
         };

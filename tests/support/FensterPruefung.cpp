@@ -161,7 +161,9 @@ void LabelPruefen(const QLabel* l, QStringList& fehler)
     ZeilenPruefen(l, l->text(), l->fontMetrics(), flags, flaeche.size(), fehler);
 }
 
-void PushButtonPruefen(const QPushButton* b, QStringList& fehler)
+// Push buttons: the style's contents area, less a menu indicator. Check and
+// radio buttons: the text beside the indicator. Either less an icon.
+void KnopfPruefen(const QAbstractButton* b, QStyle::SubElement inhalt, QStringList& fehler)
 {
     if (b->text().isEmpty())
         return;
@@ -170,30 +172,16 @@ void PushButtonPruefen(const QPushButton* b, QStringList& fehler)
     opt.text = b->text();
     opt.icon = b->icon();
     opt.iconSize = b->iconSize();
-    opt.features = b->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
-    if (b->isDefault())
+    const auto* p = qobject_cast<const QPushButton*>(b);
+    if (p && p->isFlat())
+        opt.features |= QStyleOptionButton::Flat;
+    if (p && p->isDefault())
         opt.features |= QStyleOptionButton::DefaultButton;
-    if (b->menu())
+    if (p && p->menu())
         opt.features |= QStyleOptionButton::HasMenu;
-    QRect flaeche = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
-    if (b->menu())
-        flaeche.setRight(flaeche.right() - b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, b));
-    if (!b->icon().isNull())
-        flaeche.setLeft(flaeche.left() + b->iconSize().width() + 4);
-    ZeilenPruefen(b, b->text(), b->fontMetrics(), Qt::TextShowMnemonic | Qt::AlignCenter, flaeche.size(), fehler);
-}
-
-// Check and radio buttons: the text beside the indicator.
-void IndikatorKnopfPruefen(const QAbstractButton* b, QStyle::SubElement inhalt, QStringList& fehler)
-{
-    if (b->text().isEmpty())
-        return;
-    QStyleOptionButton opt;
-    opt.initFrom(b);
-    opt.text = b->text();
-    opt.icon = b->icon();
-    opt.iconSize = b->iconSize();
     QRect flaeche = b->style()->subElementRect(inhalt, &opt, b);
+    if (p && p->menu())
+        flaeche.setRight(flaeche.right() - b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, b));
     if (!b->icon().isNull())
         flaeche.setLeft(flaeche.left() + b->iconSize().width() + 4);
     ZeilenPruefen(b, b->text(), b->fontMetrics(), Qt::TextShowMnemonic | Qt::AlignCenter, flaeche.size(), fehler);
@@ -282,11 +270,11 @@ void TextPruefen(const QWidget* w, QStringList& fehler)
     if (const auto* l = qobject_cast<const QLabel*>(w))
         LabelPruefen(l, fehler);
     else if (const auto* p = qobject_cast<const QPushButton*>(w))
-        PushButtonPruefen(p, fehler);
+        KnopfPruefen(p, QStyle::SE_PushButtonContents, fehler);
     else if (const auto* c = qobject_cast<const QCheckBox*>(w))
-        IndikatorKnopfPruefen(c, QStyle::SE_CheckBoxContents, fehler);
+        KnopfPruefen(c, QStyle::SE_CheckBoxContents, fehler);
     else if (const auto* r = qobject_cast<const QRadioButton*>(w))
-        IndikatorKnopfPruefen(r, QStyle::SE_RadioButtonContents, fehler);
+        KnopfPruefen(r, QStyle::SE_RadioButtonContents, fehler);
     else if (const auto* t = qobject_cast<const QToolButton*>(w))
         ToolButtonPruefen(t, fehler);
     else if (const auto* g = qobject_cast<const QGroupBox*>(w))
