@@ -4,6 +4,7 @@
 #include "platform/Schriften.h"
 #include "seams/Prozesse.h"
 #include "Statusanzeigen.h"
+#include "FensterPruefung.h"
 #include "TestUmgebung.h"
 #include "Vyk_Manager.h"
 #include "isa/IsaPortBereich.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -374,17 +376,20 @@ private slots:
         QVERIFY(a.boxen().isEmpty());
     }
 
-    void screenshots_data()
+    void configurationPageShowsItsTexts_data()
     {
         QTest::addColumn<bool>("windowsXP");
         QTest::newRow("this system") << false;
         QTest::newRow("Windows XP, card chosen") << true;
     }
-    void screenshots()
+    // The configuration page with the card's settings, as the operator sees
+    // it: every text whole, every widget inside its parent.
+    void configurationPageShowsItsTexts()
     {
         QFETCH(bool, windowsXP);
         // The program's fonts, as at its start.
         const QFont alt = QApplication::font();
+        const auto zurueck = qScopeGuard([&] { QApplication::setFont(alt); });
         Schriften::Einrichten();
         Aufbau a(windowsXP);
         a.bericht = Bericht(Zeile(0x300, 0x300) + Zeile(0x330, 0x331));
@@ -396,8 +401,13 @@ private slots:
         a.manager->ui.tabWidget2->setCurrentWidget(a.manager->ui.tab_Konfiguration);
         a.manager->show();
         QVERIFY(QTest::qWaitForWindowExposed(a.manager.get()));
-        a.manager->grab().save(windowsXP ? "/tmp/isa_konfiguration_xp.png" : "/tmp/isa_konfiguration.png");
-        QApplication::setFont(alt);
+        QVERIFY(FensterPruefung::BildAblegen(a.manager.get(), windowsXP ? "isa_konfiguration_xp" : "isa_konfiguration"));
+        // Placed by the forms: the two part labels of the status line lie
+        // beyond the fixed-size window's visible area, and the configuration
+        // form is 2 pixels wider than its tab page (its layout's blank margin).
+        const QList<const QWidget*> ueberstehend{a.manager->ui.textLabelBDA_OK, a.manager->ui.textLabelBTR_OK,
+                                                 a.manager->ui.pushButtonDiagnoseDateifehler, a.k};
+        VYK_FENSTER_PRUEFEN_AUSSER(a.manager.get(), ueberstehend);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "Konfiguration.h"
 #include "Statusanzeigen.h"
+#include "FensterPruefung.h"
 #include "TestUmgebung.h"
 #include "VykDatDateiAuswaehlen.h"
 #include "Vyk_Manager.h"
@@ -7,6 +8,7 @@
 #include "Vyk_Manager_Install_Com0Com.h"
 #include "Vyk_Manager_Intro.h"
 #include "platform/NullModemPaar.h"
+#include "platform/Schriften.h"
 #include "seams/Prozesse.h"
 #include "serial/SerialPort.h"
 #include "ui_Konfiguration.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -633,26 +636,35 @@ private slots:
         QCOMPARE(a.p->textLabeKonfigCOM->text(), QStringLiteral("COM9 NOK"));
     }
 
-    // Every page as the operator sees it; with VYK_BILDER set to a directory
-    // the pictures are kept there.
-    void everyPageRenders()
+    // Every page as the operator sees it, at the program's fonts: every text
+    // whole, every widget inside its parent. With VYK_BILDER set to a
+    // directory the pictures are kept there.
+    void everyPageShowsItsTexts()
     {
+        const QFont alt = QApplication::font();
+        const auto zurueck = qScopeGuard([&] { QApplication::setFont(alt); });
+        Schriften::Einrichten();
         Aufbau a;
         auto w = a.assistent();
-        const QString ablage = qEnvironmentVariable("VYK_BILDER");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        // The pages' frames serve as separators: the form lets them run off
+        // the window's right edge (and the first one off its top, the last
+        // one off its bottom), so no frame shows a right side.
+        const QList<const QWidget*> trenner{w->ui.groupBox_12, w->ui.groupBox_34, w->ui.groupBox_67, w->ui.groupBox_89,
+                                            w->ui.groupBox_10};
         for (int seite = 1; seite <= 10; ++seite) {
             w->Seite = seite;
             w->SeiteAnzeigen();
-            const QImage bild = w->grab().toImage();
-            QCOMPARE(bild.size(), QSize(1011, 560));
-            if (!ablage.isEmpty())
-                QVERIFY(bild.save(QStringLiteral("%1/assistent_seite%2.png").arg(ablage).arg(seite)));
+            QVERIFY(FensterPruefung::BildAblegen(w.get(), QStringLiteral("assistent_seite%1").arg(seite)));
+            VYK_FENSTER_PRUEFEN_AUSSER(w.get(), trenner);
         }
         Vyk_Manager_Install_Com0Com info;
-        QCOMPARE(info.size(), QSize(1007, 138));
+        info.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&info));
         QVERIFY(info.ui.textBrowser->toPlainText().contains("<Software automatisch installieren>"));
-        if (!ablage.isEmpty())
-            QVERIFY(info.grab().save(ablage + "/com0com.png"));
+        QVERIFY(FensterPruefung::BildAblegen(&info, QStringLiteral("com0com")));
+        VYK_FENSTER_PRUEFEN(&info);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "AnlageDaten.h"
 
+#include "FensterPruefung.h"
 #include "TestUmgebung.h"
 #include "platform/Schriften.h"
 #include "state/VykDaten.h"
@@ -52,13 +53,16 @@ struct Welt {
         return it ? it->text() : QString();
     }
 
-    void bild(QWidget* seite, const QString& name)
+    // The editor on one page as the operator sees it: every text whole and
+    // every widget inside its parent.
+    void pruefen(QWidget* seite, const QString& name)
     {
         e->ui.tabWidget->setCurrentWidget(seite);
         e->resize(991, 581);
         // Spin boxes write their text when first shown.
         e->show();
-        QVERIFY(e->grab(QRect(0, 0, 991, 581)).save("/tmp/editor_" + name + ".png"));
+        QVERIFY(FensterPruefung::BildAblegen(e.get(), "editor_" + name));
+        VYK_FENSTER_PRUEFEN(e.get());
     }
 };
 
@@ -68,7 +72,7 @@ class TestAnlageDaten : public QObject
 {
     Q_OBJECT
 private slots:
-    // The program's fonts, so the pictures show what the user sees.
+    // The program's fonts, so texts are measured as the user sees them.
     void initTestCase() { Schriften::Einrichten(); }
 
     void constructionShowsDefaultsAndWritesNoFile()
@@ -473,7 +477,7 @@ private slots:
             e->ui.tableFahrauftragBeschreibungen, {}, {}));
     }
 
-    void screenshots()
+    void everyPageShowsItsTexts()
     {
         Welt w;
         std::strcpy(VykDatenInstanz->DatDateiName, "anlage");
@@ -485,13 +489,13 @@ private slots:
         AnlageDaten* e = w.bauen();
         e->FahrauftragBeschreibungenLesen();
         e->on_tableZelmMobilTastenListe_clicked(11, 0, Qt::LeftButton, QPoint());
-        w.bild(e->ui.ZELMmobilKonfiguration, "tasten");
-        w.bild(e->ui.tab_4, "fahrauftrag");
-        w.bild(e->ui.MQTTIoT, "mqtt");
+        w.pruefen(e->ui.ZELMmobilKonfiguration, "tasten");
+        w.pruefen(e->ui.tab_4, "fahrauftrag");
+        w.pruefen(e->ui.MQTTIoT, "mqtt");
         e->ui.tabWidget_3->setCurrentWidget(e->ui.Seite_2);
-        w.bild(e->ui.MQTTIoT, "mqtt_publish");
+        w.pruefen(e->ui.MQTTIoT, "mqtt_publish");
         e->ui.tabWidget_3->setCurrentWidget(e->ui.tab_3);
-        w.bild(e->ui.MQTTIoT, "mqtt_anfragen");
+        w.pruefen(e->ui.MQTTIoT, "mqtt_anfragen");
     }
 };
 

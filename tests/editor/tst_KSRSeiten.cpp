@@ -3,6 +3,7 @@
 
 #include "SimKSRSteuerung.h"
 #include "anzeige/Anzeigegrenzen.h"
+#include "FensterPruefung.h"
 #include "TestUmgebung.h"
 #include "files/TextDatei.h"
 #include "platform/NullModemPaar.h"
@@ -584,7 +585,9 @@ private slots:
         QCOMPARE(d.e->ui.textLabeKonfigKSRCOM->text(), QString("COM NOK"));
     }
 
-    void screenshots()
+    // Each page of the turntable set-up as the operator sees it: every text
+    // whole, every widget inside its parent.
+    void everyPageShowsItsTexts()
     {
         Drehscheibe d(false);
         AnlageDaten* e = d.e.get();
@@ -601,7 +604,8 @@ private slots:
             if (s == e->ui.Seite_3)
                 e->ui.radioButton_ModusTest->click();
             e->ui.tabWidget_2->setCurrentWidget(s);
-            QVERIFY(e->grab(QRect(0, 0, 991, 581)).save("/tmp/ksr_" + s->objectName() + ".png"));
+            QVERIFY(FensterPruefung::BildAblegen(e, "ksr_" + s->objectName()));
+            VYK_FENSTER_PRUEFEN(e);
         }
     }
 };

@@ -1,4 +1,5 @@
 #include "AnalogUhr.h"
+#include "FensterPruefung.h"
 #include "TestUmgebung.h"
 #include "seams/Uhr.h"
 #include "state/VykDaten.h"
@@ -152,7 +153,7 @@ private slots:
         // Hands have a tail of 60 units behind the centre.
         const QPoint schwanz = punkt(s, 180, 40);
         QVERIFY(!weiss(b, schwanz.x(), schwanz.y()));
-        QVERIFY(b.save(QStringLiteral("/tmp/vyk_uhr_030045.png")));
+        QVERIFY(FensterPruefung::BildAblegen(z.uhr, QStringLiteral("uhr_030045")));
     }
 
     void sekundenzeigerNachZusatzbyte_data()
@@ -251,11 +252,51 @@ private slots:
         QVERIFY(wo.contains(269, 269));
     }
 
-    void bildschirmfoto()
+    // The whole dial shows, at the size the main window gives the clock and
+    // at a small one: the ring reaches every side without running past it,
+    // every hour mark is there, and the clock lies inside its parent.
+    void dialShowsWhole_data()
     {
-        Zifferblatt z;
+        QTest::addColumn<QSize>("groesse");
+        QTest::newRow("main window") << QSize(540, 540);
+        QTest::newRow("small") << QSize(150, 150);
+    }
+    void dialShowsWhole()
+    {
+        QFETCH(QSize, groesse);
+        Zifferblatt z(groesse);
         const QImage b = z.zeigen(QTime(10, 8, 37), 20);
-        QVERIFY(b.save(QStringLiteral("/tmp/vyk_uhr.png")));
+        QVERIFY(FensterPruefung::BildAblegen(z.uhr, QStringLiteral("uhr_%1").arg(groesse.width())));
+        VYK_FENSTER_PRUEFEN(&z.grund);
+        const int w = b.width();
+        const int h = b.height();
+        const int rand = AnalogUhr::Linienbreite(w) + 4;
+        // Along the middle of each side, the ring within the outer band: it
+        // is there, and as thick as on the opposite side (a ring running
+        // past an edge is cut thinner there).
+        auto ringAmRand = [&](int x0, int y0, int dx, int dy) {
+            int dunkel = 0;
+            for (int i = 0; i < rand; ++i)
+                dunkel += schwarz(b, x0 + i * dx, y0 + i * dy);
+            return dunkel;
+        };
+        const int oben = ringAmRand(w / 2, 0, 0, 1);
+        const int unten = ringAmRand(w / 2, h - 1, 0, -1);
+        const int links = ringAmRand(0, h / 2, 1, 0);
+        const int rechts = ringAmRand(w - 1, h / 2, -1, 0);
+        const QString dicken = QStringLiteral("top %1, bottom %2, left %3, right %4").arg(oben).arg(unten).arg(links).arg(rechts);
+        QVERIFY2(oben > 0 && unten > 0 && links > 0 && rechts > 0, qPrintable(dicken));
+        QVERIFY2(qAbs(oben - unten) <= 1 && qAbs(links - rechts) <= 1, qPrintable(dicken));
+        // A mark is a thin grey line on a small dial: look around its middle.
+        auto dunkelUm = [&](const QPoint& p) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (!weiss(b, p.x() + dx, p.y() + dy))
+                        return true;
+            return false;
+        };
+        for (int stunde = 0; stunde < 12; ++stunde)
+            QVERIFY2(dunkelUm(punkt(b.size(), stunde * 30, 440)), qPrintable(QStringLiteral("hour mark %1").arg(stunde)));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "Anweisungen.h"
 #include "platform/Schriften.h"
+#include "FensterPruefung.h"
 #include "TestUmgebung.h"
 #include "state/VykDaten.h"
 #include "seams/Hauptfenster.h"
@@ -476,14 +477,15 @@ private slots:
         QVERIFY(FahrreglerlisteLeser("1;2;").HatEintrag());
     }
 
-    void bildschirmfoto()
+    // The page as the operator sees it: every text whole, every widget
+    // inside its parent.
+    void pageShowsItsTexts()
     {
         Seite s;
         s.setzen({{QStringLiteral("spinBoxFahrstrassenNr"), 17}, {QStringLiteral("spinBoxVonBlock"), 12},
                   {QStringLiteral("spinBoxNachBlock"), 40}});
-        const QImage bild = s.panel->grab().toImage();
-        QCOMPARE(bild.size(), QSize(983, 583));
-        QVERIFY(bild.save(QStringLiteral("/tmp/vyk_anweisungen.png")));
+        QVERIFY(FensterPruefung::BildAblegen(s.panel, QStringLiteral("anweisungen")));
+        VYK_FENSTER_PRUEFEN(s.panel);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "MelderTest.h"
+#include "FensterPruefung.h"
 #include "TestUmgebung.h"
+#include "platform/Schriften.h"
 #include "seams/Hauptfenster.h"
 #include "state/VykDaten.h"
 #include "ui_MelderTest.h"
@@ -7,6 +9,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cstring>
@@ -567,8 +570,13 @@ private slots:
         QCOMPARE(tabelle("tableTaster")->item(0, 0)->text(), QString("1"));
     }
 
-    void screenshots()
+    // Each page of the panel as the operator sees it: every text whole,
+    // every widget inside its parent, at the program's fonts.
+    void everyPageShowsItsTexts()
     {
+        const QFont alt = QApplication::font();
+        const auto zurueck = qScopeGuard([&] { QApplication::setFont(alt); });
+        Schriften::Einrichten();
         VykDaten* d = VykDatenInstanz;
         for (int b = 1; b <= 40; b += 3)
             d->BlockStatusSetzen(b, 1, b % 2, 0, 0, 0, 0, -1, -1);
@@ -581,13 +589,16 @@ private slots:
         p->ModusAnzeigen(false);
         seite(0);
         p->TimerSlotUpdate();
-        p->grab().save("/tmp/meldertest_anzeige.png");
+        QVERIFY(FensterPruefung::BildAblegen(p.get(), "meldertest_anzeige"));
+        VYK_FENSTER_PRUEFEN(p.get());
         seite(4);
         p->TimerSlotUpdate();
-        p->grab().save("/tmp/meldertest_fahrregler.png");
+        QVERIFY(FensterPruefung::BildAblegen(p.get(), "meldertest_fahrregler"));
+        VYK_FENSTER_PRUEFEN(p.get());
         seite(3);
         simulationEin();
-        p->grab().save("/tmp/meldertest_simulation.png");
+        QVERIFY(FensterPruefung::BildAblegen(p.get(), "meldertest_simulation"));
+        VYK_FENSTER_PRUEFEN(p.get());
     }
 };
 

@@ -1,0 +1,310 @@
+#include "FensterPruefung.h"
+
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QDir>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionToolButton>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QtMath>
+
+namespace {
+
+// Enough room for any wrapped text: the height it needs is what counts.
+constexpr int Unbegrenzt = 100000;
+
+QString Name(const QWidget* w)
+{
+    const QString name = w->objectName().isEmpty() ? QStringLiteral("(no objectName)") : w->objectName();
+    return QStringLiteral("%1 (%2)").arg(name, QString::fromLatin1(w->metaObject()->className()));
+}
+
+QString Groesse(const QSize& s)
+{
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
+
+void Melden(const QWidget* w, const QString& text, const QSize& noetig, const QSize& verfuegbar, QStringList& fehler)
+{
+    fehler << QStringLiteral("%1 text \"%2\" needs %3, has %4")
+                  .arg(Name(w), text, Groesse(noetig), Groesse(verfuegbar));
+}
+
+// The line as it shows: with the shortcut marker, "&&" is one "&" and a
+// single "&" takes no room; trailing blanks leave no mark.
+QString Sichtbar(QString zeile, bool kuerzel)
+{
+    if (kuerzel) {
+        zeile.replace(QLatin1String("&&"), QString(QChar(0x1)));
+        zeile.remove(QLatin1Char('&'));
+        zeile.replace(QChar(0x1), QLatin1Char('&'));
+    }
+    while (!zeile.isEmpty() && zeile.back().isSpace())
+        zeile.chop(1);
+    return zeile;
+}
+
+// Text drawn as lines in a rectangle, the way widgets draw their plain
+// texts. Across, each line's advance must fit. Up and down, what counts is
+// the ink: the font's line box is taller than any letter, and a text whose
+// box is a pixel taller than its widget still shows every letter whole;
+// half a pixel is rounding.
+void ZeilenPruefen(const QWidget* w, const QString& text, const QFontMetrics& fm, int flags, const QSize& verfuegbar,
+                   QStringList& fehler)
+{
+    const bool kuerzel = flags & Qt::TextShowMnemonic;
+    const QStringList zeilen = text.split(QLatin1Char('\n'));
+    int breite = 0;
+    qreal oben = 0;
+    qreal unten = 0;
+    bool tinte = false;
+    const qreal block = fm.size(flags & ~Qt::TextWordWrap, text).height();
+    qreal anfang = (verfuegbar.height() - block) / 2;
+    if (flags & Qt::AlignTop)
+        anfang = 0;
+    else if (flags & Qt::AlignBottom)
+        anfang = verfuegbar.height() - block;
+    for (int i = 0; i < zeilen.size(); ++i) {
+        const QString zeile = Sichtbar(zeilen.at(i), kuerzel);
+        if (zeile.isEmpty())
+            continue;
+        breite = qMax(breite, fm.horizontalAdvance(zeile));
+        const QRect r = fm.tightBoundingRect(zeile);
+        const qreal grund = anfang + i * fm.lineSpacing() + fm.ascent();
+        oben = tinte ? qMin(oben, grund + r.top()) : grund + r.top();
+        unten = tinte ? qMax(unten, grund + r.bottom() + 1) : grund + r.bottom() + 1;
+        tinte = true;
+    }
+    if (!tinte)
+        return;
+    if (breite <= verfuegbar.width() && oben >= -0.5 && unten <= verfuegbar.height() + 0.5)
+        return;
+    Melden(w, text, QSize(breite, qCeil(unten - qMin(oben, qreal(0)))), verfuegbar, fehler);
+}
+
+bool IstRichText(const QLabel* l)
+{
+    return l->textFormat() == Qt::RichText
+           || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+}
+
+// The label's own text rectangle: contents minus margin and indent, the
+// indent on the side the text is aligned to.
+QRect LabelFlaeche(const QLabel* l)
+{
+    QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    int einzug = l->indent();
+    if (einzug < 0 && l->frameWidth() > 0)
+        einzug = l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    if (einzug > 0) {
+        const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+        if (a & Qt::AlignLeft)
+            r.setLeft(r.left() + einzug);
+        if (a & Qt::AlignRight)
+            r.setRight(r.right() - einzug);
+        if (a & Qt::AlignTop)
+            r.setTop(r.top() + einzug);
+        if (a & Qt::AlignBottom)
+            r.setBottom(r.bottom() - einzug);
+    }
+    return r;
+}
+
+void LabelPruefen(const QLabel* l, QStringList& fehler)
+{
+    const QRect flaeche = LabelFlaeche(l);
+    if (l->text().isEmpty()) {
+        // A picture the label does not scale is cut at its edges.
+        const QPixmap bild = l->pixmap();
+        if (!bild.isNull() && !l->hasScaledContents()) {
+            const QSize noetig = bild.deviceIndependentSize().toSize();
+            if (noetig.width() > flaeche.width() || noetig.height() > flaeche.height())
+                fehler << QStringLiteral("%1 picture needs %2, has %3")
+                              .arg(Name(l), Groesse(noetig), Groesse(flaeche.size()));
+        }
+        return;
+    }
+    if (IstRichText(l)) {
+        // Laid out as the label lays it out: a text document in the label's
+        // font, broken at the label's width when it wraps.
+        QTextDocument dok;
+        dok.setDefaultFont(l->font());
+        dok.setDocumentMargin(0);
+        dok.setHtml(l->text());
+        dok.setTextWidth(l->wordWrap() ? flaeche.width() : -1);
+        const QSize noetig(qCeil(dok.idealWidth()), qCeil(dok.size().height()));
+        if (noetig.width() > flaeche.width() || noetig.height() > flaeche.height())
+            Melden(l, l->text(), noetig, flaeche.size(), fehler);
+        return;
+    }
+    int flags = int(l->alignment()) | Qt::TextExpandTabs;
+    if (l->buddy())
+        flags |= Qt::TextShowMnemonic;
+    if (l->wordWrap()) {
+        // Where the lines break is the layout's business: the wrapped
+        // block's line boxes must fit.
+        flags |= Qt::TextWordWrap;
+        const QSize noetig =
+            l->fontMetrics().boundingRect(0, 0, flaeche.width(), Unbegrenzt, flags, l->text()).size();
+        if (noetig.width() > flaeche.width() || noetig.height() > flaeche.height())
+            Melden(l, l->text(), noetig, flaeche.size(), fehler);
+        return;
+    }
+    ZeilenPruefen(l, l->text(), l->fontMetrics(), flags, flaeche.size(), fehler);
+}
+
+// Push buttons: the style's contents area, less a menu indicator. Check and
+// radio buttons: the text beside the indicator. Either less an icon.
+void KnopfPruefen(const QAbstractButton* b, QStyle::SubElement inhalt, QStringList& fehler)
+{
+    if (b->text().isEmpty())
+        return;
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    const auto* p = qobject_cast<const QPushButton*>(b);
+    if (p && p->isFlat())
+        opt.features |= QStyleOptionButton::Flat;
+    if (p && p->isDefault())
+        opt.features |= QStyleOptionButton::DefaultButton;
+    if (p && p->menu())
+        opt.features |= QStyleOptionButton::HasMenu;
+    QRect flaeche = b->style()->subElementRect(inhalt, &opt, b);
+    if (p && p->menu())
+        flaeche.setRight(flaeche.right() - b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, b));
+    if (!b->icon().isNull())
+        flaeche.setLeft(flaeche.left() + b->iconSize().width() + 4);
+    ZeilenPruefen(b, b->text(), b->fontMetrics(), Qt::TextShowMnemonic | Qt::AlignCenter, flaeche.size(), fehler);
+}
+
+void ToolButtonPruefen(const QToolButton* b, QStringList& fehler)
+{
+    if (b->text().isEmpty() || b->arrowType() != Qt::NoArrow)
+        return;
+    const Qt::ToolButtonStyle stil = b->toolButtonStyle();
+    if (stil == Qt::ToolButtonIconOnly && !b->icon().isNull())
+        return;
+    QStyleOptionToolButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    opt.toolButtonStyle = stil;
+    opt.subControls = QStyle::SC_ToolButton;
+    if (b->popupMode() == QToolButton::MenuButtonPopup) {
+        opt.subControls |= QStyle::SC_ToolButtonMenu;
+        opt.features |= QStyleOptionToolButton::MenuButtonPopup;
+    }
+    QRect flaeche = b->style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButton, b);
+    const int rand = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, b);
+    flaeche.adjust(rand, rand, -rand, -rand);
+    const bool mitBild = !b->icon().isNull() && stil != Qt::ToolButtonTextOnly;
+    if (mitBild && stil == Qt::ToolButtonTextBesideIcon)
+        flaeche.setLeft(flaeche.left() + b->iconSize().width() + 4);
+    if (mitBild && stil == Qt::ToolButtonTextUnderIcon)
+        flaeche.setTop(flaeche.top() + b->iconSize().height() + 3);
+    ZeilenPruefen(b, b->text(), b->fontMetrics(), Qt::TextShowMnemonic | Qt::AlignCenter, flaeche.size(), fehler);
+}
+
+// The title runs from where the style puts it to the box's right edge; the
+// style sizes the title area to the text (with its padding), so that area
+// and the text must both fit from the title's start.
+void GroupBoxPruefen(const QGroupBox* g, QStringList& fehler)
+{
+    if (g->title().isEmpty())
+        return;
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.lineWidth = 1;
+    opt.midLineWidth = 0;
+    opt.textAlignment = g->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (g->isCheckable())
+        opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (g->isFlat())
+        opt.features |= QStyleOptionFrame::Flat;
+    const QRect titel = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    const int noetig = qMax(titel.width(), g->fontMetrics().horizontalAdvance(Sichtbar(g->title(), true)));
+    const int verfuegbar = g->width() - qMax(0, titel.left());
+    if (noetig > verfuegbar)
+        Melden(g, g->title(), QSize(noetig, titel.height()), QSize(verfuegbar, titel.height()), fehler);
+}
+
+// A scroll area's contents may be larger than what shows of them, and item
+// views place their editors over cells that can be scrolled half out.
+bool DarfUeberstehen(const QWidget* w)
+{
+    const QWidget* eltern = w->parentWidget();
+    const auto* bereich = eltern ? qobject_cast<const QAbstractScrollArea*>(eltern->parentWidget()) : nullptr;
+    return bereich && bereich->viewport() == eltern;
+}
+
+void LagePruefen(const QWidget* w, QStringList& fehler)
+{
+    const QWidget* eltern = w->parentWidget();
+    if (!eltern || w->isWindow() || DarfUeberstehen(w))
+        return;
+    if (eltern->rect().contains(w->geometry()))
+        return;
+    const QRect g = w->geometry();
+    fehler << QStringLiteral("%1 at %2,%3 size %4 lies outside its parent %5 of size %6")
+                  .arg(Name(w))
+                  .arg(g.x())
+                  .arg(g.y())
+                  .arg(Groesse(g.size()), Name(eltern), Groesse(eltern->size()));
+}
+
+void TextPruefen(const QWidget* w, QStringList& fehler)
+{
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        LabelPruefen(l, fehler);
+    else if (const auto* p = qobject_cast<const QPushButton*>(w))
+        KnopfPruefen(p, QStyle::SE_PushButtonContents, fehler);
+    else if (const auto* c = qobject_cast<const QCheckBox*>(w))
+        KnopfPruefen(c, QStyle::SE_CheckBoxContents, fehler);
+    else if (const auto* r = qobject_cast<const QRadioButton*>(w))
+        KnopfPruefen(r, QStyle::SE_RadioButtonContents, fehler);
+    else if (const auto* t = qobject_cast<const QToolButton*>(w))
+        ToolButtonPruefen(t, fehler);
+    else if (const auto* g = qobject_cast<const QGroupBox*>(w))
+        GroupBoxPruefen(g, fehler);
+}
+
+} // namespace
+
+QStringList FensterPruefung::Fehler(const QWidget* fenster, const QList<const QWidget*>& ueberstehend)
+{
+    QStringList fehler;
+    QList<const QWidget*> widgets{fenster};
+    for (const QWidget* w : fenster->findChildren<QWidget*>())
+        if (w->window() == fenster->window() && w->isVisibleTo(fenster))
+            widgets << w;
+    for (const QWidget* w : widgets) {
+        TextPruefen(w, fehler);
+        if (w != fenster && !ueberstehend.contains(w))
+            LagePruefen(w, fehler);
+    }
+    return fehler;
+}
+
+QString FensterPruefung::Bericht(const QWidget* fenster, const QStringList& fehler)
+{
+    return QStringLiteral("%1: %2 fault(s)\n  %3").arg(Name(fenster)).arg(fehler.size()).arg(fehler.join(QStringLiteral("\n  ")));
+}
+
+bool FensterPruefung::BildAblegen(QWidget* fenster, const QString& name)
+{
+    const QString ablage = qEnvironmentVariable("VYK_BILDER");
+    return ablage.isEmpty() || fenster->grab().save(QDir(ablage).filePath(name + QStringLiteral(".png")));
+}
