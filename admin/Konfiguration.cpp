@@ -2,14 +2,16 @@
 
 #include "anzeige/Anzeigefarbe.h"
 #include "seams/Dialoge.h"
-#include "serial/SerialPort.h"
 #include "files/TextDatei.h"
 #include "files/Verzeichnisse.h"
 #include "state/VykDaten.h"
 #include "seams/Hauptfenster.h"
+#include "state/Bedienrechte.h"
 #include "isa/IoBericht.h"
 #include "files/VykStartBatch.h"
+#include "serial/SerialPort.h"
 #include "Com0ComWerkzeug.h"
+#include "ComPortSuche.h"
 #include "VykDatDateiAuswaehlen.h"
 #include "Vyk_Manager_Intro.h"
 #include "ui_Konfiguration.h"
@@ -202,32 +204,13 @@ void Konfiguration::SetSpinBoxVirtuellerPortVykManager()
 
 void Konfiguration::ComPortsSuchen(int n)
 {
-    int von;
-    int bis;
-    if (n == -1) {
-        std::memset(ComVorhanden, 0, sizeof ComVorhanden);
-        von = 1;
-        bis = 32;
-    } else if (n >= 1 && n <= 32) {
-        ComVorhanden[n] = 0;
-        von = bis = n;
-    } else {
-        return;
-    }
-    for (int k = von; k <= bis; ++k) {
-        SerialPort port;
-        if (port.Open(k) == 0)
-            ComVorhanden[k] = 1;
-        port.Close();
-    }
+    ComPortSuche::Suchen(ComVorhanden, n);
 }
 
 bool Konfiguration::ComPortVorhanden(int n)
 {
     ComPortsSuchen(n);
-    if (n < 1 || n > 32)
-        return false;
-    return ComVorhanden[n] != 0;
+    return ComPortSuche::Vorhanden(ComVorhanden, n);
 }
 
 void Konfiguration::VirtuellePortsLesen()
@@ -349,7 +332,7 @@ void Konfiguration::FokusAufNothalt()
 // Without a main window there is nobody to ask for the right: refuse.
 bool Konfiguration::RechtPruefen()
 {
-    return Hauptfenster::Instanz && Hauptfenster::Instanz->BedienrechtPruefen(Bedienrecht);
+    return Hauptfenster::Instanz && Hauptfenster::Instanz->BedienrechtPruefen(Bedienrechte::ManagerKonfigurationAendern);
 }
 
 QString Konfiguration::IsaBerichtVerzeichnis()
@@ -495,21 +478,12 @@ void StatusFarben(QLabel* l, const QColor& hintergrund)
     l->setPalette(p);
 }
 
-// Whether COM n can be opened by this program right now; closed again.
-bool PortOeffnetSich(int n)
-{
-    SerialPort port;
-    const bool offen = port.Open(n) == 0;
-    port.Close();
-    return offen;
-}
-
 } // namespace
 
 void Konfiguration::ComStatusAnzeigen()
 {
     const int com = ui->spinBoxKonfigCOM->value();
-    const bool ok = PortOeffnetSich(com);
+    const bool ok = ComPortSuche::OeffnetSich(com);
     ui->textLabeKonfigCOM->setText((ok ? QStringLiteral("COM%1 OK") : QStringLiteral("COM%1 NOK")).arg(com));
     StatusFarben(ui->textLabeKonfigCOM, ok ? Qt::green : Qt::red);
 
@@ -526,7 +500,7 @@ void Konfiguration::ComStatusAnzeigen()
         VirtuellerPortStatus(false);
         return;
     }
-    VirtuellerPortStatus(PortOeffnetSich(ui->spinBoxVirtuellerPortVykProgramm->value()));
+    VirtuellerPortStatus(ComPortSuche::OeffnetSich(ui->spinBoxVirtuellerPortVykProgramm->value()));
 }
 
 void Konfiguration::VirtuellerPortStatus(bool ok)
@@ -542,20 +516,16 @@ void Konfiguration::VirtuellerPortStatus(bool ok)
     StatusFarben(l, ok ? Qt::green : Qt::red);
 }
 
-void Konfiguration::ComStatusText(bool)
-{
-}
-
 void Konfiguration::PrufeOpenComPorts()
 {
     PortTestErgebnis[0] = PortTestErgebnis[1] = PortTestErgebnis[2] = 0;
-    const bool manager = PortOeffnetSich(VirtuellerPortVykManager);
+    const bool manager = ComPortSuche::OeffnetSich(VirtuellerPortVykManager);
     PortTestErgebnis[1] = manager ? 0 : 1;
     if (VirtuellerComPortEinrichten == 0) {
         PortTestErgebnis[0] = 1;
         return;
     }
-    const bool programm = PortOeffnetSich(VirtuellerPortVykProgramm);
+    const bool programm = ComPortSuche::OeffnetSich(VirtuellerPortVykProgramm);
     PortTestErgebnis[2] = programm ? 0 : 1;
     if (!manager && !programm)
         PortTestErgebnis[0] = 1;

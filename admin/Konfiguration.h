@@ -1,6 +1,7 @@
 #ifndef KONFIGURATION_H
 #define KONFIGURATION_H
 
+#include "ComPortSuche.h"
 #include "datfile/VykDatDatei.h"
 #include "files/KonfigurationsWerte.h"
 #include "isa/IsaPortBereich.h"
@@ -27,7 +28,6 @@ class Konfiguration : public QWidget, public KonfigurationsWerte
 public:
     static constexpr const char* KonfigurationsDateiName = "Manager_Konfiguration.dat";
     static constexpr const char* VykProgrammDateiName = "Manager_VykProgramm.dat";
-    static constexpr int Bedienrecht = 5;   // right to change the manager's configuration
 
     // Builds the page on `parent` (the main window's configuration tab) and
     // loads the settings file.
@@ -53,8 +53,6 @@ public:
     // The control program's port label: "Nicht verwendet" while the
     // one-computer box is off, else OK or NOK as `ok` says.
     void VirtuellerPortStatus(bool ok);
-    // Told after every setting of the main window's port indicator.
-    void ComStatusText(bool ok);
 
     // The longest file names the choosers accept (the page's line edits).
     static constexpr int DatNameHoechstens = DatDateiHoechstLaenge;
@@ -90,7 +88,7 @@ public:
     // to reach them. Kept out of this header so it compiles anywhere.
     Ui::Konfiguration* ui;
 
-    quint8 ComVorhanden[33];
+    ComPortSuche::Tabelle ComVorhanden;
     quint8 ErsterStart;
     // Outcome of PrufeOpenComPorts(): [1] manager port busy, [2] control
     // program's port busy, [0] pair off or both busy. Nothing reads it.

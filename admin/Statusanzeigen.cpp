@@ -120,7 +120,7 @@ bool Statusanzeigen::PruefeBerechtigung(int n)
 {
     if (AktuellerBenutzer.Anmeldestufe == BenutzerEintrag::StufeAdministrator)
         return true;
-    if (n == NurAdministrator) {
+    if (n == Bedienrechte::NurAdministrator) {
         Dialoge::Zeigen(this, Dialoge::Warnung, RechteTitel(),
                         QStringLiteral("Diese Funktion ist nurals Administrator möglich."));
         return false;
@@ -200,7 +200,7 @@ void Statusanzeigen::ZelmBenutzerrechteSchreiben()
 void Statusanzeigen::SlotBenutzerrechteVerwalten()
 {
     // Who may hand out rights is not itself a right a user can be given.
-    if (!PruefeBerechtigung(NurAdministrator))
+    if (!PruefeBerechtigung(Bedienrechte::NurAdministrator))
         return;
 
     BenutzerrechteVergabe dialog(nullptr);
@@ -321,7 +321,7 @@ void Statusanzeigen::SlotBenutzerNeuAnlegen()
 {
     // Only an administrator creates accounts: otherwise a user holding the
     // configuration right could make himself an administrator.
-    if (!PruefeBerechtigung(NurAdministrator))
+    if (!PruefeBerechtigung(Bedienrechte::NurAdministrator))
         return;
 
     const QString name = QString::fromLatin1(ui.lineEditNeuBenutzer->text().toLatin1());
@@ -353,7 +353,7 @@ void Statusanzeigen::SlotBenutzerNeuAnlegen()
 
 void Statusanzeigen::SlotBenutzerLoeschen()
 {
-    if (!PruefeBerechtigung(NurAdministrator))
+    if (!PruefeBerechtigung(Bedienrechte::NurAdministrator))
         return;
 
     const QString name = AktuelleItemText(ui.listBoxBenutzer);
@@ -428,7 +428,7 @@ bool Statusanzeigen::BenutzerAnmelden(bool meldungZeigen)
             Dialoge::Zeigen(this, art, titel, text);
             a.lineEditAnmeldenPasswort->clear();
             // Still the user from before this attempt.
-            const bool konfiguration = PruefeBerechtigung(ManagerKonfigurationAendern);
+            const bool konfiguration = PruefeBerechtigung(Bedienrechte::ManagerKonfigurationAendern);
             VerwaltungFreigeben(AktuellerBenutzer.Anmeldestufe == BenutzerEintrag::StufeAdministrator, konfiguration);
             FokusZurueck();
             return false;
@@ -520,7 +520,7 @@ bool Statusanzeigen::UeberschreibenFragen(const QString& pfad)
 
 QString Statusanzeigen::ImportBeginnen(const QString& endung, int hoechstens, const QString& keineDateien)
 {
-    if (!PruefeBerechtigung(ManagerKonfigurationAendern))
+    if (!PruefeBerechtigung(Bedienrechte::ManagerKonfigurationAendern))
         return QString();
     const QString gewaehlt = Dialoge::DateiWaehlen(this, QDir::rootPath(), QLatin1Char('*') + endung);
     if (gewaehlt.isEmpty()) {
@@ -702,7 +702,7 @@ void Statusanzeigen::ZelmDateiImportieren()
 
 void Statusanzeigen::DATZelmDateiExportieren()
 {
-    if (!PruefeBerechtigung(ManagerKonfigurationAendern))
+    if (!PruefeBerechtigung(Bedienrechte::ManagerKonfigurationAendern))
         return;
 
     const QString ziel = Dialoge::VerzeichnisWaehlen(nullptr, QStringLiteral("Open Directory"), QDir::rootPath());

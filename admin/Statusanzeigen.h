@@ -2,6 +2,7 @@
 #define STATUSANZEIGEN_H
 
 #include "BenutzerEintrag.h"
+#include "state/Bedienrechte.h"
 #include "ui_Statusanzeigen.h"
 
 #include <QList>
@@ -22,22 +23,8 @@ class Statusanzeigen : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int AnzahlManagerRechte = 9;
+    static constexpr int AnzahlManagerRechte = Bedienrechte::AnzahlManagerRechte;
     static constexpr int AnzahlZelmRechte = 12;
-
-    // Right numbers of the manager.
-    enum Recht {
-        ManagerBeenden = 0,
-        ManagerVykBeenden = 1,
-        ManagerGeneralnothalt = 2,
-        ManagerEinzelnothaltAlleFahrregler = 3,
-        ManagerEingabezeile = 4,
-        ManagerKonfigurationAendern = 5,
-        ManagerF5 = 6,
-        ManagerF6 = 7,
-        ManagerF11 = 8,
-        NurAdministrator = 10
-    };
 
     // `konfigurationsSeite`: the page whose two settings groups follow the
     // logged-in user's rights (may be null).

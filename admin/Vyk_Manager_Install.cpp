@@ -2,6 +2,7 @@
 
 #include "anzeige/Anzeigefarbe.h"
 #include "Com0ComWerkzeug.h"
+#include "ComPortSuche.h"
 #include "Konfiguration.h"
 #include "Statusanzeigen.h"
 #include "Vyk_Manager_Install_Com0Com.h"
@@ -9,6 +10,7 @@
 #include "files/Verzeichnisse.h"
 #include "seams/Dialoge.h"
 #include "seams/Hauptfenster.h"
+#include "state/Bedienrechte.h"
 #include "seams/Prozesse.h"
 #include "serial/SerialPort.h"
 #include "ui_Konfiguration.h"
@@ -24,7 +26,6 @@ quint8 Vyk_Manager_Install::BlinkZustand = 0;
 
 namespace {
 const QColor Neutral(236, 233, 216);
-const int Konfigurationsrecht = 5;
 
 // Blanks after the titles of the installation's boxes, as they always were.
 const QString Achtzehn(18, QLatin1Char(' '));
@@ -48,15 +49,6 @@ QString E2()
 QString InstallationText()
 {
     return QStringLiteral("Installation der virtuellen COM-Port Verbindung !");
-}
-
-// Opens COM n and closes it again: whether this program can use it now.
-bool PortFrei(int n)
-{
-    SerialPort port;
-    const bool offen = port.Open(n) == 0;
-    port.Close();
-    return offen;
 }
 
 void Knopffarbe(QPushButton* knopf, const QColor& farbe, const QColor& text)
@@ -156,7 +148,7 @@ Vyk_Manager_Install::Vyk_Manager_Install(Konfiguration* konfiguration, Statusanz
 
 bool Vyk_Manager_Install::StartenErlaubt(QWidget* eltern)
 {
-    if (Hauptfenster::Instanz && Hauptfenster::Instanz->BedienrechtPruefen(Konfigurationsrecht))
+    if (Hauptfenster::Instanz && Hauptfenster::Instanz->BedienrechtPruefen(Bedienrechte::ManagerKonfigurationAendern))
         return true;
     Dialoge::Zeigen(eltern, Dialoge::Kritisch, QString::fromUtf8("Fehler : Einrichtung nicht möglich"),
                     QString::fromUtf8("Die Einrichtung stellt die COM-Schnittstellen des Vyk-Managers und des "
@@ -315,7 +307,7 @@ void Vyk_Manager_Install::SeiteAnzeigen()
 void Vyk_Manager_Install::SlotVor()
 {
     if (Seite == 4) {
-        const bool beide = PortFrei(ui.spinBoxKonfigCOM->value()) && PortFrei(ui.spinBoxVirtuellerPortVykProgramm->value());
+        const bool beide = ComPortSuche::OeffnetSich(ui.spinBoxKonfigCOM->value()) && ComPortSuche::OeffnetSich(ui.spinBoxVirtuellerPortVykProgramm->value());
         if (!beide) {
             Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Fehler virtuelle serielle COM-Port Verbindung"),
                             QStringLiteral("Bitte installieren Sie erst die virtuelle Verbindung !"),
@@ -447,16 +439,13 @@ void Vyk_Manager_Install::SlotZELMDateiImportieren()
 
 void Vyk_Manager_Install::ComPortsSuchen()
 {
-    std::fill(std::begin(ComVorhanden), std::end(ComVorhanden), quint8(0));
-    for (int k = 1; k <= 32; ++k)
-        if (PortFrei(k))
-            ComVorhanden[k] = 1;
+    ComPortSuche::Suchen(ComVorhanden, -1);
 }
 
 bool Vyk_Manager_Install::ComPortVorhanden(int n)
 {
     ComPortsSuchen();
-    return n >= 1 && n <= 32 && ComVorhanden[n] != 0;
+    return ComPortSuche::Vorhanden(ComVorhanden, n);
 }
 
 void Vyk_Manager_Install::KonfigCOMStatus(int state)
@@ -488,9 +477,9 @@ void Vyk_Manager_Install::CheckKonfigCOM()
         p->spinBoxVirtuellerPortVykManager->setValue(ui.spinBoxKonfigCOM->value());
         p->spinBoxVirtuellerPortVykProgramm->setValue(ui.spinBoxVirtuellerPortVykProgramm->value());
     }
-    KonfigCOMStatus(PortFrei(ui.spinBoxKonfigCOM->value()) ? 1 : 0);
+    KonfigCOMStatus(ComPortSuche::OeffnetSich(ui.spinBoxKonfigCOM->value()) ? 1 : 0);
     if (ui.checkBoxVirtuellerComPortEinrichten->isChecked())
-        VirtuellerPortStatus(PortFrei(ui.spinBoxVirtuellerPortVykProgramm->value()) ? 1 : 0);
+        VirtuellerPortStatus(ComPortSuche::OeffnetSich(ui.spinBoxVirtuellerPortVykProgramm->value()) ? 1 : 0);
     else
         VirtuellerPortStatus(2);
     if (mKonfiguration)
@@ -524,13 +513,13 @@ void Vyk_Manager_Install::PrufeOpenComPorts()
     }
 
     ManagerComPortOK = ProgrammComPortOK = AlleComPortsOK = 0;
-    if (PortFrei(ui.spinBoxKonfigCOM->value()))
+    if (ComPortSuche::OeffnetSich(ui.spinBoxKonfigCOM->value()))
         ManagerComPortOK = 1;
     if (!ui.checkBoxVirtuellerComPortEinrichten->isChecked()) {
         AlleComPortsOK = 1;
         return;
     }
-    if (PortFrei(ui.spinBoxVirtuellerPortVykProgramm->value()))
+    if (ComPortSuche::OeffnetSich(ui.spinBoxVirtuellerPortVykProgramm->value()))
         ProgrammComPortOK = 1;
     CheckKonfigCOM();
     if (ManagerComPortOK && ProgrammComPortOK)
@@ -562,7 +551,7 @@ bool Vyk_Manager_Install::Frage(const QString& titel, const QString& text)
 
 void Vyk_Manager_Install::VirtuellerPortInstallieren()
 {
-    if (!Hauptfenster::Instanz || !Hauptfenster::Instanz->BedienrechtPruefen(Konfigurationsrecht))
+    if (!Hauptfenster::Instanz || !Hauptfenster::Instanz->BedienrechtPruefen(Bedienrechte::ManagerKonfigurationAendern))
         return;
     if (!Frage(QStringLiteral("! Installation der virtuellen COM-Port Verbindung !") + Achtzehn,
                QString::fromUtf8("Diesen Schritt brauchen Sie nur einmal auszuführen !\n"

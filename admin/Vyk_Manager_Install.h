@@ -1,6 +1,7 @@
 #ifndef VYK_MANAGER_INSTALL_H
 #define VYK_MANAGER_INSTALL_H
 
+#include "ComPortSuche.h"
 #include "ui_Vyk_Manager_Install.h"
 
 #include <QDialog>
@@ -53,7 +54,7 @@ public:
     QTimer* TimerCom0ComMessageBox = nullptr;
     QTimer* TimerCom0ComMessageBoxFertig = nullptr;
     int Seite = 1;
-    quint8 ComVorhanden[33] = {};
+    ComPortSuche::Tabelle ComVorhanden = {};
     quint8 AlleComPortsOK = 0;
     quint8 ManagerComPortOK = 0;
     quint8 ProgrammComPortOK = 0;

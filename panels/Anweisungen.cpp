@@ -3,6 +3,7 @@
 #include "state/Befehl.h"
 #include "seams/Dialoge.h"
 #include "seams/Hauptfenster.h"
+#include "state/Bedienrechte.h"
 #include "files/Fahrreglerliste.h"
 #include "files/TextDatei.h"
 #include "files/Verzeichnisse.h"
@@ -12,8 +13,6 @@
 
 namespace {
 // The rights the panel's actions need.
-constexpr int RechtAnweisung = 6;
-constexpr int RechtEingabezeile = 4;
 
 const QString FehlerTitel = QStringLiteral("Fehler beim wieder anmelden verlorengegangener Fahrregler");
 const QString FehlerTitelWalk = QStringLiteral("Fehler beim wieder anmelden verloren gegangener Fahrregler");
@@ -74,7 +73,7 @@ void Anweisungen::FokusGeneralNothalt(QKeyEvent*)
 
 void Anweisungen::Anweisung(int art, int a, int b)
 {
-    if (RechtPruefen(RechtAnweisung) && VykDatenInstanz) {
+    if (RechtPruefen(Bedienrechte::ManagerF5) && VykDatenInstanz) {
         const bool linksRechts = VykDatenInstanz->DatDatei.Kopf[33] != 0;
         const QString text = AnweisungsText::Bauen(static_cast<AnweisungsText::Art>(art), a, b, linksRechts);
         if (!text.isEmpty())
@@ -186,7 +185,7 @@ void Anweisungen::SlotBelegtmelderFreiMelden()
 
 void Anweisungen::SlotEingabezeile()
 {
-    RechtPruefen(RechtEingabezeile);
+    RechtPruefen(Bedienrechte::ManagerEingabezeile);
     FokusZurueck();
 }
 

@@ -7,6 +7,7 @@
 #include "files/KurzSprintf.h"
 #include "seams/Dialoge.h"
 #include "seams/Hauptfenster.h"
+#include "state/Bedienrechte.h"
 #include "state/FahrreglerEintrag.h"
 #include "state/VykDaten.h"
 
@@ -168,7 +169,7 @@ int Fahrregler::Bildschirmfahrregler()
 
 bool Fahrregler::Recht()
 {
-    return Hauptfenster::Instanz && Hauptfenster::Instanz->BedienrechtPruefen(7);
+    return Hauptfenster::Instanz && Hauptfenster::Instanz->BedienrechtPruefen(Bedienrechte::ManagerF6);
 }
 
 void Fahrregler::FokusGeneralNothalt()

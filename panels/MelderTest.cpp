@@ -1,6 +1,7 @@
 #include "MelderTest.h"
 
 #include "seams/Hauptfenster.h"
+#include "state/Bedienrechte.h"
 #include "state/VykDaten.h"
 #include "ui_MelderTest.h"
 
@@ -173,7 +174,7 @@ void MelderTest::VykDatenSimuUmschalten()
 {
     // The check tells the user when it refuses.
     Hauptfenster* fenster = Hauptfenster::Instanz;
-    if (!fenster || !fenster->BedienrechtPruefen(RechtSimulation))
+    if (!fenster || !fenster->BedienrechtPruefen(Bedienrechte::NurAdministrator))
         return;
     ModusAnzeigen(!SimulationAktiv);
 }

@@ -18,9 +18,6 @@ class MelderTest : public QWidget
 {
     Q_OBJECT
 public:
-    // Number of the right that switching the mode needs (administrators).
-    static constexpr int RechtSimulation = 10;
-
     // Row counts of the nine tables.
     static constexpr int AnzahlBloecke = 1016;
     static constexpr int AnzahlBelegtmelder = 512;

@@ -66,6 +66,36 @@ bool sektionsEnde(int wort)
     return wort < 0 || wort == 0xFFFF;
 }
 
+// The repeated record shape of the first section's groups: a number, then words up
+// to the record's size N. With `mitStelle` the record's place in the section
+// (from 1) in its group comes first. A record whose fields from index `leerAb` on are all
+// 0 is not kept (leerAb = N keeps every record). A record cut off by the end
+// of the file is dropped and ends the group.
+template <std::size_t N>
+qint64 zahlMitWortenLesen(const QByteArray& datei, qint64 pos, bool mitStelle, std::size_t leerAb,
+                          QVector<std::array<int, N>>& ziel)
+{
+    const std::size_t erstesWort = mitStelle ? 2 : 1;
+    Leser z(datei, pos);
+    for (int stelle = 1;; ++stelle) {
+        const int nummer = z.Wort();
+        if (sektionsEnde(nummer))
+            break;
+        std::array<int, N> s{};
+        if (mitStelle)
+            s[0] = stelle;
+        s[erstesWort - 1] = nummer;
+        for (std::size_t i = erstesWort; i < N; ++i)
+            s[i] = z.Wort();
+        if (z.ende)
+            break;
+        const bool leer = std::all_of(s.begin() + std::min(leerAb, N), s.end(), [](int v) { return v == 0; });
+        if (!leer || leerAb >= N)
+            ziel.append(s);
+    }
+    return z.Schluss();
+}
+
 // Lines of a description file; a missing file gives none, and a line longer
 // than 999 characters ends the reading of the file.
 QList<QByteArray> beschreibungsZeilen(const QString& pfad)
@@ -209,23 +239,26 @@ VykDatDatei::Ergebnis VykDatDatei::DatenLesen(const QByteArray& datei, const QLi
     if (!VersionAngenommen())
         return VersionUnbekannt;
 
-    // Part 1: sections 1 to 10, each beginning where the previous one ended.
+    // First section: record groups 1 to 10, each beginning where the previous
+    // one ended.
     if (!kennungBei(datei, 0))
         return KennungFehlt;
     const qint64 laenge1 = wortBei(datei, 78);
     qint64 pos = 80 + wortBei(datei, 80);
     pos = FahrstrassenLesen(datei, pos);
     pos = WorttabellenLesen(datei, pos);
-    pos = Zahl4WorteLesen(datei, pos);
+    pos = zahlMitWortenLesen(datei, pos, false, 5, Abschnitte.Zahl4Worte);
     pos = ZahlenLesen(datei, pos);
-    pos = WortPaareLesen(datei, pos);
-    pos = Zahl11WorteLesen(datei, pos);
+    // A pair of two zeros is a free place.
+    pos = zahlMitWortenLesen(datei, pos, true, 1, Abschnitte.WortPaare);
+    // A record whose eleven words are all 0 is a free place.
+    pos = zahlMitWortenLesen(datei, pos, true, 2, Abschnitte.Zahl11Worte);
     pos = RoutenLesen(datei, pos, routenZeilen);
-    pos = Zahl3WorteLesen(datei, pos);
+    pos = zahlMitWortenLesen(datei, pos, true, 5, Abschnitte.Zahl3Worte);
     pos = WortListenLesen(datei, pos);
     ZahlWortLesen(datei, pos);
 
-    // Part 2: sections 11 to 19.
+    // Second section: record groups 11 to 19.
     const qint64 teil2 = 80 + laenge1;
     if (!kennungBei(datei, teil2))
         return KennungFehlt;
@@ -241,7 +274,7 @@ VykDatDatei::Ergebnis VykDatDatei::DatenLesen(const QByteArray& datei, const QLi
     pos = FahrauftraegeLesen(datei, pos, fahrauftragsZeilen);
     IdEintraegeLesen(datei, pos);
 
-    // Part 3: the completing text records.
+    // Third section: the completing text records.
     const qint64 teil3 = teil2 + 80 + laenge2;
     if (!kennungBei(datei, teil3))
         return KennungFehlt;
@@ -361,24 +394,6 @@ qint64 VykDatDatei::WorttabellenLesen(const QByteArray& datei, qint64 pos)
     return z.Schluss();
 }
 
-qint64 VykDatDatei::Zahl4WorteLesen(const QByteArray& datei, qint64 pos)
-{
-    Leser z(datei, pos);
-    for (;;) {
-        const int nummer = z.Wort();
-        if (sektionsEnde(nummer))
-            break;
-        std::array<int, 5> s{};
-        s[0] = nummer;
-        for (int i = 1; i < 5; ++i)
-            s[i] = z.Wort();
-        if (z.ende)
-            break;
-        Abschnitte.Zahl4Worte.append(s);
-    }
-    return z.Schluss();
-}
-
 qint64 VykDatDatei::ZahlenLesen(const QByteArray& datei, qint64 pos)
 {
     Leser z(datei, pos);
@@ -387,46 +402,6 @@ qint64 VykDatDatei::ZahlenLesen(const QByteArray& datei, qint64 pos)
         if (sektionsEnde(nummer))
             break;
         Abschnitte.Zahlen.append(nummer);
-    }
-    return z.Schluss();
-}
-
-qint64 VykDatDatei::WortPaareLesen(const QByteArray& datei, qint64 pos)
-{
-    Leser z(datei, pos);
-    for (int position = 1;; ++position) {
-        const int a = z.Wort();
-        if (sektionsEnde(a))
-            break;
-        const int b = z.Wort();
-        if (z.ende)
-            break;
-        if (a != 0 || b != 0)
-            Abschnitte.WortPaare.append({position, a, b});
-    }
-    return z.Schluss();
-}
-
-qint64 VykDatDatei::Zahl11WorteLesen(const QByteArray& datei, qint64 pos)
-{
-    Leser z(datei, pos);
-    for (int position = 1;; ++position) {
-        const int nummer = z.Wort();
-        if (sektionsEnde(nummer))
-            break;
-        std::array<int, 13> s{};
-        s[0] = position;
-        s[1] = nummer;
-        bool leer = true;
-        for (int i = 2; i < 13; ++i) {
-            s[i] = z.Wort();
-            if (s[i] != 0)
-                leer = false;
-        }
-        if (z.ende)
-            break;
-        if (!leer)
-            Abschnitte.Zahl11Worte.append(s);
     }
     return z.Schluss();
 }
@@ -473,25 +448,6 @@ qint64 VykDatDatei::RoutenLesen(const QByteArray& datei, qint64 pos, const QList
                 r.BeschreibungSetzen(text);
         }
         Abschnitte.Routen.append(r);
-    }
-    return z.Schluss();
-}
-
-qint64 VykDatDatei::Zahl3WorteLesen(const QByteArray& datei, qint64 pos)
-{
-    Leser z(datei, pos);
-    for (int position = 1;; ++position) {
-        const int nummer = z.Wort();
-        if (sektionsEnde(nummer))
-            break;
-        std::array<int, 5> s{};
-        s[0] = position;
-        s[1] = nummer;
-        for (int i = 2; i < 5; ++i)
-            s[i] = z.Wort();
-        if (z.ende)
-            break;
-        Abschnitte.Zahl3Worte.append(s);
     }
     return z.Schluss();
 }

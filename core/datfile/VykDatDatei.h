@@ -86,12 +86,8 @@ public:
     qint64 KopfLesen(const QByteArray& datei, qint64 pos);
     qint64 FahrstrassenLesen(const QByteArray& datei, qint64 pos);
     qint64 WorttabellenLesen(const QByteArray& datei, qint64 pos);
-    qint64 Zahl4WorteLesen(const QByteArray& datei, qint64 pos);
     qint64 ZahlenLesen(const QByteArray& datei, qint64 pos);
-    qint64 WortPaareLesen(const QByteArray& datei, qint64 pos);
-    qint64 Zahl11WorteLesen(const QByteArray& datei, qint64 pos);
     qint64 RoutenLesen(const QByteArray& datei, qint64 pos, const QList<QByteArray>& zeilen);
-    qint64 Zahl3WorteLesen(const QByteArray& datei, qint64 pos);
     qint64 WortListenLesen(const QByteArray& datei, qint64 pos);
     qint64 ZahlWortLesen(const QByteArray& datei, qint64 pos);
     qint64 BloeckeLesen(const QByteArray& datei, qint64 pos);

@@ -325,7 +325,7 @@ private slots:
         Aufbau a(true);
         a.bauen();
         AktuellerBenutzer.Anmeldestufe = 0;
-        a.manager->pStatusanzeigen->ManagerBenutzerrechte[Konfiguration::Bedienrecht] = 0;
+        a.manager->pStatusanzeigen->ManagerBenutzerrechte[Bedienrechte::ManagerKonfigurationAendern] = 0;
         a.u.Boxen.clear();
         a.aufrufe.clear();
         a.k->UserPortStarten(true);

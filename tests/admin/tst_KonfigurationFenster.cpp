@@ -61,7 +61,7 @@ struct Fenster {
     void rechtVerweigern()
     {
         AktuellerBenutzer.Anmeldestufe = 0;
-        f->pStatusanzeigen->ManagerBenutzerrechte[Konfiguration::Bedienrecht] = 0;
+        f->pStatusanzeigen->ManagerBenutzerrechte[Bedienrechte::ManagerKonfigurationAendern] = 0;
     }
 
     QStringList titel() const

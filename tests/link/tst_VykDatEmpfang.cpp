@@ -594,7 +594,7 @@ private slots:
         int t2 = 0, t3 = 0;
         const QByteArray neu = datei39(55, &t2, &t3);
         AktuellerBenutzer.Anmeldestufe = BenutzerEintrag::StufeBenutzer;
-        w.f->pStatusanzeigen->ManagerBenutzerrechte[Konfiguration::Bedienrecht] = 0;
+        w.f->pStatusanzeigen->ManagerBenutzerrechte[Bedienrechte::ManagerKonfigurationAendern] = 0;
         w.name("PLAN1.DAT");
         w.dateiSenden(neu, t2, t3, true, nullptr);
         w.f->DatEmpfang->TimerSlotVykEmpfangsDatenVerarbeiten();

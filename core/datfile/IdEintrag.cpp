@@ -1,1 +1,0 @@
-#include "datfile/IdEintrag.h"

@@ -1,1 +1,0 @@
-#include "datfile/TextEintrag.h"

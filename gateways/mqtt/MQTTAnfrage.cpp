@@ -1,1 +1,0 @@
-#include "mqtt/MQTTAnfrage.h"
