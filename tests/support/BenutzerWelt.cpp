@@ -2,42 +2,130 @@
 
 #include "BenutzerDatensatz.h"
 #include "Konfiguration.h"
+#include "MelderTest.h"
 #include "Statusanzeigen.h"
 #include "VykBenutzeranmeldung.h"
 #include "Vyk_Manager.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QGroupBox>
 #include <QHash>
 #include <QListWidget>
 #include <QtEndian>
 
+#include <memory>
+
+
+// The shared stage: environment, window and the files as the window left
+// them.
+struct BenutzerWelt::Buehne {
+    TestUmgebung u;
+    std::unique_ptr<Vyk_Manager> manager;
+    QHash<QString, QByteArray> dateien;
+    bool simulation = false;
+
+    Buehne()
+    {
+        u.VerzeichnisseSetzen();
+        AktuellerBenutzer = BenutzerEintrag();
+        // The real window logs in its own status window (built-in account);
+        // these cases build the status window under test themselves, so
+        // start from "no status window, nobody logged in, no boxes".
+        manager = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);
+        manager->pStatusanzeigen = nullptr;
+        auto* g1 = new QGroupBox(manager->ui.tab_Konfiguration);
+        g1->setObjectName(QStringLiteral("Virtueller_COM_USB_2"));
+        auto* g2 = new QGroupBox(manager->ui.tab_Konfiguration);
+        g2->setObjectName(QStringLiteral("groupBox8"));
+        simulation = manager->pMelderTest->SimulationErlaubt;
+        QDirIterator it(u.Wurzel(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString pfad = it.next();
+            dateien.insert(pfad, TestUmgebung::DateiLesen(pfad));
+        }
+    }
+    ~Buehne()
+    {
+        manager.reset();
+        AktuellerBenutzer = BenutzerEintrag();
+    }
+
+    // Back to the files right after the window was built.
+    void DateienZuruecksetzen()
+    {
+        QDirIterator it(u.Wurzel(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QStringList weg;
+        while (it.hasNext()) {
+            const QString pfad = it.next();
+            if (!dateien.contains(pfad))
+                weg << pfad;
+        }
+        for (const QString& pfad : weg)
+            QFile::remove(pfad);
+        for (auto d = dateien.cbegin(); d != dateien.cend(); ++d)
+            if (TestUmgebung::DateiLesen(d.key()) != d.value() || !QFile::exists(d.key()))
+                TestUmgebung::DateiSchreiben(d.key(), d.value());
+    }
+};
+
+std::unique_ptr<BenutzerWelt::Buehne>& BenutzerWelt::GeteilteBuehne()
+{
+    static std::unique_ptr<Buehne> buehne;
+    return buehne;
+}
+
+BenutzerWelt::Buehne& BenutzerWelt::BuehneHolen()
+{
+    auto& b = GeteilteBuehne();
+    if (!b)
+        b = std::make_unique<Buehne>();
+    return *b;
+}
+
+void BenutzerWelt::Beenden()
+{
+    GeteilteBuehne().reset();
+}
 
 BenutzerWelt::BenutzerWelt(bool ohneEinstellungen)
+    : u(BuehneHolen().u)
 {
-    u.VerzeichnisseSetzen();
-    AktuellerBenutzer = BenutzerEintrag();
-    if (!ohneEinstellungen)
-        TestUmgebung::DateiSchreiben(System() + "Manager_Ersatzadmin.dat",
+    Buehne& b = *GeteilteBuehne();
+    b.DateienZuruecksetzen();
+    const QString ersatzadmin = System() + "Manager_Ersatzadmin.dat";
+    if (ohneEinstellungen)
+        QFile::remove(ersatzadmin);
+    else
+        TestUmgebung::DateiSchreiben(ersatzadmin,
                                      "ErsatzadminPasswort;" + form("tox").Bereich().toHex() + ";\r\n"
                                      "ErsatzadminPasswortNachLoeschen;" + form("felsund").Bereich().toHex() + ";\r\n");
-    // The real window logs in its own status window (built-in account);
-    // these cases build the status window under test themselves, so start
-    // from "no status window, nobody logged in, no boxes".
-    manager = new Vyk_Manager(0, nullptr, nullptr, 0);
+    manager = b.manager.get();
     manager->pStatusanzeigen = nullptr;
+    manager->pMelderTest->SimulationErlaubt = b.simulation;
     AktuellerBenutzer = BenutzerEintrag();
     u.Boxen.clear();
+    u.Antworten.clear();
+    u.Hinweise.clear();
+    u.DialogAntwort = nullptr;
     u.DialogTitel.clear();
-    auto* g1 = new QGroupBox(manager->ui.tab_Konfiguration);
-    g1->setObjectName(QStringLiteral("Virtueller_COM_USB_2"));
-    auto* g2 = new QGroupBox(manager->ui.tab_Konfiguration);
-    g2->setObjectName(QStringLiteral("groupBox8"));
+    u.DateiAntworten.clear();
+    u.DateiAnfragen.clear();
 }
 
 BenutzerWelt::~BenutzerWelt()
 {
-    delete manager;
+    // The answer may hold this world.
+    u.DialogAntwort = nullptr;
+    qDeleteAll(mGebaut);
     AktuellerBenutzer = BenutzerEintrag();
+    if (VykManagerInstanz != manager) {
+        // A case built a main window of its own, which took over what the
+        // shared one had registered: start the next case on a new stage.
+        Beenden();
+        return;
+    }
+    manager->pStatusanzeigen = nullptr;
 }
 
 QGroupBox* BenutzerWelt::konfigGruppe(const char* name) const
@@ -85,7 +173,9 @@ void BenutzerWelt::anmeldungen(QList<Versuch> versuche)
 
 Statusanzeigen* BenutzerWelt::bauen()
 {
-    return new Statusanzeigen(manager->ui.tab_Konfiguration, manager->ui.tab_Statusanzeigen, false);
+    auto* s = new Statusanzeigen(manager->ui.tab_Konfiguration, manager->ui.tab_Statusanzeigen, false);
+    mGebaut << s;
+    return s;
 }
 
 void BenutzerWelt::zweiKonten()
