@@ -1,13 +1,13 @@
 #include "BenutzerWelt.h"
 
 #include "BenutzerDatensatz.h"
+#include "Dateistand.h"
 #include "Konfiguration.h"
 #include "MelderTest.h"
 #include "Statusanzeigen.h"
 #include "VykBenutzeranmeldung.h"
 #include "Vyk_Manager.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QHash>
@@ -22,7 +22,7 @@
 struct BenutzerWelt::Buehne {
     TestUmgebung u;
     std::unique_ptr<Vyk_Manager> manager;
-    QHash<QString, QByteArray> dateien;
+    Dateistand dateien;
     bool simulation = false;
 
     Buehne()
@@ -39,33 +39,12 @@ struct BenutzerWelt::Buehne {
         auto* g2 = new QGroupBox(manager->ui.tab_Konfiguration);
         g2->setObjectName(QStringLiteral("groupBox8"));
         simulation = manager->pMelderTest->SimulationErlaubt;
-        QDirIterator it(u.Wurzel(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString pfad = it.next();
-            dateien.insert(pfad, TestUmgebung::DateiLesen(pfad));
-        }
+        dateien.Merken(u.Wurzel());
     }
     ~Buehne()
     {
         manager.reset();
         AktuellerBenutzer = BenutzerEintrag();
-    }
-
-    // Back to the files right after the window was built.
-    void DateienZuruecksetzen()
-    {
-        QDirIterator it(u.Wurzel(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        QStringList weg;
-        while (it.hasNext()) {
-            const QString pfad = it.next();
-            if (!dateien.contains(pfad))
-                weg << pfad;
-        }
-        for (const QString& pfad : weg)
-            QFile::remove(pfad);
-        for (auto d = dateien.cbegin(); d != dateien.cend(); ++d)
-            if (TestUmgebung::DateiLesen(d.key()) != d.value() || !QFile::exists(d.key()))
-                TestUmgebung::DateiSchreiben(d.key(), d.value());
     }
 };
 
@@ -92,7 +71,7 @@ BenutzerWelt::BenutzerWelt(bool ohneEinstellungen)
     : u(BuehneHolen().u)
 {
     Buehne& b = *GeteilteBuehne();
-    b.DateienZuruecksetzen();
+    b.dateien.Zuruecksetzen();
     const QString ersatzadmin = System() + "Manager_Ersatzadmin.dat";
     if (ohneEinstellungen)
         QFile::remove(ersatzadmin);
