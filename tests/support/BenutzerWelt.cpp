@@ -76,9 +76,7 @@ BenutzerWelt::BenutzerWelt(bool ohneEinstellungen)
     if (ohneEinstellungen)
         QFile::remove(ersatzadmin);
     else
-        TestUmgebung::DateiSchreiben(ersatzadmin,
-                                     "ErsatzadminPasswort;" + form("tox").Bereich().toHex() + ";\r\n"
-                                     "ErsatzadminPasswortNachLoeschen;" + form("felsund").Bereich().toHex() + ";\r\n");
+        TestUmgebung::DateiSchreiben(ersatzadmin, ersatzadminEinstellungen());
     manager = b.manager.get();
     manager->pStatusanzeigen = nullptr;
     manager->pMelderTest->SimulationErlaubt = b.simulation;
@@ -160,6 +158,12 @@ Statusanzeigen* BenutzerWelt::bauen()
 void BenutzerWelt::zweiKonten()
 {
     benutzerdatei(neuerSatz("Alfa", "alfa1", 3) + neuerSatz("Bert", "bert1", 0));
+}
+
+QByteArray BenutzerWelt::ersatzadminEinstellungen()
+{
+    return "ErsatzadminPasswort;" + form("tox").Bereich().toHex() + ";\r\n"
+           "ErsatzadminPasswortNachLoeschen;" + form("felsund").Bereich().toHex() + ";\r\n";
 }
 
 PasswortForm BenutzerWelt::form(const QByteArray& passwort)

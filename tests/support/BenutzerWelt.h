@@ -73,6 +73,10 @@ public:
     void zweiKonten();
 
     static PasswortForm form(const QByteArray& passwort);
+    // The built-in passwords' settings file with the installation's
+    // defaults, from the cache: a status window built without one hashes
+    // both defaults first.
+    static QByteArray ersatzadminEinstellungen();
     static QByteArray alterBereich(const QByteArray& passwort);
     static QByteArray satz(const QByteArray& name, const QByteArray& bereich, qint32 stufe);
     static QByteArray neuerSatz(const QByteArray& name, const QByteArray& passwort, qint32 stufe);
