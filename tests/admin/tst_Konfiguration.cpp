@@ -2,6 +2,7 @@
 #include "TestUmgebung.h"
 #include "files/Verzeichnisse.h"
 #include "platform/NullModemPaar.h"
+#include "seams/Prozesse.h"
 #include "serial/SerialPort.h"
 #include "state/VykDaten.h"
 #include "Vyk_Manager.h"
@@ -52,8 +53,16 @@ struct Aufbau {
             TestUmgebung::DateiSchreiben(DateiPfad, *datei);
         // The window builds the page, which loads the file; with no users
         // file the built-in administrator logs in, so every rights check passes.
+        // Every load and save starts the ISA card's userport tool; these
+        // cases do not look at it, and a real start per load is slow.
+        Prozesse::RekorderSetzen([](const Prozesse::Aufruf&) { return true; });
         manager = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);
         seite = manager->pKonfiguration;
+    }
+    ~Aufbau()
+    {
+        manager.reset();
+        Prozesse::RekorderSetzen(nullptr);
     }
 
     // A widget of the page by its form name.
@@ -164,6 +173,66 @@ private slots:
         QVERIFY(a.AndereBoxen().isEmpty());
     }
 
+    void leereDateiBeimStartSpeichertVorgaben()
+    {
+        const QByteArray leer;
+        const auto eigenes = Eigenes(&leer);
+        Aufbau& a = *eigenes;
+        // Not the form's own values (port 1, "zelmdemo.zlm").
+        QCOMPARE(a.Speichern(), Beispiel);
+    }
+
+    void virtuellesPaarSteuertAutostart_data()
+    {
+        QTest::addColumn<QByteArray>("paar");
+        QTest::addColumn<int>("autostart");
+        QTest::newRow("pair off clears the autostart") << QByteArray("0") << 0;
+        QTest::newRow("pair on keeps it") << QByteArray("1") << 1;
+    }
+    void virtuellesPaarSteuertAutostart()
+    {
+        QFETCH(QByteArray, paar);
+        QFETCH(int, autostart);
+        const QByteArray datei = MitFeld(MitFeld(Beispiel, 22, paar), 19, "1");
+        const auto eigenes = Eigenes(&datei);
+        Aufbau& a = *eigenes;
+        auto* start = a.manager->ui.pushButtonSlotBetriebBeenden;
+        QCOMPARE(a.seite->AutostartVykProgramm, autostart);
+        QCOMPARE(a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isChecked(), autostart == 1);
+        QCOMPARE(a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isEnabled(), autostart == 1);
+        QCOMPARE(start->isEnabled(), autostart == 1);
+        QCOMPARE(a.W<QGroupBox>("groupBoxVirtuellerPort")->isEnabled(), autostart == 1);
+        QCOMPARE(Feld(a.Speichern(), 19), QByteArray::number(autostart));
+
+        // Switching the pair off later does the same.
+        a.W<QCheckBox>("checkBoxVirtuellerComPortEinrichten")->setChecked(false);
+        QCOMPARE(a.seite->AutostartVykProgramm, 0);
+        QVERIFY(!start->isEnabled());
+        QVERIFY(!a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isChecked());
+        a.W<QCheckBox>("checkBoxVirtuellerComPortEinrichten")->setChecked(true);
+        QVERIFY(start->isEnabled());
+        QVERIFY(a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isEnabled());
+    }
+
+    void datenEmpfangen_data()
+    {
+        QTest::addColumn<QByteArray>("wert");
+        QTest::addColumn<int>("bereit");
+        QTest::newRow("receive off: files on disk count") << QByteArray("0") << 1;
+        QTest::newRow("receive on: wait for the transfer") << QByteArray("1") << 0;
+    }
+    void datenEmpfangen()
+    {
+        QFETCH(QByteArray, wert);
+        QFETCH(int, bereit);
+        const QByteArray datei = MitFeld(Beispiel, 32, wert);
+        const auto eigenes = Eigenes(&datei);
+        Aufbau& a = *eigenes;
+        QCOMPARE(int(VykDatenInstanz->DateienBereit), bereit);
+        QCOMPARE(int(a.manager->VykDatenGueltig), bereit);
+        QCOMPARE(a.W<QCheckBox>("checkBoxVYK_DatenEmpfangen")->isChecked(), bereit == 0);
+    }
+
     // Reading a file and saving it again writes the same bytes.
     void speichernGibtDieDateiZurueck_data()
     {
@@ -250,15 +319,6 @@ private slots:
         QCOMPARE(a.Speichern(), Beispiel);
     }
 
-    void leereDateiBeimStartSpeichertVorgaben()
-    {
-        const QByteArray leer;
-        const auto eigenes = Eigenes(&leer);
-        Aufbau& a = *eigenes;
-        // Not the form's own values (port 1, "zelmdemo.zlm").
-        QCOMPARE(a.Speichern(), Beispiel);
-    }
-
     void zweiunddreissigFelderZeigenDieWerte()
     {
         const QByteArray datei = MitFeld(Beispiel.left(Beispiel.indexOf("KSR_Config")), 1, "7") + "\r\n";
@@ -269,57 +329,6 @@ private slots:
         QCOMPARE(a.W<QLineEdit>("lineEditCFK_KSRDatei")->text(), QStringLiteral("KSR_Config.dat"));
         QCOMPARE(a.seite->KSRDateiVerwenden, 1);
         QVERIFY(a.W<QCheckBox>("checkBoxKSR_DateiVerwenden")->isChecked());
-    }
-
-    void virtuellesPaarSteuertAutostart_data()
-    {
-        QTest::addColumn<QByteArray>("paar");
-        QTest::addColumn<int>("autostart");
-        QTest::newRow("pair off clears the autostart") << QByteArray("0") << 0;
-        QTest::newRow("pair on keeps it") << QByteArray("1") << 1;
-    }
-    void virtuellesPaarSteuertAutostart()
-    {
-        QFETCH(QByteArray, paar);
-        QFETCH(int, autostart);
-        const QByteArray datei = MitFeld(MitFeld(Beispiel, 22, paar), 19, "1");
-        const auto eigenes = Eigenes(&datei);
-        Aufbau& a = *eigenes;
-        auto* start = a.manager->ui.pushButtonSlotBetriebBeenden;
-        QCOMPARE(a.seite->AutostartVykProgramm, autostart);
-        QCOMPARE(a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isChecked(), autostart == 1);
-        QCOMPARE(a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isEnabled(), autostart == 1);
-        QCOMPARE(start->isEnabled(), autostart == 1);
-        QCOMPARE(a.W<QGroupBox>("groupBoxVirtuellerPort")->isEnabled(), autostart == 1);
-        QCOMPARE(Feld(a.Speichern(), 19), QByteArray::number(autostart));
-
-        // Switching the pair off later does the same.
-        a.W<QCheckBox>("checkBoxVirtuellerComPortEinrichten")->setChecked(false);
-        QCOMPARE(a.seite->AutostartVykProgramm, 0);
-        QVERIFY(!start->isEnabled());
-        QVERIFY(!a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isChecked());
-        a.W<QCheckBox>("checkBoxVirtuellerComPortEinrichten")->setChecked(true);
-        QVERIFY(start->isEnabled());
-        QVERIFY(a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isEnabled());
-    }
-
-    void datenEmpfangen_data()
-    {
-        QTest::addColumn<QByteArray>("wert");
-        QTest::addColumn<int>("bereit");
-        QTest::newRow("receive off: files on disk count") << QByteArray("0") << 1;
-        QTest::newRow("receive on: wait for the transfer") << QByteArray("1") << 0;
-    }
-    void datenEmpfangen()
-    {
-        QFETCH(QByteArray, wert);
-        QFETCH(int, bereit);
-        const QByteArray datei = MitFeld(Beispiel, 32, wert);
-        const auto eigenes = Eigenes(&datei);
-        Aufbau& a = *eigenes;
-        QCOMPARE(int(VykDatenInstanz->DateienBereit), bereit);
-        QCOMPARE(int(a.manager->VykDatenGueltig), bereit);
-        QCOMPARE(a.W<QCheckBox>("checkBoxVYK_DatenEmpfangen")->isChecked(), bereit == 0);
     }
 
     void speichernNimmtDieWidgets()

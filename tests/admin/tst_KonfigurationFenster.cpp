@@ -49,6 +49,7 @@ struct Fenster {
         u.VerzeichnisseSetzen();
         if (!datei.isEmpty())
             TestUmgebung::DateiSchreiben(DateiPfad, datei);
+        Stumm();
         f = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);
         k = f->pKonfiguration;
         mStufe = AktuellerBenutzer.Anmeldestufe;
@@ -65,7 +66,7 @@ struct Fenster {
     // values) is put back, then the page loads its presets again.
     void Neu()
     {
-        Prozesse::RekorderSetzen(nullptr);
+        Stumm();
         k->PortPruefTimer->stop();
         u.Boxen.clear();
         u.Antworten.clear();
@@ -84,6 +85,14 @@ struct Fenster {
         QFile::remove(DateiPfad);
         k->KonfigurationLaden();
         u.Boxen.clear();
+    }
+
+    // Every load and save of the page starts the userport tool; a real start
+    // per case is slow and only the cases that record calls look at it. A
+    // case that needs real starts clears the recorder itself.
+    static void Stumm()
+    {
+        Prozesse::RekorderSetzen([](const Prozesse::Aufruf&) { return true; });
     }
 
     void rechtVerweigern()
@@ -154,6 +163,8 @@ private slots:
         if (eigene.contains(QTest::currentTestFunction()))
             mGeteilt.reset();
     }
+    // A case's own recorder may hold its locals: gone with the case.
+    void cleanup() { Fenster::Stumm(); }
     void cleanupTestCase() { mGeteilt.reset(); }
 
     // ---- saving and applying ---------------------------------------------
@@ -708,6 +719,7 @@ private slots:
     void installationEndeZuEnde()
     {
         Fenster& w = Geteilt();
+        Prozesse::RekorderSetzen(nullptr);
         TestUmgebung::Com0ComInstallieren();
         if (Prozesse::ImSuchpfad("socat").isEmpty())
             QSKIP("socat is not available");
