@@ -1,5 +1,6 @@
 #include "BenutzerEintrag.h"
 #include "Konfiguration.h"
+#include "Neubeginn.h"
 #include "PtyPaar.h"
 #include "Statusanzeigen.h"
 #include "SocatWache.h"
@@ -52,6 +53,7 @@ struct Fenster {
         Stumm();
         f = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);
         k = f->pKonfiguration;
+        mNeubeginn.Merken(u.Wurzel());
         mStufe = AktuellerBenutzer.Anmeldestufe;
         mRecht = f->pStatusanzeigen->ManagerBenutzerrechte[Konfiguration::Bedienrecht];
     }
@@ -63,26 +65,16 @@ struct Fenster {
 
     // The same window as just built in a fresh installation: what a case
     // may have changed (files, rights, answers, the link flag, the page's
-    // values) is put back, then the page loads its presets again.
+    // values) is put back, then the page loads its settings again.
     void Neu()
     {
         Stumm();
         k->PortPruefTimer->stop();
-        u.Boxen.clear();
-        u.Antworten.clear();
-        u.Hinweise.clear();
-        u.DialogAntwort = nullptr;
-        u.DialogTitel.clear();
-        u.DateiAntworten.clear();
-        u.DateiAnfragen.clear();
+        mNeubeginn.Zuruecksetzen(u);
         AktuellerBenutzer.Anmeldestufe = mStufe;
         f->pStatusanzeigen->ManagerBenutzerrechte[Konfiguration::Bedienrecht] = mRecht;
         f->VykVerbindungOK = 0;
         k->Com0ComInstalliert = 0;
-        QDir(ComOrdner).removeRecursively();
-        QDir(QStringLiteral("../Vyk_Tools/com0com")).removeRecursively();
-        QFile::remove(RunBatch);
-        QFile::remove(DateiPfad);
         k->KonfigurationLaden();
         u.Boxen.clear();
     }
@@ -112,6 +104,7 @@ struct Fenster {
     QByteArray datei() const { return TestUmgebung::DateiLesen(DateiPfad); }
 
 private:
+    Neubeginn mNeubeginn;
     int mStufe = 0;
     int mRecht = 0;
 };
@@ -479,8 +472,6 @@ private slots:
         QFETCH(QString, datei);
         QFETCH(bool, genommen);
         Fenster& w = Geteilt();
-        // The only file the chooser lists (row 0 is taken).
-        QDir(QFileInfo(datei).path()).removeRecursively();
         TestUmgebung::DateiSchreiben(datei, "x");
         TestUmgebung::DateiSchreiben(RunBatch, "start");
         VykDatenInstanz->Fahrregler[5].InBenutzung = 1;

@@ -1,6 +1,6 @@
 #include "Konfiguration.h"
 #include "Statusanzeigen.h"
-#include "Dateistand.h"
+#include "Neubeginn.h"
 #include "TestUmgebung.h"
 #include "Vyk_Manager.h"
 #include "Vyk_Manager_Install.h"
@@ -44,7 +44,7 @@ struct Aufbau {
         f = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);
         k = f->pKonfiguration;
         p = k->ui;
-        mDateien.Merken(u.Wurzel());
+        mNeubeginn.Merken(u.Wurzel());
         mBenutzer = AktuellerBenutzer;
         std::copy(std::begin(f->pStatusanzeigen->ManagerBenutzerrechte),
                   std::end(f->pStatusanzeigen->ManagerBenutzerrechte), mRechte);
@@ -66,15 +66,9 @@ struct Aufbau {
             VykPort->Close();
         k->PortPruefTimer->stop();
         Vyk_Manager_Install::BlinkZustand = 0;
-        mDateien.Zuruecksetzen();
+        mNeubeginn.Zuruecksetzen(u);
         AktuellerBenutzer = mBenutzer;
         std::copy(std::begin(mRechte), std::end(mRechte), f->pStatusanzeigen->ManagerBenutzerrechte);
-        u.Antworten.clear();
-        u.Hinweise.clear();
-        u.DialogAntwort = nullptr;
-        u.DialogTitel.clear();
-        u.DateiAntworten.clear();
-        u.DateiAnfragen.clear();
         Ports();
         Aufzeichnen();
         k->KonfigurationLaden();
@@ -82,7 +76,7 @@ struct Aufbau {
     }
 
 private:
-    Dateistand mDateien;
+    Neubeginn mNeubeginn;
     BenutzerEintrag mBenutzer;
     qint32 mRechte[Statusanzeigen::AnzahlManagerRechte] = {};
 

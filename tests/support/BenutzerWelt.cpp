@@ -1,7 +1,7 @@
 #include "BenutzerWelt.h"
 
 #include "BenutzerDatensatz.h"
-#include "Dateistand.h"
+#include "Neubeginn.h"
 #include "Konfiguration.h"
 #include "MelderTest.h"
 #include "Statusanzeigen.h"
@@ -22,7 +22,7 @@
 struct BenutzerWelt::Buehne {
     TestUmgebung u;
     std::unique_ptr<Vyk_Manager> manager;
-    Dateistand dateien;
+    Neubeginn neubeginn;
     bool simulation = false;
 
     Buehne()
@@ -39,7 +39,7 @@ struct BenutzerWelt::Buehne {
         auto* g2 = new QGroupBox(manager->ui.tab_Konfiguration);
         g2->setObjectName(QStringLiteral("groupBox8"));
         simulation = manager->pMelderTest->SimulationErlaubt;
-        dateien.Merken(u.Wurzel());
+        neubeginn.Merken(u.Wurzel());
     }
     ~Buehne()
     {
@@ -71,7 +71,7 @@ BenutzerWelt::BenutzerWelt(bool ohneEinstellungen)
     : u(BuehneHolen().u)
 {
     Buehne& b = *GeteilteBuehne();
-    b.dateien.Zuruecksetzen();
+    b.neubeginn.Zuruecksetzen(u);
     const QString ersatzadmin = System() + "Manager_Ersatzadmin.dat";
     if (ohneEinstellungen)
         QFile::remove(ersatzadmin);
@@ -81,13 +81,6 @@ BenutzerWelt::BenutzerWelt(bool ohneEinstellungen)
     manager->pStatusanzeigen = nullptr;
     manager->pMelderTest->SimulationErlaubt = b.simulation;
     AktuellerBenutzer = BenutzerEintrag();
-    u.Boxen.clear();
-    u.Antworten.clear();
-    u.Hinweise.clear();
-    u.DialogAntwort = nullptr;
-    u.DialogTitel.clear();
-    u.DateiAntworten.clear();
-    u.DateiAnfragen.clear();
 }
 
 BenutzerWelt::~BenutzerWelt()

@@ -1,4 +1,4 @@
-#include "Dateistand.h"
+#include "Neubeginn.h"
 
 #include "TestUmgebung.h"
 
@@ -19,7 +19,7 @@ QStringList Dateien(const QString& wurzel)
 }
 } // namespace
 
-void Dateistand::Merken(const QString& wurzel)
+void Neubeginn::Merken(const QString& wurzel)
 {
     mWurzel = wurzel;
     mDateien.clear();
@@ -27,8 +27,15 @@ void Dateistand::Merken(const QString& wurzel)
         mDateien.insert(pfad, {TestUmgebung::DateiLesen(pfad), QFile::permissions(pfad)});
 }
 
-void Dateistand::Zuruecksetzen() const
+void Neubeginn::Zuruecksetzen(TestUmgebung& u) const
 {
+    u.Boxen.clear();
+    u.Antworten.clear();
+    u.Hinweise.clear();
+    u.DialogAntwort = nullptr;
+    u.DialogTitel.clear();
+    u.DateiAntworten.clear();
+    u.DateiAnfragen.clear();
     for (const QString& pfad : Dateien(mWurzel))
         if (!mDateien.contains(pfad))
             QFile::remove(pfad);
