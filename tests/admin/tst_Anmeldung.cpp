@@ -24,6 +24,7 @@ class TestAnmeldung : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanupTestCase() { BenutzerWelt::Beenden(); }
 
     void failedLogin_data()
     {

@@ -21,6 +21,7 @@ class TestBenutzerrechte : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanupTestCase() { BenutzerWelt::Beenden(); }
 
     void pruefeBerechtigung_data()
     {

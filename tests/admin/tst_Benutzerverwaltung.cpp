@@ -21,6 +21,7 @@ class TestBenutzerverwaltung : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanupTestCase() { BenutzerWelt::Beenden(); }
 
     void noUsersFileLogsInTheBuiltInAdministratorSilently()
     {

@@ -1,5 +1,6 @@
 #include "BenutzerEintrag.h"
 #include "Statusanzeigen.h"
+#include "BenutzerWelt.h"
 #include "TestUmgebung.h"
 #include "files/KonfigurationsWerte.h"
 
@@ -46,6 +47,8 @@ struct Welt {
     {
         u.VerzeichnisseSetzen();
         AktuellerBenutzer = BenutzerEintrag();
+        TestUmgebung::DateiSchreiben(BenutzerWelt::System() + "Manager_Ersatzadmin.dat",
+                                     BenutzerWelt::ersatzadminEinstellungen());
         s.reset(new Statusanzeigen(nullptr, nullptr, false));
         werte.VorgabenSetzen();
         std::strcpy(werte.DatDatei, "anlage.dat");

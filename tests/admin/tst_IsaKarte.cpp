@@ -158,7 +158,18 @@ struct Aufbau {
 class TestIsaKarte : public QObject
 {
     Q_OBJECT
+
+    std::unique_ptr<Aufbau> mUserport;
+
 private slots:
+    // The window shared by the rows of userportArguments goes with them.
+    void init()
+    {
+        if (QByteArray(QTest::currentTestFunction()) != "userportArguments")
+            mUserport.reset();
+    }
+    void cleanupTestCase() { mUserport.reset(); }
+
     void withoutWindowsXPNothingIsFree()
     {
         Aufbau a(false);
@@ -292,9 +303,16 @@ private slots:
         QFETCH(QStringList, argumente);
         QFETCH(int, maske1);
         QFETCH(int, maske2);
-        Aufbau a(true);
-        a.bericht = Bericht(Zeile(0x300, 0x31F));
-        a.bauen();
+        // The rows differ only in the ranges chosen on the same window.
+        if (!mUserport) {
+            mUserport = std::make_unique<Aufbau>(true);
+            mUserport->bericht = Bericht(Zeile(0x300, 0x31F));
+            mUserport->bauen();
+        }
+        Aufbau& a = *mUserport;
+        a.k->ui->checkBoxVykHardwareWindowsXP->setChecked(false);
+        a.k->ui->checkBoxVirtuellerComPortEinrichten->setChecked(false);
+        a.u.Boxen.clear();
         a.isaEin(index1, index2);
         a.aufrufe.clear();
         a.k->UserPortStarten(true);

@@ -1,6 +1,9 @@
 #include "Konfiguration.h"
 #include "TestUmgebung.h"
 #include "files/Verzeichnisse.h"
+#include "platform/NullModemPaar.h"
+#include "seams/Prozesse.h"
+#include "serial/SerialPort.h"
 #include "state/VykDaten.h"
 #include "Vyk_Manager.h"
 
@@ -50,8 +53,16 @@ struct Aufbau {
             TestUmgebung::DateiSchreiben(DateiPfad, *datei);
         // The window builds the page, which loads the file; with no users
         // file the built-in administrator logs in, so every rights check passes.
+        // Every load and save starts the ISA card's userport tool; these
+        // cases do not look at it, and a real start per load is slow.
+        Prozesse::RekorderSetzen([](const Prozesse::Aufruf&) { return true; });
         manager = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);
         seite = manager->pKonfiguration;
+    }
+    ~Aufbau()
+    {
+        manager.reset();
+        Prozesse::RekorderSetzen(nullptr);
     }
 
     // A widget of the page by its form name.
@@ -62,6 +73,24 @@ struct Aufbau {
         if (!w)
             qFatal("the page has no %s", name);
         return w;
+    }
+
+    // Starts over on the same window: the page reloads the file as given
+    // (absent when null) and no box is left over. The page shows every field
+    // of the record on each load, so nothing of an earlier case remains on
+    // it; what a load at start-up alone decides needs a window of its own.
+    void Laden(const QByteArray* datei)
+    {
+        if (QFileInfo(QStringLiteral("../Vyk_System")).isFile())
+            QFile::remove(QStringLiteral("../Vyk_System"));
+        QDir().mkpath(QStringLiteral("../Vyk_System"));
+        QFile::remove(ProgrammPfad);
+        if (datei)
+            TestUmgebung::DateiSchreiben(DateiPfad, *datei);
+        else
+            QFile::remove(DateiPfad);
+        seite->KonfigurationLaden();
+        umgebung.Boxen.clear();
     }
 
     QByteArray Speichern()
@@ -85,21 +114,123 @@ struct Aufbau {
     }
 };
 
+// Every COM number of the test points at a device that does not exist, so
+// that the machine's own serial ports play no part; numbers entered as
+// virtual ports take precedence. Undone at the end of the case.
+struct PortWelt {
+    PortWelt()
+    {
+        for (int n = 1; n <= 32; ++n)
+            qputenv(Variable(n).constData(), QDir::currentPath().toLatin1() + "/fehlt/COM" + QByteArray::number(n));
+    }
+    ~PortWelt()
+    {
+        SerialPort::VirtuellePortsEntfernen();
+        for (int n = 1; n <= 32; ++n)
+            qunsetenv(Variable(n).constData());
+    }
+    static QByteArray Variable(int n) { return "VYK_COM" + QByteArray::number(n); }
+};
+
 } // namespace
 
 class TestKonfiguration : public QObject
 {
     Q_OBJECT
+
+    // Building and tearing down the main window is by far the largest cost
+    // of a case, so the cases that only load, change and save the page share
+    // one window; it is dropped before a case builds its own (two test
+    // environments must not overlap).
+    std::unique_ptr<Aufbau> mGeteilt;
+
+    Aufbau& Geteilt(const QByteArray* datei)
+    {
+        if (!mGeteilt)
+            mGeteilt = std::make_unique<Aufbau>(nullptr);
+        mGeteilt->Laden(datei);
+        return *mGeteilt;
+    }
+
+    std::unique_ptr<Aufbau> Eigenes(const QByteArray* datei)
+    {
+        mGeteilt.reset();
+        return std::make_unique<Aufbau>(datei);
+    }
+
 private slots:
+    void cleanupTestCase() { mGeteilt.reset(); }
+
     void ohneDateiGiltDasBeispiel()
     {
-        Aufbau a(nullptr);
+        const auto eigenes = Eigenes(nullptr);
+        Aufbau& a = *eigenes;
         QCOMPARE(a.seite->ComPort, 4);
         QCOMPARE(a.W<QSpinBox>("spinBoxKonfigCOM")->value(), 4);
         QCOMPARE(a.W<QLineEdit>("lineEditAutostartVykZelmGleisplan")->text(), QStringLiteral("zelmdemo.zelm"));
         QCOMPARE(a.W<QComboBox>("comboBoxKonfigBaudrate")->currentText(), QStringLiteral("115200"));
         QCOMPARE(a.Speichern(), Beispiel);
         QVERIFY(a.AndereBoxen().isEmpty());
+    }
+
+    void leereDateiBeimStartSpeichertVorgaben()
+    {
+        const QByteArray leer;
+        const auto eigenes = Eigenes(&leer);
+        Aufbau& a = *eigenes;
+        // Not the form's own values (port 1, "zelmdemo.zlm").
+        QCOMPARE(a.Speichern(), Beispiel);
+    }
+
+    void virtuellesPaarSteuertAutostart_data()
+    {
+        QTest::addColumn<QByteArray>("paar");
+        QTest::addColumn<int>("autostart");
+        QTest::newRow("pair off clears the autostart") << QByteArray("0") << 0;
+        QTest::newRow("pair on keeps it") << QByteArray("1") << 1;
+    }
+    void virtuellesPaarSteuertAutostart()
+    {
+        QFETCH(QByteArray, paar);
+        QFETCH(int, autostart);
+        const QByteArray datei = MitFeld(MitFeld(Beispiel, 22, paar), 19, "1");
+        const auto eigenes = Eigenes(&datei);
+        Aufbau& a = *eigenes;
+        auto* start = a.manager->ui.pushButtonSlotBetriebBeenden;
+        QCOMPARE(a.seite->AutostartVykProgramm, autostart);
+        QCOMPARE(a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isChecked(), autostart == 1);
+        QCOMPARE(a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isEnabled(), autostart == 1);
+        QCOMPARE(start->isEnabled(), autostart == 1);
+        QCOMPARE(a.W<QGroupBox>("groupBoxVirtuellerPort")->isEnabled(), autostart == 1);
+        QCOMPARE(Feld(a.Speichern(), 19), QByteArray::number(autostart));
+
+        // Switching the pair off later does the same.
+        a.W<QCheckBox>("checkBoxVirtuellerComPortEinrichten")->setChecked(false);
+        QCOMPARE(a.seite->AutostartVykProgramm, 0);
+        QVERIFY(!start->isEnabled());
+        QVERIFY(!a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isChecked());
+        a.W<QCheckBox>("checkBoxVirtuellerComPortEinrichten")->setChecked(true);
+        QVERIFY(start->isEnabled());
+        QVERIFY(a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isEnabled());
+    }
+
+    void datenEmpfangen_data()
+    {
+        QTest::addColumn<QByteArray>("wert");
+        QTest::addColumn<int>("bereit");
+        QTest::newRow("receive off: files on disk count") << QByteArray("0") << 1;
+        QTest::newRow("receive on: wait for the transfer") << QByteArray("1") << 0;
+    }
+    void datenEmpfangen()
+    {
+        QFETCH(QByteArray, wert);
+        QFETCH(int, bereit);
+        const QByteArray datei = MitFeld(Beispiel, 32, wert);
+        const auto eigenes = Eigenes(&datei);
+        Aufbau& a = *eigenes;
+        QCOMPARE(int(VykDatenInstanz->DateienBereit), bereit);
+        QCOMPARE(int(a.manager->VykDatenGueltig), bereit);
+        QCOMPARE(a.W<QCheckBox>("checkBoxVYK_DatenEmpfangen")->isChecked(), bereit == 0);
     }
 
     // Reading a file and saving it again writes the same bytes.
@@ -135,19 +266,19 @@ private slots:
         QFETCH(QByteArray, datei);
         QFETCH(QByteArray, erwartet);
         {
-            Aufbau a(&datei);
+            Aufbau& a = Geteilt(&datei);
             QCOMPARE(a.Speichern(), erwartet);
             QVERIFY(a.AndereBoxen().isEmpty());
         }
         // Reading what was written gives the same record back.
-        Aufbau b(&erwartet);
+        Aufbau& b = Geteilt(&erwartet);
         QCOMPARE(b.seite->KonfigurationZeile(), erwartet);
     }
 
     void leitungswerteImmer115200()
     {
         const QByteArray datei = MitFeld(MitFeld(MitFeld(MitFeld(Beispiel, 2, "7"), 3, "0"), 4, "7"), 5, "1");
-        Aufbau a(&datei);
+        Aufbau& a = Geteilt(&datei);
         QCOMPARE(a.seite->BaudTabelle[a.seite->BaudIndex], 115200);
         QCOMPARE(a.seite->DatenBitsTabelle[a.seite->DatenBitsIndex], 8);
         QCOMPARE(a.seite->StopBitsTabelle[a.seite->StopBitsIndex], 1);
@@ -174,7 +305,7 @@ private slots:
         const QByteArray vorher =
             "9;5;1;8;0;0;0;0;0;0;0;0;0;0;0;0;0;alt_anlage.dat;0;1;alt_plan.zelm;1;3;9;0;0;0;0;0;0;0;0;"
             "alt_ksr.dat;0;\r\n";
-        Aufbau a(&vorher);
+        Aufbau& a = Geteilt(&vorher);
         QCOMPARE(a.W<QSpinBox>("spinBoxKonfigCOM")->value(), 9);
 
         TestUmgebung::DateiSchreiben(DateiPfad, datei);
@@ -188,18 +319,10 @@ private slots:
         QCOMPARE(a.Speichern(), Beispiel);
     }
 
-    void leereDateiBeimStartSpeichertVorgaben()
-    {
-        const QByteArray leer;
-        Aufbau a(&leer);
-        // Not the form's own values (port 1, "zelmdemo.zlm").
-        QCOMPARE(a.Speichern(), Beispiel);
-    }
-
     void zweiunddreissigFelderZeigenDieWerte()
     {
         const QByteArray datei = MitFeld(Beispiel.left(Beispiel.indexOf("KSR_Config")), 1, "7") + "\r\n";
-        Aufbau a(&datei);
+        Aufbau& a = Geteilt(&datei);
         QCOMPARE(a.seite->ComPort, 7);
         QCOMPARE(a.W<QSpinBox>("spinBoxKonfigCOM")->value(), 7);
         QCOMPARE(QByteArray(a.seite->KSRDatei), QByteArray("KSR_Config.dat"));
@@ -208,58 +331,9 @@ private slots:
         QVERIFY(a.W<QCheckBox>("checkBoxKSR_DateiVerwenden")->isChecked());
     }
 
-    void virtuellesPaarSteuertAutostart_data()
-    {
-        QTest::addColumn<QByteArray>("paar");
-        QTest::addColumn<int>("autostart");
-        QTest::newRow("pair off clears the autostart") << QByteArray("0") << 0;
-        QTest::newRow("pair on keeps it") << QByteArray("1") << 1;
-    }
-    void virtuellesPaarSteuertAutostart()
-    {
-        QFETCH(QByteArray, paar);
-        QFETCH(int, autostart);
-        const QByteArray datei = MitFeld(MitFeld(Beispiel, 22, paar), 19, "1");
-        Aufbau a(&datei);
-        auto* start = a.manager->ui.pushButtonSlotBetriebBeenden;
-        QCOMPARE(a.seite->AutostartVykProgramm, autostart);
-        QCOMPARE(a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isChecked(), autostart == 1);
-        QCOMPARE(a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isEnabled(), autostart == 1);
-        QCOMPARE(start->isEnabled(), autostart == 1);
-        QCOMPARE(a.W<QGroupBox>("groupBoxVirtuellerPort")->isEnabled(), autostart == 1);
-        QCOMPARE(Feld(a.Speichern(), 19), QByteArray::number(autostart));
-
-        // Switching the pair off later does the same.
-        a.W<QCheckBox>("checkBoxVirtuellerComPortEinrichten")->setChecked(false);
-        QCOMPARE(a.seite->AutostartVykProgramm, 0);
-        QVERIFY(!start->isEnabled());
-        QVERIFY(!a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isChecked());
-        a.W<QCheckBox>("checkBoxVirtuellerComPortEinrichten")->setChecked(true);
-        QVERIFY(start->isEnabled());
-        QVERIFY(a.W<QCheckBox>("checkBoxAutostartVykProgramm")->isEnabled());
-    }
-
-    void datenEmpfangen_data()
-    {
-        QTest::addColumn<QByteArray>("wert");
-        QTest::addColumn<int>("bereit");
-        QTest::newRow("receive off: files on disk count") << QByteArray("0") << 1;
-        QTest::newRow("receive on: wait for the transfer") << QByteArray("1") << 0;
-    }
-    void datenEmpfangen()
-    {
-        QFETCH(QByteArray, wert);
-        QFETCH(int, bereit);
-        const QByteArray datei = MitFeld(Beispiel, 32, wert);
-        Aufbau a(&datei);
-        QCOMPARE(int(VykDatenInstanz->DateienBereit), bereit);
-        QCOMPARE(int(a.manager->VykDatenGueltig), bereit);
-        QCOMPARE(a.W<QCheckBox>("checkBoxVYK_DatenEmpfangen")->isChecked(), bereit == 0);
-    }
-
     void speichernNimmtDieWidgets()
     {
-        Aufbau a(nullptr);
+        Aufbau& a = Geteilt(nullptr);
         a.W<QLineEdit>("lineEditVykDatDatei")->setText(QStringLiteral("neu.dat"));
         a.W<QLineEdit>("lineEditAutostartVykZelmGleisplan")->setText(QString::fromUtf8("Grün.zelm"));
         a.W<QLineEdit>("lineEditCFK_KSRDatei")->setText(QStringLiteral("drehsch.dat"));
@@ -282,7 +356,7 @@ private slots:
 
     void nichtSchreibbareDateiWirdNichtGemeldet()
     {
-        Aufbau a(nullptr);
+        Aufbau& a = Geteilt(nullptr);
         // The system directory is blocked by a plain file of that name.
         QDir(QStringLiteral("../Vyk_System")).removeRecursively();
         TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_System"), "x");
@@ -342,7 +416,7 @@ private slots:
     {
         QFETCH(bool, isa);
         QFETCH(QByteArray, erwartet);
-        Aufbau a(nullptr);
+        Aufbau& a = Geteilt(nullptr);
         Konfiguration& k = *a.seite;
         a.W<QCheckBox>("checkBoxVirtuellerComPortEinrichten")->setChecked(true);
         a.W<QSpinBox>("spinBoxVirtuellerPortVykProgramm")->setValue(3);
@@ -371,7 +445,7 @@ private slots:
     void comPortNummernAusserhalb()
     {
         QFETCH(int, nummer);
-        Aufbau a(nullptr);
+        Aufbau& a = Geteilt(nullptr);
         std::fill(std::begin(a.seite->ComVorhanden), std::end(a.seite->ComVorhanden), quint8(1));
         a.seite->ComPortsSuchen(nummer);
         QVERIFY(!a.seite->ComPortVorhanden(nummer));
@@ -379,28 +453,51 @@ private slots:
             QCOMPARE(int(a.seite->ComVorhanden[k]), 1);
     }
 
+    // Which ports exist and are free is set up here, not taken from the
+    // machine: COM5 one side of an in-process pair, COM6 the other side held
+    // open by someone else, every other number a device that is missing.
     void comPortsSuchenEinzeln()
     {
-        Aufbau a(nullptr);
-        std::fill(std::begin(a.seite->ComVorhanden), std::end(a.seite->ComVorhanden), quint8(7));
-        const bool da = a.seite->ComPortVorhanden(5);
-        QCOMPARE(int(a.seite->ComVorhanden[5]), da ? 1 : 0);
-        for (int k = 0; k <= 32; ++k)
-            if (k != 5)
-                QCOMPARE(int(a.seite->ComVorhanden[k]), 7);
+        Aufbau& a = Geteilt(nullptr);
+        PortWelt ports;
+        const auto paar = NullModemPaar::Erzeugen();
+        SerialPort::VirtuellenPortEintragen(5, paar, 0);
+        SerialPort::VirtuellenPortEintragen(6, paar, 1);
+        SerialPort halter;
+        QCOMPARE(halter.Open(6), 0);
 
-        a.seite->ComPortsSuchen(-1);
-        QCOMPARE(int(a.seite->ComVorhanden[0]), 0);
-        for (int k = 1; k <= 32; ++k)
-            QVERIFY(a.seite->ComVorhanden[k] <= 1);
+        // One number probes that port only and leaves the others alone.
+        Konfiguration& k = *a.seite;
+        std::fill(std::begin(k.ComVorhanden), std::end(k.ComVorhanden), quint8(7));
+        QVERIFY(k.ComPortVorhanden(5));
+        QVERIFY(!k.ComPortVorhanden(6));
+        QVERIFY(!k.ComPortVorhanden(7));
+        for (int n = 0; n <= 32; ++n)
+            QCOMPARE(int(k.ComVorhanden[n]), n == 5 ? 1 : n == 6 || n == 7 ? 0 : 7);
+        // The probe closed what it opened: the port is free for the next.
+        SerialPort danach;
+        QCOMPARE(danach.Open(5), 0);
+        danach.Close();
+
+        // -1 probes every port and clears the rest.
+        std::fill(std::begin(k.ComVorhanden), std::end(k.ComVorhanden), quint8(7));
+        k.ComPortsSuchen(-1);
+        for (int n = 0; n <= 32; ++n)
+            QCOMPARE(int(k.ComVorhanden[n]), n == 5 ? 1 : 0);
+
+        // Released, the held port is found again by its own probe.
+        halter.Close();
+        k.ComPortsSuchen(6);
+        QCOMPARE(int(k.ComVorhanden[6]), 1);
+        QCOMPARE(int(k.ComVorhanden[5]), 1);
+        QCOMPARE(int(k.ComVorhanden[7]), 0);
     }
 
     void fehlenderPortWirdGemeldetUndTrotzdemUebernommen()
     {
-        Aufbau a(nullptr);
+        Aufbau& a = Geteilt(nullptr);
+        PortWelt ports;
         const int n = 29;
-        if (a.seite->ComPortVorhanden(n))
-            QSKIP("COM29 is present on this machine");
         a.umgebung.Boxen.clear();
         const int paar = a.seite->VirtuellerPortVykManager;
         a.W<QSpinBox>("spinBoxKonfigCOM")->setValue(n);
@@ -417,7 +514,7 @@ private slots:
 
     void comSpinFolgtDemManagerPort()
     {
-        Aufbau a(nullptr);
+        Aufbau& a = Geteilt(nullptr);
         QCOMPARE(a.W<QSpinBox>("spinBoxKonfigCOM")->maximum(), 32);
         QCOMPARE(a.W<QSpinBox>("spinBoxVirtuellerPortVykProgramm")->maximum(), 4);
         a.W<QSpinBox>("spinBoxKonfigCOM")->setValue(7);

@@ -1,5 +1,6 @@
 #include "BenutzerEintrag.h"
 #include "Konfiguration.h"
+#include "Neubeginn.h"
 #include "PtyPaar.h"
 #include "Statusanzeigen.h"
 #include "SocatWache.h"
@@ -49,13 +50,41 @@ struct Fenster {
         u.VerzeichnisseSetzen();
         if (!datei.isEmpty())
             TestUmgebung::DateiSchreiben(DateiPfad, datei);
+        Stumm();
         f = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);
         k = f->pKonfiguration;
+        mNeubeginn.Merken(u.Wurzel());
+        mStufe = AktuellerBenutzer.Anmeldestufe;
+        mRecht = f->pStatusanzeigen->ManagerBenutzerrechte[Konfiguration::Bedienrecht];
     }
     ~Fenster()
     {
         f.reset();
         Prozesse::RekorderSetzen(nullptr);
+    }
+
+    // The same window as just built in a fresh installation: what a case
+    // may have changed (files, rights, answers, the link flag, the page's
+    // values) is put back, then the page loads its settings again.
+    void Neu()
+    {
+        Stumm();
+        k->PortPruefTimer->stop();
+        mNeubeginn.Zuruecksetzen(u);
+        AktuellerBenutzer.Anmeldestufe = mStufe;
+        f->pStatusanzeigen->ManagerBenutzerrechte[Konfiguration::Bedienrecht] = mRecht;
+        f->VykVerbindungOK = 0;
+        k->Com0ComInstalliert = 0;
+        k->KonfigurationLaden();
+        u.Boxen.clear();
+    }
+
+    // Every load and save of the page starts the userport tool; a real start
+    // per case is slow and only the cases that record calls look at it. A
+    // case that needs real starts clears the recorder itself.
+    static void Stumm()
+    {
+        Prozesse::RekorderSetzen([](const Prozesse::Aufruf&) { return true; });
     }
 
     void rechtVerweigern()
@@ -73,6 +102,11 @@ struct Fenster {
     }
 
     QByteArray datei() const { return TestUmgebung::DateiLesen(DateiPfad); }
+
+private:
+    Neubeginn mNeubeginn;
+    int mStufe = 0;
+    int mRecht = 0;
 };
 
 // Links a pty end as COM n of the installation.
@@ -98,12 +132,39 @@ void Bild(QWidget* w, const QString& name)
 class TestKonfigurationFenster : public QObject
 {
     Q_OBJECT
+
+    // Building the main window is the largest cost of a case; the cases on
+    // the page share one, started over before each (Fenster::Neu).
+    std::unique_ptr<Fenster> mGeteilt;
+
+    Fenster& Geteilt()
+    {
+        if (mGeteilt)
+            mGeteilt->Neu();
+        else
+            mGeteilt = std::make_unique<Fenster>();
+        return *mGeteilt;
+    }
+
 private slots:
+    // Cases that set up a test environment of their own: two must never
+    // be alive at once.
+    void init()
+    {
+        static const QByteArrayList eigene {"auswahlDialogListe", "auswahlDialogWahl", "auswahlDialogLeer",
+                                            "werkzeugMachtUndEntferntDasPaar", "infoFenster", "bilder"};
+        if (eigene.contains(QTest::currentTestFunction()))
+            mGeteilt.reset();
+    }
+    // A case's own recorder may hold its locals: gone with the case.
+    void cleanup() { Fenster::Stumm(); }
+    void cleanupTestCase() { mGeteilt.reset(); }
+
     // ---- saving and applying ---------------------------------------------
 
     void schalterSpeichertUndWendetAn()
     {
-        Fenster w;
+        Fenster& w = Geteilt();
         QSignalSpy port(w.k, &Konfiguration::PortNeuOeffnen);
         QSignalSpy dateien(w.k, &Konfiguration::DateienNeuLesen);
         QSignalSpy titel(w.k, &Konfiguration::FensterTitel);
@@ -119,7 +180,7 @@ private slots:
 
     void ohneRechtBleibtAllesStehen()
     {
-        Fenster w;
+        Fenster& w = Geteilt();
         w.k->KonfigurationSpeichern();
         const QByteArray vorher = w.datei();
         w.rechtVerweigern();
@@ -135,7 +196,7 @@ private slots:
     // save the half-shown page over what was just read.
     void ladenNachDemStartSpeichertNichtZwischendurch()
     {
-        Fenster w;
+        Fenster& w = Geteilt();
         const QByteArray neu = "6;5;1;8;0;0;0;0;0;0;0;0;0;0;0;0;0;neu.dat;1;1;neu.zelm;1;2;6;0;0;0;0;0;0;0;0;"
                                "neu_ksr.dat;0;\r\n";
         TestUmgebung::DateiSchreiben(DateiPfad, neu);
@@ -166,7 +227,7 @@ private slots:
         QFETCH(int, parity);
         QFETCH(int, baudGespeichert);
         QFETCH(int, parityGespeichert);
-        Fenster w;
+        Fenster& w = Geteilt();
         w.k->ui->comboBoxKonfigBaudrate->setCurrentIndex(baud);
         w.k->ui->spinBoxKonfigParityBit->setValue(parity);
         w.k->KonfigurationSpeichern();
@@ -177,7 +238,7 @@ private slots:
 
     void userportBeimLadenUndSpeichern()
     {
-        Fenster w;
+        Fenster& w = Geteilt();
         QList<Prozesse::Aufruf> aufrufe;
         Prozesse::RekorderSetzen([&aufrufe](const Prozesse::Aufruf& a) {
             aufrufe << a;
@@ -214,7 +275,7 @@ private slots:
         QFETCH(QString, adresse);
         QFETCH(QString, text);
         QFETCH(quint32, wert);
-        Fenster w;
+        Fenster& w = Geteilt();
         w.k->LokaleIPAdresse = 77;
         QHostInfo info;
         if (adresse.isEmpty())
@@ -228,7 +289,7 @@ private slots:
 
     void formBereiche()
     {
-        Fenster w;
+        Fenster& w = Geteilt();
         QCOMPARE(w.k->ui->spinBoxKonfigCOM->maximum(), 32);
         QCOMPARE(w.k->ui->spinBoxVirtuellerPortVykManager->maximum(), 32);
         QCOMPARE(w.k->ui->spinBoxVirtuellerPortVykProgramm->maximum(), 4);
@@ -246,7 +307,7 @@ private slots:
 
     void portsUeberPtyUndBelegterPort()
     {
-        Fenster w;
+        Fenster& w = Geteilt();
         PtyPaar paar;
         if (!paar.Bereit())
             QSKIP("socat is not available");
@@ -277,7 +338,7 @@ private slots:
 
     void programmPortStatus()
     {
-        Fenster w;
+        Fenster& w = Geteilt();
         PtyPaar paar;
         if (!paar.Bereit())
             QSKIP("socat is not available");
@@ -410,7 +471,7 @@ private slots:
         QFETCH(bool, dat);
         QFETCH(QString, datei);
         QFETCH(bool, genommen);
-        Fenster w;
+        Fenster& w = Geteilt();
         TestUmgebung::DateiSchreiben(datei, "x");
         TestUmgebung::DateiSchreiben(RunBatch, "start");
         VykDatenInstanz->Fahrregler[5].InBenutzung = 1;
@@ -440,7 +501,7 @@ private slots:
 
     void datDateiBeiLaufenderSteuerung()
     {
-        Fenster w;
+        Fenster& w = Geteilt();
         TestUmgebung::DateiSchreiben(RunBatch, "start");
         w.f->VykVerbindungOK = 1;
         w.u.Boxen.clear();
@@ -459,7 +520,7 @@ private slots:
 
     void waehlenOhneRechtAendertNichts()
     {
-        Fenster w;
+        Fenster& w = Geteilt();
         TestUmgebung::DateiSchreiben("../Vyk_Dat/Manager/anlage.dat", "x");
         TestUmgebung::DateiSchreiben(RunBatch, "start");
         VykDatenInstanz->Fahrregler[5].InBenutzung = 1;
@@ -472,7 +533,7 @@ private slots:
 
     void ksrAbbruchSpeichertTrotzdem()
     {
-        Fenster w;
+        Fenster& w = Geteilt();
         QFile::remove(DateiPfad);
         w.k->KSRDateiAuswaehlen();
         QCOMPARE(w.u.DialogTitel, QStringList{"KSR-Datei auswaehlen"});
@@ -490,7 +551,7 @@ private slots:
     void paarBefehleUndFehler()
     {
         QFETCH(bool, startGelingt);
-        Fenster w;
+        Fenster& w = Geteilt();
         TestUmgebung::Com0ComInstallieren();
         w.k->ui->checkBoxVirtuellerComPortEinrichten->setChecked(true);
         w.k->ui->spinBoxKonfigCOM->setValue(6);
@@ -549,7 +610,7 @@ private slots:
     {
         QFETCH(int, fall);
         QFETCH(QString, titel);
-        Fenster w;
+        Fenster& w = Geteilt();
         TestUmgebung::Com0ComInstallieren();
         w.k->ui->checkBoxVirtuellerComPortEinrichten->setChecked(fall != 3);
         w.k->ui->spinBoxKonfigCOM->setValue(fall == 0 ? 4 : 6);
@@ -648,7 +709,8 @@ private slots:
     // opener reports the finished installation.
     void installationEndeZuEnde()
     {
-        Fenster w;
+        Fenster& w = Geteilt();
+        Prozesse::RekorderSetzen(nullptr);
         TestUmgebung::Com0ComInstallieren();
         if (Prozesse::ImSuchpfad("socat").isEmpty())
             QSKIP("socat is not available");

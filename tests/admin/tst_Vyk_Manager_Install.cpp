@@ -1,6 +1,7 @@
 #include "Konfiguration.h"
 #include "Statusanzeigen.h"
 #include "FensterPruefung.h"
+#include "Neubeginn.h"
 #include "TestUmgebung.h"
 #include "VykDatDateiAuswaehlen.h"
 #include "Vyk_Manager.h"
@@ -36,7 +37,7 @@ QString Titel(const QList<Dialoge::Anfrage>& boxen, int i)
 // to use them: the manager on COM6, the control program on COM4.
 struct Aufbau {
     TestUmgebung u;
-    std::shared_ptr<NullModemPaar> paar = NullModemPaar::Erzeugen();
+    std::shared_ptr<NullModemPaar> paar;
     std::unique_ptr<Vyk_Manager> f;
     Konfiguration* k = nullptr;
     Ui::Konfiguration* p = nullptr;
@@ -45,22 +46,16 @@ struct Aufbau {
     explicit Aufbau(bool einRechner = true)
     {
         u.VerzeichnisseSetzen();
-        SerialPort::VirtuellenPortEintragen(6, paar, 0);
-        SerialPort::VirtuellenPortEintragen(4, paar, 1);
-        Prozesse::RekorderSetzen([this](const Prozesse::Aufruf& a) {
-            // The configuration page starts the ISA card's tool whenever it
-            // loads or saves its settings; not what these cases look at.
-            if (!a.Programm.endsWith("VykUserPort.exe"))
-                aufrufe.append(a);
-            return true;
-        });
+        Ports();
+        Aufzeichnen();
         f = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);
         k = f->pKonfiguration;
         p = k->ui;
-        p->checkBoxVirtuellerComPortEinrichten->setChecked(einRechner);
-        p->spinBoxKonfigCOM->setValue(6);
-        p->spinBoxVirtuellerPortVykProgramm->setValue(4);
-        u.Boxen.clear();
+        mNeubeginn.Merken(u.Wurzel());
+        mBenutzer = AktuellerBenutzer;
+        std::copy(std::begin(f->pStatusanzeigen->ManagerBenutzerrechte),
+                  std::end(f->pStatusanzeigen->ManagerBenutzerrechte), mRechte);
+        Seite(einRechner);
     }
     ~Aufbau()
     {
@@ -70,6 +65,55 @@ struct Aufbau {
         Vyk_Manager_Install::BlinkZustand = 0;
     }
 
+    // The same window as just built: files, login, rights, answers, the
+    // pair and the port as they were, the page loaded again and set.
+    void Neu(bool einRechner)
+    {
+        if (VykPort)
+            VykPort->Close();
+        k->PortPruefTimer->stop();
+        Vyk_Manager_Install::BlinkZustand = 0;
+        mNeubeginn.Zuruecksetzen(u);
+        AktuellerBenutzer = mBenutzer;
+        std::copy(std::begin(mRechte), std::end(mRechte), f->pStatusanzeigen->ManagerBenutzerrechte);
+        Ports();
+        Aufzeichnen();
+        k->KonfigurationLaden();
+        Seite(einRechner);
+    }
+
+private:
+    Neubeginn mNeubeginn;
+    BenutzerEintrag mBenutzer;
+    qint32 mRechte[Statusanzeigen::AnzahlManagerRechte] = {};
+
+    void Ports()
+    {
+        SerialPort::VirtuellePortsEntfernen();
+        paar = NullModemPaar::Erzeugen();
+        SerialPort::VirtuellenPortEintragen(6, paar, 0);
+        SerialPort::VirtuellenPortEintragen(4, paar, 1);
+    }
+    void Aufzeichnen()
+    {
+        aufrufe.clear();
+        Prozesse::RekorderSetzen([this](const Prozesse::Aufruf& a) {
+            // The configuration page starts the ISA card's tool whenever it
+            // loads or saves its settings; not what these cases look at.
+            if (!a.Programm.endsWith("VykUserPort.exe"))
+                aufrufe.append(a);
+            return true;
+        });
+    }
+    void Seite(bool einRechner)
+    {
+        p->checkBoxVirtuellerComPortEinrichten->setChecked(einRechner);
+        p->spinBoxKonfigCOM->setValue(6);
+        p->spinBoxVirtuellerPortVykProgramm->setValue(4);
+        u.Boxen.clear();
+    }
+
+public:
     std::unique_ptr<Vyk_Manager_Install> assistent(bool ersterStart = false)
     {
         return std::make_unique<Vyk_Manager_Install>(k, f->pStatusanzeigen, ersterStart);
@@ -95,7 +139,31 @@ QList<QWidget*> FreieNummern(Vyk_Manager_Install& w)
 class TestVykManagerInstall : public QObject
 {
     Q_OBJECT
+
+    // Building the main window is the largest cost of a case: the cases
+    // share one, started over before each (Aufbau::Neu).
+    std::unique_ptr<Aufbau> mGeteilt;
+
+    Aufbau& Geteilt(bool einRechner = true)
+    {
+        if (mGeteilt)
+            mGeteilt->Neu(einRechner);
+        else
+            mGeteilt = std::make_unique<Aufbau>(einRechner);
+        return *mGeteilt;
+    }
+
 private slots:
+    // Cases that build a window of their own (the start sequence runs once
+    // per window): two test environments must never be alive at once.
+    void init()
+    {
+        static const QByteArrayList eigene {"startNeedsTheConfigurationRight", "everyPageRenders"};
+        if (eigene.contains(QTest::currentTestFunction()))
+            mGeteilt.reset();
+    }
+    void cleanupTestCase() { mGeteilt.reset(); }
+
 
     void pageOrder_data()
     {
@@ -112,7 +180,7 @@ private slots:
         QFETCH(bool, einRechner);
         QFETCH(QList<int>, vor);
         QFETCH(QList<int>, zurueck);
-        Aufbau a(einRechner);
+        Aufbau& a = Geteilt(einRechner);
         auto w = a.assistent();
         const int navY[11] = {0, 10, 120, 147, 236, 318, 377, 406, 454, 484, 528};
         QLabel* const nummern[11] = {nullptr, w->ui.label_1, w->ui.label_2, w->ui.label_3, w->ui.label_4, w->ui.label_5,
@@ -160,7 +228,7 @@ private slots:
 
     void constructionTakesThePagesValuesAndWritesNothing()
     {
-        Aufbau a(false);
+        Aufbau& a = Geteilt(false);
         a.p->spinBoxKonfigCOM->setValue(9);
         a.p->comboBoxPort2->setCurrentIndex(3);
         a.p->checkBoxAutostartVykZelm->setChecked(true);
@@ -192,7 +260,7 @@ private slots:
 
     void firstRunWindowHasNoCloseButton()
     {
-        Aufbau a;
+        Aufbau& a = Geteilt();
         auto w = a.assistent(true);
         QVERIFY(w->windowFlags() & Qt::WindowTitleHint);
         QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
@@ -201,7 +269,7 @@ private slots:
 
     void constructionClosesTheControlProgramPort()
     {
-        Aufbau a;
+        Aufbau& a = Geteilt();
         a.p->spinBoxKonfigCOM->setValue(6);
         QVERIFY(a.f->VykSchnittstelleOeffnen());
         QVERIFY(VykPort->IstOffen());
@@ -214,7 +282,7 @@ private slots:
 
     void choicesAreWrittenToThePageAndTheSettings()
     {
-        Aufbau a(false);
+        Aufbau& a = Geteilt(false);
         auto w = a.assistent();
         QString titelDatei, titelPlan;
         connect(w.get(), &Vyk_Manager_Install::FensterTitel, this, [&](const QString& d, const QString& z) {
@@ -284,7 +352,7 @@ private slots:
 
     void managerPortAbove32EndsAs32Everywhere()
     {
-        Aufbau a;
+        Aufbau& a = Geteilt();
         auto w = a.assistent();
         w->ui.spinBoxKonfigCOM->setValue(40);
         QCOMPARE(w->ui.spinBoxKonfigCOM->value(), 32);
@@ -296,7 +364,7 @@ private slots:
 
     void page4PortTest()
     {
-        Aufbau a;
+        Aufbau& a = Geteilt();
         auto w = a.assistent();
         for (int i = 0; i < 3; ++i)
             w->ui.pushButtonVor->click();
@@ -341,7 +409,7 @@ private slots:
 
     void installationRunsTheToolAndWatchesThePorts()
     {
-        Aufbau a;
+        Aufbau& a = Geteilt();
         for (const char* d : {"setupc.exe", "com0com.sys", "com0com.inf"})
             TestUmgebung::DateiSchreiben(Tools + d, "x");
         auto w = a.assistent();
@@ -421,7 +489,7 @@ private slots:
         QFETCH(QStringList, dateien);
         QFETCH(QString, titel);
         QFETCH(QString, text);
-        Aufbau a;
+        Aufbau& a = Geteilt();
         for (const QString& d : dateien)
             TestUmgebung::DateiSchreiben(Tools + d, "x");
         auto w = a.assistent();
@@ -444,7 +512,7 @@ private slots:
 
     void portWatchGivesUpAfterThreeMinutesOnce()
     {
-        Aufbau a;
+        Aufbau& a = Geteilt();
         auto w = a.assistent();
         w->ui.spinBoxVirtuellerPortVykProgramm->setValue(3);
         a.u.Boxen.clear();
@@ -466,7 +534,7 @@ private slots:
 
     void installationWithoutRightDoesNothing()
     {
-        Aufbau a;
+        Aufbau& a = Geteilt();
         AktuellerBenutzer.Anmeldestufe = BenutzerEintrag::StufeBenutzer;
         a.f->pStatusanzeigen->ManagerBenutzerrechte[5] = 0;
         auto w = a.assistent();
@@ -523,7 +591,7 @@ private slots:
 
     void blinking()
     {
-        Aufbau a;
+        Aufbau& a = Geteilt();
         auto w = a.assistent();
         QCOMPARE(w->TimerBlinken->interval(), 1000);
         QVERIFY(w->TimerBlinken->isActive());
@@ -538,7 +606,7 @@ private slots:
 
     void helpButtonsShowTheirExamples()
     {
-        Aufbau a;
+        Aufbau& a = Geteilt();
         auto w = a.assistent();
         QList<QList<bool>> gezeigt;
         a.u.DialogAntwort = [&](QDialog* d) {
@@ -564,7 +632,7 @@ private slots:
 
     void fileButtonsReachTheStatusWindow()
     {
-        Aufbau a;
+        Aufbau& a = Geteilt();
         auto w = a.assistent();
         while (w->Seite < 6)
             Aufrufen(w.get(), "SlotVor");

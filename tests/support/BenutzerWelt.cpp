@@ -1,43 +1,101 @@
 #include "BenutzerWelt.h"
 
 #include "BenutzerDatensatz.h"
+#include "Neubeginn.h"
 #include "Konfiguration.h"
+#include "MelderTest.h"
 #include "Statusanzeigen.h"
 #include "VykBenutzeranmeldung.h"
 #include "Vyk_Manager.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QHash>
 #include <QListWidget>
 #include <QtEndian>
 
+#include <memory>
+
+
+// The shared stage: environment, window and the files as the window left
+// them.
+struct BenutzerWelt::Buehne {
+    TestUmgebung u;
+    std::unique_ptr<Vyk_Manager> manager;
+    Neubeginn neubeginn;
+    bool simulation = false;
+
+    Buehne()
+    {
+        u.VerzeichnisseSetzen();
+        AktuellerBenutzer = BenutzerEintrag();
+        // The real window logs in its own status window (built-in account);
+        // these cases build the status window under test themselves, so
+        // start from "no status window, nobody logged in, no boxes".
+        manager = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);
+        manager->pStatusanzeigen = nullptr;
+        auto* g1 = new QGroupBox(manager->ui.tab_Konfiguration);
+        g1->setObjectName(QStringLiteral("Virtueller_COM_USB_2"));
+        auto* g2 = new QGroupBox(manager->ui.tab_Konfiguration);
+        g2->setObjectName(QStringLiteral("groupBox8"));
+        simulation = manager->pMelderTest->SimulationErlaubt;
+        neubeginn.Merken(u.Wurzel());
+    }
+    ~Buehne()
+    {
+        manager.reset();
+        AktuellerBenutzer = BenutzerEintrag();
+    }
+};
+
+std::unique_ptr<BenutzerWelt::Buehne>& BenutzerWelt::GeteilteBuehne()
+{
+    static std::unique_ptr<Buehne> buehne;
+    return buehne;
+}
+
+BenutzerWelt::Buehne& BenutzerWelt::BuehneHolen()
+{
+    auto& b = GeteilteBuehne();
+    if (!b)
+        b = std::make_unique<Buehne>();
+    return *b;
+}
+
+void BenutzerWelt::Beenden()
+{
+    GeteilteBuehne().reset();
+}
 
 BenutzerWelt::BenutzerWelt(bool ohneEinstellungen)
+    : u(BuehneHolen().u)
 {
-    u.VerzeichnisseSetzen();
-    AktuellerBenutzer = BenutzerEintrag();
-    if (!ohneEinstellungen)
-        TestUmgebung::DateiSchreiben(System() + "Manager_Ersatzadmin.dat",
-                                     "ErsatzadminPasswort;" + form("tox").Bereich().toHex() + ";\r\n"
-                                     "ErsatzadminPasswortNachLoeschen;" + form("felsund").Bereich().toHex() + ";\r\n");
-    // The real window logs in its own status window (built-in account);
-    // these cases build the status window under test themselves, so start
-    // from "no status window, nobody logged in, no boxes".
-    manager = new Vyk_Manager(0, nullptr, nullptr, 0);
+    Buehne& b = *GeteilteBuehne();
+    b.neubeginn.Zuruecksetzen(u);
+    const QString ersatzadmin = System() + "Manager_Ersatzadmin.dat";
+    if (ohneEinstellungen)
+        QFile::remove(ersatzadmin);
+    else
+        TestUmgebung::DateiSchreiben(ersatzadmin, ersatzadminEinstellungen());
+    manager = b.manager.get();
     manager->pStatusanzeigen = nullptr;
+    manager->pMelderTest->SimulationErlaubt = b.simulation;
     AktuellerBenutzer = BenutzerEintrag();
-    u.Boxen.clear();
-    u.DialogTitel.clear();
-    auto* g1 = new QGroupBox(manager->ui.tab_Konfiguration);
-    g1->setObjectName(QStringLiteral("Virtueller_COM_USB_2"));
-    auto* g2 = new QGroupBox(manager->ui.tab_Konfiguration);
-    g2->setObjectName(QStringLiteral("groupBox8"));
 }
 
 BenutzerWelt::~BenutzerWelt()
 {
-    delete manager;
+    // The answer may hold this world.
+    u.DialogAntwort = nullptr;
+    qDeleteAll(mGebaut);
     AktuellerBenutzer = BenutzerEintrag();
+    if (VykManagerInstanz != manager) {
+        // A case built a main window of its own, which took over what the
+        // shared one had registered: start the next case on a new stage.
+        Beenden();
+        return;
+    }
+    manager->pStatusanzeigen = nullptr;
 }
 
 QGroupBox* BenutzerWelt::konfigGruppe(const char* name) const
@@ -85,12 +143,20 @@ void BenutzerWelt::anmeldungen(QList<Versuch> versuche)
 
 Statusanzeigen* BenutzerWelt::bauen()
 {
-    return new Statusanzeigen(manager->ui.tab_Konfiguration, manager->ui.tab_Statusanzeigen, false);
+    auto* s = new Statusanzeigen(manager->ui.tab_Konfiguration, manager->ui.tab_Statusanzeigen, false);
+    mGebaut << s;
+    return s;
 }
 
 void BenutzerWelt::zweiKonten()
 {
     benutzerdatei(neuerSatz("Alfa", "alfa1", 3) + neuerSatz("Bert", "bert1", 0));
+}
+
+QByteArray BenutzerWelt::ersatzadminEinstellungen()
+{
+    return "ErsatzadminPasswort;" + form("tox").Bereich().toHex() + ";\r\n"
+           "ErsatzadminPasswortNachLoeschen;" + form("felsund").Bereich().toHex() + ";\r\n";
 }
 
 PasswortForm BenutzerWelt::form(const QByteArray& passwort)

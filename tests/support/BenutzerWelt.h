@@ -7,8 +7,11 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class QGroupBox;
 class Statusanzeigen;
@@ -21,6 +24,13 @@ class Vyk_Manager;
 //
 // Hashing a password takes a noticeable fraction of a second, so the
 // built-in passwords and the records made here come from a cache.
+//
+// Building the main window costs far more than a case, and it is only the
+// stage here: the cases of a test share one window and its environment.
+// Each world starts from the files as they were right after that window
+// was built, with no answers, boxes or login left over, and removes the
+// status windows it built when it ends. A case that builds a main window
+// of its own ends the shared one with it.
 class BenutzerWelt
 {
 public:
@@ -36,8 +46,14 @@ public:
     // `ohneEinstellungen` is set.
     explicit BenutzerWelt(bool ohneEinstellungen = false);
     ~BenutzerWelt();
+    BenutzerWelt(const BenutzerWelt&) = delete;
+    BenutzerWelt& operator=(const BenutzerWelt&) = delete;
 
-    TestUmgebung u;
+    // Ends the shared window and its environment (call from cleanupTestCase:
+    // the window must go before the application object).
+    static void Beenden();
+
+    TestUmgebung& u;
     Vyk_Manager* manager = nullptr;
     int dialoge = 0;
     QStringList passwortFeldBeimZeigen;
@@ -57,6 +73,10 @@ public:
     void zweiKonten();
 
     static PasswortForm form(const QByteArray& passwort);
+    // The built-in passwords' settings file with the installation's
+    // defaults, from the cache: a status window built without one hashes
+    // both defaults first.
+    static QByteArray ersatzadminEinstellungen();
     static QByteArray alterBereich(const QByteArray& passwort);
     static QByteArray satz(const QByteArray& name, const QByteArray& bereich, qint32 stufe);
     static QByteArray neuerSatz(const QByteArray& name, const QByteArray& passwort, qint32 stufe);
@@ -64,6 +84,12 @@ public:
     static QStringList namen(const QList<BenutzerEintrag>& liste);
     static QStringList texte(const QList<Dialoge::Anfrage>& boxen);
     static QStringList eintraege(const class QListWidget* liste);
+
+private:
+    struct Buehne;
+    static std::unique_ptr<Buehne>& GeteilteBuehne();
+    static Buehne& BuehneHolen();
+    QList<QPointer<Statusanzeigen>> mGebaut;
 };
 
 #endif
