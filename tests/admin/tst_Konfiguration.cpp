@@ -253,7 +253,7 @@ private slots:
         const QByteArray datei = MitFeld(Beispiel, 32, wert);
         Aufbau a(&datei);
         QCOMPARE(int(VykDatenInstanz->DateienBereit), bereit);
-        QCOMPARE(int(a.manager->VykDatenGueltig), bereit);
+        QCOMPARE(int(a.manager->Link.VykDatenGueltig), bereit);
         QCOMPARE(a.W<QCheckBox>("checkBoxVYK_DatenEmpfangen")->isChecked(), bereit == 0);
     }
 

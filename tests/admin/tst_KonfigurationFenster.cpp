@@ -442,7 +442,7 @@ private slots:
     {
         Fenster w;
         TestUmgebung::DateiSchreiben(RunBatch, "start");
-        w.f->VykVerbindungOK = 1;
+        w.f->Link.VykVerbindungOK = 1;
         w.u.Boxen.clear();
         w.k->DATDateiAuswaehlen();
         QVERIFY(w.u.DialogTitel.isEmpty());
@@ -454,7 +454,7 @@ private slots:
         w.k->ZELMDateiAuswaehlen();
         w.k->KSRDateiAuswaehlen();
         QCOMPARE(w.u.DialogTitel, (QStringList{"Vyk Zelm-Gleisplan Datei auswaehlen", "KSR-Datei auswaehlen"}));
-        w.f->VykVerbindungOK = 0;
+        w.f->Link.VykVerbindungOK = 0;
     }
 
     void waehlenOhneRechtAendertNichts()

@@ -196,7 +196,7 @@ private slots:
     {
         Aufbau a;
         a.p->spinBoxKonfigCOM->setValue(6);
-        QVERIFY(a.f->VykSchnittstelleOeffnen());
+        QVERIFY(a.f->Link.VykSchnittstelleOeffnen());
         QVERIFY(VykPort->IstOffen());
         auto w = a.assistent();
         QVERIFY(!VykPort->IstOffen());
