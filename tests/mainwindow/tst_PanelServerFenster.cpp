@@ -9,6 +9,8 @@
 #include "state/VykDaten.h"
 #include "VykWelt.h"
 #include "Vyk_Manager.h"
+#include "turntable/KSRStadeMaschine.h"
+#include "turntable/KSRVerbindung.h"
 
 #include <QListWidget>
 #include <QtTest>
