@@ -344,9 +344,15 @@ QTimer* Vyk_Manager::Timer(int nr) const
         {T_EmpfangsDatenVerarbeiten, VykLink::T_EmpfangsDatenVerarbeiten, -1},
         {T_EmpfangsBeendet, VykLink::T_EmpfangsBeendet, -1},
     };
-    for (const auto& g : geraete)
-        if (g.nr == nr)
-            return g.link >= 0 ? Link.Timer(g.link) : Drehscheibe->Timer(g.drehscheibe);
+    for (const auto& g : geraete) {
+        if (g.nr != nr)
+            continue;
+        // The rows fill once the login is over and the window takes up its
+        // run (its first own timer): before that nothing of it may tick.
+        if (!mTimer[T_7342Anzeige])
+            return nullptr;
+        return g.link >= 0 ? Link.Timer(g.link) : Drehscheibe->Timer(g.drehscheibe);
+    }
     return (nr > 0 && nr < T_Anzahl) ? mTimer[nr] : nullptr;
 }
 
