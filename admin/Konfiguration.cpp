@@ -76,6 +76,8 @@ Konfiguration::Konfiguration(QWidget* parent, bool ersterStart)
 
     PortPruefTimer = new QTimer(this);
     connect(PortPruefTimer, &QTimer::timeout, this, &Konfiguration::PrufeOpenComPorts);
+    connect(ui->pushButtonPufferLeeren, &QPushButton::clicked, this, &Konfiguration::PufferLeeren);
+    connect(ui->checkBoxVYK_DatenEmpfangen, &QCheckBox::toggled, this, &Konfiguration::DatEmpfangGeschaltet);
 
     ui->pushButtonDATDateiImportieren->setEnabled(true);
     ui->pushButtonCFK_KSRDateiImportieren->setEnabled(true);
@@ -92,6 +94,23 @@ Konfiguration::Konfiguration(QWidget* parent, bool ersterStart)
 Konfiguration::~Konfiguration()
 {
     delete ui;
+}
+
+void Konfiguration::DatDateiUebernehmen(const QByteArray& name)
+{
+    ui->lineEditVykDatDatei->setText(QString::fromLatin1(name));
+    KonfigurationSpeichern();
+    KonfigurationLaden();
+}
+
+bool Konfiguration::DatEmpfangAn() const
+{
+    return ui->checkBoxVYK_DatenEmpfangen->isChecked();
+}
+
+void Konfiguration::PufferFuellstandAnzeigen(int bytes)
+{
+    ui->spinBoxPufferfuellstand->setValue(bytes);
 }
 
 QString Konfiguration::KonfigurationsDateiPfad()

@@ -54,6 +54,12 @@ public:
     // one-computer box is off, else OK or NOK as `ok` says.
     void VirtuellerPortStatus(bool ok);
 
+    // A transferred layout data file becomes the configured one: shown,
+    // saved and read back.
+    void DatDateiUebernehmen(const QByteArray& name);
+    // Whether a layout data file the control program transfers is taken.
+    bool DatEmpfangAn() const;
+
     // The longest file names the choosers accept (the page's line edits).
     static constexpr int DatNameHoechstens = DatDateiHoechstLaenge;
     static constexpr int KSRNameHoechstens = KSRDateiHoechstLaenge;
@@ -101,6 +107,8 @@ public:
     quint8 IoAdressBelegung[IsaPortBereich::AnzahlAdressen] = {};
 
 public slots:
+    // Bytes waiting in the control-program link's receive buffer.
+    void PufferFuellstandAnzeigen(int bytes);
     void SlotVirtuellerComPortEinrichten();
     // Takes the widgets into the fields, writes the settings file and puts
     // everything into use: port, layout data file and the editor's files.
@@ -131,6 +139,10 @@ public slots:
     void SlotDATZelmDateiExportieren();
 
 signals:
+    // The receive buffer of the control-program link is to be emptied.
+    void PufferLeeren();
+    // Taking a transferred layout data file was switched on or off.
+    void DatEmpfangGeschaltet(bool an);
     // The control-program port's indicator (closed before a reopen).
     void ComAnzeige(bool offen);
     // The control-program port is to be opened again with these settings.

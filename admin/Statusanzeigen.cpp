@@ -12,6 +12,7 @@
 #include "files/VykStartBatch.h"
 #include "VykBenutzeranmeldung.h"
 #include "seams/Hauptfenster.h"
+#include "anzeige/Anzeigegrenzen.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -742,4 +743,39 @@ void Statusanzeigen::DATZelmDateiExportieren()
     }
     Dialoge::Zeigen(nullptr, Dialoge::Information, QStringLiteral("Die Exportierung ist abgeschlossen."),
                     QStringLiteral("Im Verzeichniss <") + ziel + QStringLiteral("> finden Sie die Kopien Ihrer Daten."));
+}
+
+void Statusanzeigen::VersionAnzeigen(const QString& text)
+{
+    ui.textLabelVersion->setText(text);
+}
+
+void Statusanzeigen::ServerVerbindungEintragen(const QString& text)
+{
+    QListWidget* liste = ui.listboxServerVerbindungen;
+    while (liste->count() > 1000)
+        delete liste->takeItem(liste->count() - 1);
+    liste->insertItem(0, text);
+}
+
+void Statusanzeigen::AppProtokollZeile(const QString& zeile)
+{
+    // A chatty app adds lines several times a second: the newest are kept.
+    QListWidget* liste = ui.listboxServerVerbindungen;
+    liste->insertItem(0, zeile);
+    while (liste->count() > Anzeigegrenzen::ProtokollZeilen)
+        delete liste->takeItem(liste->count() - 1);
+}
+
+bool Statusanzeigen::AppProtokollAn() const
+{
+    return ui.checkBox_AppLogEinAus->isChecked();
+}
+
+quint8 Statusanzeigen::TestSchalter() const
+{
+    return quint8((ui.checkBox_TestKurzschluss->isChecked() ? 0x02 : 0)
+                  | (ui.checkBox_TestZugVerloren->isChecked() ? 0x04 : 0)
+                  | (ui.checkBox_TestZugZuLang->isChecked() ? 0x08 : 0)
+                  | (ui.checkBox_TestZugKlemmt->isChecked() ? 0x10 : 0));
 }

@@ -53,6 +53,18 @@ public:
 
     bool BenutzerAnmelden(bool meldungZeigen);
 
+    // What the main window shows and reads here. The panel server's
+    // connection list has the newest line on top: after a connection entry
+    // it holds at most 1001 lines, after a line of the app protocol trace
+    // at most Anzeigegrenzen::ProtokollZeilen.
+    void VersionAnzeigen(const QString& text);
+    void ServerVerbindungEintragen(const QString& text);
+    void AppProtokollZeile(const QString& zeile);
+    bool AppProtokollAn() const;
+    // The test switches as app status bits 1..4 (short circuit, train lost,
+    // train too long, train stuck).
+    quint8 TestSchalter() const;
+
     static QString SystemPfad(const QString& name);
 
     // The settings that name the layout file and the track plan in use (the

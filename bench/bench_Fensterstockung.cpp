@@ -358,7 +358,7 @@ void Lauf(benchmark::State& state, Art art)
 
         auto fenster = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);
         if (art != OhneVykPort
-            && !Warten([&] { return fenster->VykVerbindungOK == 1 && fenster->VerbindungsStatus == 3; }, 15000)) {
+            && !Warten([&] { return fenster->Link.VykVerbindungOK == 1 && fenster->Link.VerbindungsStatus == 3; }, 15000)) {
             state.SkipWithError("the link did not come up");
             return;
         }

@@ -352,42 +352,42 @@ void AnlageDaten::on_pushButtonKSR_VerbindungUnterbrechen_clicked()
 
 void AnlageDaten::on_pushButtonKSR_WerteLesen_clicked()
 {
-    KSRStadeSetzen(31);
+    KSRStadeSetzen(KSRStadeMaschine::WerteLesen1);
 }
 
 void AnlageDaten::on_pushButtonKSR_WerteSchreiben_clicked()
 {
-    KSRStadeSetzen(35);
+    KSRStadeSetzen(KSRStadeMaschine::WerteSchreiben1);
 }
 
 void AnlageDaten::on_pushButtonKSR_Start_clicked()
 {
-    KSRStadeSetzen(18);
+    KSRStadeSetzen(KSRStadeMaschine::StartDrehen);
 }
 
 void AnlageDaten::on_pushButtonKSR_Halt_clicked()
 {
-    KSRStadeSetzen(21);
+    KSRStadeSetzen(KSRStadeMaschine::HaltDrehen);
 }
 
 void AnlageDaten::on_pushButtonKSR_Notstop_clicked()
 {
-    KSRStadeSetzen(22);
+    KSRStadeSetzen(KSRStadeMaschine::Notstop);
 }
 
 void AnlageDaten::on_pushButtonKSR_NotstopReset_clicked()
 {
-    KSRStadeSetzen(23);
+    KSRStadeSetzen(KSRStadeMaschine::NotstopReset);
 }
 
 void AnlageDaten::on_pushButtonKSR_PolaritaetBruecke_clicked()
 {
-    KSRStadeSetzen(29);
+    KSRStadeSetzen(KSRStadeMaschine::SetPolaritaet);
 }
 
 void AnlageDaten::on_pushButtonKSR_Relais_clicked()
 {
-    KSRStadeSetzen(28);
+    KSRStadeSetzen(KSRStadeMaschine::SetRelais);
 }
 
 void AnlageDaten::on_pushButtonKSR_ClearLog_clicked()
@@ -741,4 +741,16 @@ void AnlageDaten::on_pushButtonFahrauftragBeschreibungen_clicked()
 void AnlageDaten::on_pushButtonRouteBeschreibungen_clicked()
 {
     BeschreibungenSpeichern(ui.tableRouteBeschreibungen, 0, BeschreibungsDatei::EndungRoute);
+}
+
+int AnlageDaten::ZelmMobilAngezeigt() const
+{
+    return ui.spinBox_ZelmMobilIndex->value();
+}
+
+void AnlageDaten::ZelmMobilFahrreglerAnzeigen(int fahrregler, const QString& lokname, const QString& zugname)
+{
+    ui.spinBox_FR->setValue(fahrregler);
+    ui.lineEdit_FR_Lokname->setText(lokname);
+    ui.lineEdit_FR_Zugname->setText(zugname);
 }

@@ -103,6 +103,10 @@ public:
     QString StatusLogikWertText(int t, int k, int s) const { return ZelmMobil.StatusLogikWertText(t, k, s); }
     bool StatusLogikErfuellt(int t, int k, int s) const { return ZelmMobil.StatusLogikErfuellt(t, k, s); }
 
+    // The phones' key table on show, and its fields of the phone's throttle.
+    int ZelmMobilAngezeigt() const;
+    void ZelmMobilFahrreglerAnzeigen(int fahrregler, const QString& lokname, const QString& zugname);
+
     // Save buttons of the description pages and the key grid's click; they
     // are connected by hand, once each.
     void on_pushButtonFahrauftragBeschreibungen_clicked();

@@ -7,6 +7,8 @@
 #include "VykStarter.h"
 #include "VykVerbindung.h"
 #include "serial/SerialPort.h"
+#include "state/Befehl.h"
+#include "state/VykDaten.h"
 
 #include <QProcess>
 #include <QTimer>
@@ -47,6 +49,10 @@ VykLink::VykLink(QObject* parent)
         {T_Warte3, 0},
         {T_EmpfangsDatenVerarbeiten, 6000},
         {T_EmpfangsBeendet, 2000},
+        {T_KomTimeOut, 100},
+        {T_Senden, 100},
+        {T_Empfang, 50},
+        {T_ZeitSync, 0},
     };
     for (const Zeile& z : zeilen) {
         auto* t = new QTimer(this);
@@ -66,6 +72,10 @@ VykLink::VykLink(QObject* parent)
     connect(mTimer[T_EmpfangsDatenVerarbeiten], &QTimer::timeout, this,
             [d] { d->TimerSlotVykEmpfangsDatenVerarbeiten(); });
     connect(mTimer[T_EmpfangsBeendet], &QTimer::timeout, this, [d] { d->TimerSlotVykEmpfangsBeendet(); });
+    connect(mTimer[T_KomTimeOut], &QTimer::timeout, this, &VykLink::TimerSlotVykKomTimeOUT);
+    connect(mTimer[T_Senden], &QTimer::timeout, this, &VykLink::timerSlotWriteSlot);
+    connect(mTimer[T_Empfang], &QTimer::timeout, this, &VykLink::timerAblauf);
+    connect(mTimer[T_ZeitSync], &QTimer::timeout, this, &VykLink::timerVykZeitSlot);
 }
 
 VykLink::~VykLink()
@@ -85,10 +95,57 @@ QTimer* VykLink::Timer(int nr) const
     return (nr >= 0 && nr < T_Anzahl) ? mTimer[nr] : nullptr;
 }
 
+void VykLink::TakteStarten()
+{
+    mTimer[T_KomTimeOut]->start();
+    mTimer[T_Senden]->start(SendeTakt);
+    mTimer[T_Empfang]->start();
+}
+
+void VykLink::Anhalten()
+{
+    for (const int nr : {T_KomTimeOut, T_Senden, T_Empfang, T_ZeitSync})
+        mTimer[nr]->stop();
+}
+
+void VykLink::ZeitSynchronisationStarten(int sekunden)
+{
+    QTimer* t = mTimer[T_ZeitSync];
+    t->stop();
+    if (sekunden > 0) {
+        timerVykZeitSlot();
+        t->start(sekunden * 1000);
+    }
+}
+
 void VykLink::GeneralNothaltAnfordern()
 {
     SteuerkommandoAngefordert = 1;
     GeneralNothaltUmschalten = 1;
+}
+
+void VykLink::SteuerbitUmschalten(quint8 bit)
+{
+    if (VykDatenInstanz)
+        VykDatenInstanz->Steuerstatus ^= bit;
+    SteuerkommandoAnfordern();
+}
+
+void VykLink::SteuerbitSetzen(quint8 bit, bool an)
+{
+    if (VykDatenInstanz) {
+        if (an)
+            VykDatenInstanz->Steuerstatus |= bit;
+        else
+            VykDatenInstanz->Steuerstatus &= static_cast<quint8>(~bit);
+    }
+    SteuerkommandoAnfordern();
+}
+
+void VykLink::BefehlEinreihen(const QString& text)
+{
+    if (VykDatenInstanz)
+        VykDatenInstanz->Befehle.append(Befehl(text, 0));
 }
 
 bool VykLink::VykProgrammLaeuft() const

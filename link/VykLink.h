@@ -21,26 +21,35 @@ class VykVerbindung;
 // The link to the layout control program: port, send scheduler, receive
 // step, layout-file transfer, communication log and launcher.
 //
-// It owns its parts and the one-shot timers it starts itself; its periodic
-// ticks (receive, send, supervision, time synchronisation) are timers of
-// whoever drives it, connected to its slots. What it needs to know it is
-// told through setters; what it has to show it says through signals, all
+// It owns its parts and all its timers: those it starts and stops itself
+// during a transfer, and its periodic ticks (supervision, send, receive,
+// time synchronisation), which its owner starts. What it needs to know it
+// is told through setters; what it has to show it says through signals, all
 // emitted in the calling thread, so their effects happen where the link
 // reaches that point.
 class VykLink : public QObject
 {
     Q_OBJECT
 public:
-    // The timers the link starts and stops itself.
+    // The timers the link starts and stops itself, then its periodic ticks.
     enum TimerNr {
         T_Quittung = 0, T_Ablauf39, T_Ablauf39Abbruch, T_Uebertragungsfehler, T_Warte0, T_Warte1, T_Warte1b,
-        T_Warte2, T_Warte3, T_EmpfangsDatenVerarbeiten, T_EmpfangsBeendet, T_Anzahl
+        T_Warte2, T_Warte3, T_EmpfangsDatenVerarbeiten, T_EmpfangsBeendet,
+        T_KomTimeOut, T_Senden, T_Empfang, T_ZeitSync, T_Anzahl
     };
 
     explicit VykLink(QObject* parent = nullptr);
     ~VykLink() override;
 
     QTimer* Timer(int nr) const;
+
+    // Starts the periodic ticks: supervision (100 ms), send (SendeTakt) and
+    // receive (50 ms). Anhalten stops them and the time synchronisation.
+    void TakteStarten();
+    void Anhalten();
+    // Synchronises the control program's clock now and then every
+    // `sekunden`; 0 stops it.
+    void ZeitSynchronisationStarten(int sekunden);
 
     // ---- what the link is told
     // Line settings, port numbers, file names and start switches; read when
@@ -60,6 +69,13 @@ public:
     // The control command goes out at the next turn and toggles the general
     // stop; two requests before it is sent give one toggle.
     void GeneralNothaltAnfordern();
+    // A control key of the control program (a bit of the status image's
+    // Steuerstatus, SteuerRahmen::BitTaste*) toggled or set; the control
+    // command carries it at the next turn.
+    void SteuerbitUmschalten(quint8 bit);
+    void SteuerbitSetzen(quint8 bit, bool an);
+    // Queues a command text for the control program (VykDaten::Befehle).
+    void BefehlEinreihen(const QString& text);
 
     // True while the control program talks to us.
     bool VykProgrammLaeuft() const;

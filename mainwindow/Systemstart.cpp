@@ -5,7 +5,6 @@
 #include "Vyk_Manager.h"
 #include "Vyk_Manager_Install.h"
 #include "Vyk_Manager_Intro.h"
-#include "files/TextDatei.h"
 #include "files/Verzeichnisse.h"
 #include "files/ZeitSynchronisation.h"
 #include "seams/Dialoge.h"
@@ -25,28 +24,43 @@ void Systemstart::fokusAufNothalt()
     F.ui.pushButtonSlotSlotGeneralNothalt->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+QString ErststartMarke()
+{
+    return Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[2]) + QStringLiteral("/Vyk_Manager.init");
+}
+
+} // namespace
+
+bool Systemstart::ErststartMarkeVorhanden()
+{
+    const QString system = Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[2]);
+    if (QFile::exists(system + QLatin1Char('/') + QLatin1String(Konfiguration::KonfigurationsDateiName)))
+        QFile::remove(ErststartMarke());
+    return QFile::exists(ErststartMarke());
+}
+
 void Systemstart::SystemstartNachShow(bool ausMain)
 {
     F.ErsterStart = 0;
-    F.ComAnzeigeSetzen(false);
-    F.ErststartPruefen();
-    const QString marke = Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[2])
-                          + QStringLiteral("/Vyk_Manager.init");
+    F.Link.ComAnzeigeSetzen(false);
+    const bool markiert = F.ErststartPruefen() != 0;
 
     // Without the right the set-up does not start; a pending first run stays
     // marked for the next start.
-    if ((!ausMain || QFile::exists(marke)) && Vyk_Manager_Install::StartenErlaubt(&F)) {
-        F.EinrichtungLaeuft = 1;
+    if ((!ausMain || markiert) && Vyk_Manager_Install::StartenErlaubt(&F)) {
+        F.Link.EinrichtungLaeuft = 1;
         // Its constructor closes the control-program port; the port is opened
         // again below, once the set-up is over.
         std::unique_ptr<Vyk_Manager_Install> assistent(
             new Vyk_Manager_Install(F.pKonfiguration, F.pStatusanzeigen, F.ErsterStart != 0, nullptr));
         QObject::connect(assistent.get(), &Vyk_Manager_Install::FensterTitel, &F, &Vyk_Manager::FensterTitelSetzen);
-        QObject::connect(assistent.get(), &Vyk_Manager_Install::ComAnzeige, &F, &Vyk_Manager::ComAnzeigeSetzen);
+        QObject::connect(assistent.get(), &Vyk_Manager_Install::ComAnzeige, &F.Link, &VykLink::ComAnzeigeSetzen);
         F.ErsterStart = 1;
         // Gone before anything runs: a run that ends during the set-up does
         // not come back into it.
-        QFile::remove(marke);
+        QFile::remove(ErststartMarke());
         if (ausMain) {
             Vyk_Manager_Intro intro(nullptr, true, true, true);
             Dialoge::Ausfuehren(&intro);
@@ -62,13 +76,13 @@ void Systemstart::SystemstartNachShow(bool ausMain)
         F.pKonfiguration->KonfigurationSpeichern();
         F.FensterTitelSetzen(QString::fromLatin1(F.pKonfiguration->DatDatei),
                              QString::fromLatin1(F.pKonfiguration->ZelmGleisplanDatei));
-        F.EinrichtungLaeuft = 0;
-        F.VykPortOffen = 0;
+        F.Link.EinrichtungLaeuft = 0;
+        F.Link.VykPortOffen = 0;
         assistent.reset();
     }
 
-    const bool ok = F.VykSchnittstelleOeffnen();
-    F.ComAnzeigeSetzen(ok);
+    const bool ok = F.Link.VykSchnittstelleOeffnen();
+    F.Link.ComAnzeigeSetzen(ok);
     F.ErsterStart = 0;
     if (QTimer* t = F.Timer(Vyk_Manager::T_Systemstart))
         t->start(100);
@@ -108,15 +122,6 @@ void Systemstart::slotVykZeitSynchronisation()
 {
     const int sekunden = F.ui.spinBoxZeitSynchronisation->value();
     // Not writable: this run still synchronises, the next start reads the old file.
-    TextDatei::Schreiben(Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[2]) + QLatin1Char('/')
-                             + QLatin1String(ZeitSynchronisation::DateiName),
-                         ZeitSynchronisation::Inhalt(sekunden));
-    QTimer* t = F.ZeitSynchronisationsTimer;
-    if (!t)
-        return;
-    t->stop();
-    if (sekunden > 0) {
-        F.Link.timerVykZeitSlot();
-        t->start(sekunden * 1000);
-    }
+    ZeitSynchronisation::Schreiben(sekunden);
+    F.Link.ZeitSynchronisationStarten(sekunden);
 }

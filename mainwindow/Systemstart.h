@@ -29,6 +29,11 @@ public:
     // restarts the synchronisation with it.
     void slotVykZeitSynchronisation();
 
+    // The first-run marker in the system directory, left by an installation:
+    // the set-up wizard runs at the next start. Saved main settings make it
+    // stale, and it is removed then. Whether it is (still) there.
+    static bool ErststartMarkeVorhanden();
+
 private:
     void fokusAufNothalt();
 

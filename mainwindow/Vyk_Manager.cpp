@@ -18,13 +18,15 @@
 #include "SimpleServer.h"
 #include "BenutzerEintrag.h"
 #include "Statusanzeigen.h"
-#include "files/TextDatei.h"
 #include "files/Verzeichnisse.h"
 #include "files/ZeitSynchronisation.h"
 #include "VykAnzeigen.h"
+#include "state/Bedienrechte.h"
 #include "state/MeldetextListe.h"
+#include "protocol/SteuerRahmen.h"
 #include "state/VykDaten.h"
 #include "Systemstart.h"
+#include "VykBefehle.h"
 #include "VykDatEmpfang.h"
 #include "VykEmpfangsseite.h"
 #include "VykSendeseite.h"
@@ -38,7 +40,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -65,51 +66,9 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
       Empfang(Link.Empfang),
       DatEmpfang(Link.DatEmpfang),
       Starter(new Systemstart(*this)),
-      VykVerbindungOK(Link.VykVerbindungOK),
-      VykDatenGueltig(Link.VykDatenGueltig),
-      AbfrageAnfordern(Link.AbfrageAnfordern),
-      VykPortOffen(Link.VykPortOffen),
-      SendenErlaubt(Link.SendenErlaubt),
-      SendeTakt(Link.SendeTakt),
-      KomTimeOut(Link.KomTimeOut),
-      KomZaehler(Link.KomZaehler),
-      VerbindungsStatus(Link.VerbindungsStatus),
-      KSRLink(new KSRVerbindung()),
-      KSRMaschine(new KSRStadeMaschine(*KSRLink)),
-      KSRStade(KSRMaschine->KSRStade),
-      KSRStadeNamen(KSRMaschine->KSRStadeNamen),
-      KSRBedienzustand(KSRMaschine->KSRBedienzustand),
-      KSRSchnittstelleOk(KSRLink->KSRSchnittstelleOk),
-      KSRVerbindungGetrennt(KSRLink->KSRVerbindungGetrennt),
-      KSRVerbunden(KSRLink->KSRVerbunden),
-      KSRBewegung(KSRLink->KSRBewegung),
-      KSRAktuellerAbgang(KSRLink->KSRAktuellerAbgang),
-      KSRZielAbgang(KSRLink->KSRZielAbgang),
-      KSRDrehrichtung(KSRLink->KSRDrehrichtung),
-      KSRZielGleis(KSRMaschine->KSRZielGleis),
-      KSRPolaritaet(KSRMaschine->KSRPolaritaet),
-      KSRVersionText(KSRLink->KSRVersionText),
-      KSRAntwortZeit(KSRMaschine->KSRAntwortZeit),
-      KSRDrehZeit(KSRMaschine->KSRDrehZeit),
-      DatEmpfangsDaten(Link.DatEmpfangsDaten),
-      DatAbbruchIntervall(Link.DatAbbruchIntervall),
-      DatWarteIntervall(Link.DatWarteIntervall),
-      DatDateiPfad(Link.DatDateiPfad),
-      DatDateiPfadNeu(Link.DatDateiPfadNeu),
-      DatDateiPfadAlt(Link.DatDateiPfadAlt),
-      DatTeil1Pfad(Link.DatTeil1Pfad),
-      DatTeil2Pfad(Link.DatTeil2Pfad),
-      DatTeil3Pfad(Link.DatTeil3Pfad),
-      DatPaketID(Link.DatPaketID),
-      DatLetztePaketID(Link.DatLetztePaketID),
-      DatPaketTeil(Link.DatPaketTeil),
-      DatQuittiert(Link.DatQuittiert),
-      DatQuittungSenden(Link.DatQuittungSenden),
-      DatUebertragungLaeuft(Link.DatUebertragungLaeuft),
-      SteuerkommandoAnfordern(Link.SteuerkommandoAngefordert),
-      GeneralNothaltUmschalten(Link.GeneralNothaltUmschalten),
-      FehlendesCTSZaehler(Link.FehlendesCTSZaehler),
-      EinrichtungLaeuft(Link.EinrichtungLaeuft),
+      Drehscheibe(new KSRGeraet(this)),
+      KSRLink(Drehscheibe->Link),
+      KSRMaschine(Drehscheibe->Maschine),
       Mqtt(parent)
 {
     // The pages built below already ask the window (rights, focus) from
@@ -120,15 +79,7 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     Vyk7342Instanz = nullptr;
     Vyk7342Instanz = new Vyk_7342(this);
 
-    DatPaketID = DatLetztePaketID = DatPaketTeil = -1;
-    DatQuittiert = DatQuittungSenden = 0;
-    DatUebertragungLaeuft = 0;
-    VerbindungsStatus = 0;
-
-    ZelmAlleBeenden = 0;
-    FehlendesCTSZaehler = 0;
-    ErsterStart = 0;
-    ErsterStart = ErststartPruefen();
+    ErststartPruefen();
     Vyk_Manager_Intro::ErsterStartLaeuft = [this] { return ErsterStart != 0; };
 
     VykManagerInstanz = this;
@@ -136,7 +87,7 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     // The MQTT cycle publishes only while the link is up, its data are valid
     // and no data-file transfer runs; the system topics name the chosen files.
     Mqtt.VeroeffentlichenErlaubt = [this] {
-        return VykVerbindungOK == 1 && VykDatenGueltig == 1 && DatUebertragungLaeuft != 1;
+        return Link.VykVerbindungOK == 1 && Link.VykDatenGueltig == 1 && Link.DatUebertragungLaeuft != 1;
     };
     Mqtt.DatDateiName = [this] {
         return pKonfiguration ? QString::fromLatin1(pKonfiguration->DatDatei) : QString();
@@ -147,7 +98,6 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
 
     ui.setupUi(this);
 
-    EinrichtungLaeuft = 0;
     pZelmProzess = Link.ZelmProzess;
     Link.DialogElternSetzen(this);
 
@@ -158,21 +108,10 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     setMaximumSize(fest);
     setGeometry(4, 25, fest.width(), fest.height());
 
-    // Turntable link starts in its set-up state.
-    KSRSchnittstelleOk = 1;
-    KSRBedienzustand = 6;
     VykPort = nullptr;
-    KSRVerbunden = 0;
-    KSRVerbindungGetrennt = 0;
-    KSRStadeInit();
-    KSRAntwortFlagsLoeschen();
-    KSRStade = 0;
 
-    VykVerbindungOK = 0;
-    VykDatenGueltig = 0;
-    KSRLink->EinrichtungLaeuft = [this] { return EinrichtungLaeuft != 0; };
+    KSRLink->EinrichtungLaeuft = [this] { return Link.EinrichtungLaeuft != 0; };
     KSRMaschine->DateiVerwenden = [this] { return pKonfiguration ? pKonfiguration->KSRDateiVerwenden : 0; };
-    pFahrregler = nullptr;
 
     // Panels. The state display must exist before the status window, whose
     // login sets its simulation permission.
@@ -234,7 +173,7 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     pUhr->show();
 
     ui.textLabelVersion->setText(VersionText());
-    pStatusanzeigen->ui.textLabelVersion->setText(VersionText());
+    pStatusanzeigen->VersionAnzeigen(VersionText());
 
     pServer = new SimpleServer(this, serverPort);
     connect(pServer, &SimpleServer::newConnect, this, &Vyk_Manager::newConnect);
@@ -242,28 +181,26 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     PanelServerAnbinden();
 
     TimerAnlegen(T_7342Anzeige, &Vyk_Manager::timerVyk7342ConnectedSlot, 200, true);
-    KomZaehler = 0;
-    KomTimeOutTimer = TimerAnlegen(T_KomTimeOut, &Vyk_Manager::TimerSlotVykKomTimeOUT, 100, true);
-    SendenErlaubt = 1;
-    LinkTimerEintragen(T_Quittung, VykLink::T_Quittung);
+    Link.KomZaehler = 0;
+    KomTimeOutTimer = Link.Timer(VykLink::T_KomTimeOut);
+    Link.SendenErlaubt = 1;
     QuittungsTimer = Link.QuittungsTimer;
     QuittungsTimer->stop();
 
-    VykPortOffen = 0;
+    Link.VykPortOffen = 0;
 
     if (ErsterStart == 0)
         ComPortsPruefen();
 
     LinkVerbinden();
 
-    const bool offen = VykSchnittstelleOeffnen();
-    ComAnzeigeSetzen(offen);
-    VykKommunikationAnzeigen(false);
+    const bool offen = Link.VykSchnittstelleOeffnen();
+    Link.ComAnzeigeSetzen(offen);
+    Link.VykKommunikationAnzeigen(false);
     SetInfoVyk();
-    AbfrageAnfordern = 1;
+    Link.AbfrageAnfordern = 1;
 
-    connect(pKonfiguration->ui->pushButtonPufferLeeren, &QPushButton::clicked, this,
-            &Vyk_Manager::VykEmpfangspufferLeeren);
+    connect(pKonfiguration, &Konfiguration::PufferLeeren, &Link, &VykLink::VykEmpfangspufferLeeren);
     connect(ui.pushButtonDiagnoseDateifehler, &QPushButton::clicked, this, &Vyk_Manager::diagnoseDateifehler);
     connect(ui.pushButtonBeenden, &QPushButton::clicked, this, &Vyk_Manager::quit);
     connect(ui.tabWidget2, &QTabWidget::currentChanged, this,
@@ -293,30 +230,11 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     connect(ui.pushButtonSlotF10Beenden, &QPushButton::clicked, this, &Vyk_Manager::SlotF10Beenden);
     connect(ui.lineEditSlotEingabezeile, &QLineEdit::textChanged, this, &Vyk_Manager::lineEditSlot);
 
-    TimerAnlegen(T_Senden, &Vyk_Manager::timerSlotWriteSlot, SendeTakt, true);
-    TimerAnlegen(T_Empfang, &Vyk_Manager::timerAblauf, 50, true);
-    LinkTimerEintragen(T_Ablauf39, VykLink::T_Ablauf39);
-    connect(mTimer[T_Ablauf39], &QTimer::timeout, this, &Vyk_Manager::timerAblauf39);
-    DatWarteIntervall = 500;
-    LinkTimerEintragen(T_Ablauf39Abbruch, VykLink::T_Ablauf39Abbruch);
-    DatAbbruchIntervall = 5000;
+    // The devices' ticks and the window's own display ticks.
+    Link.TakteStarten();
     TimerAnlegen(T_Debug, &Vyk_Manager::TimerSlotVykDebug, 1000, true);
     TimerAnlegen(T_SetInfo, &Vyk_Manager::SetInfoVyk, 200, true);
-    TimerAnlegen(T_Zyklus, &Vyk_Manager::timerZyklusSlot, 10000, true);
-    TimerAnlegen(T_Blinken, &Vyk_Manager::SlotBlinkenTimer, 100, true);
-    TimerAnlegen(T_KSRAblauf, &Vyk_Manager::TimerSlotKSRAblauf, 200, true);
-    TimerAnlegen(T_KSRStade, &Vyk_Manager::TimerSlotKSRStade, 200, true);
-    TimerAnlegen(T_KSRStatusLesen, &Vyk_Manager::TimerKSRStadeStatusLesen, 1000, true);
-    TimerAnlegen(T_KSRPruefeStartDrehen, &Vyk_Manager::TimerKSRStadePruefeStartDrehen, 1000, true);
-    TimerAnlegen(T_KSRTimeOut, &Vyk_Manager::TimerSlotKSRTimeOut, 1000, false);
-    KSRAntwortZeit = 1000;
-    KSRDrehZeit = 2000;
-    LinkTimerEintragen(T_Uebertragungsfehler, VykLink::T_Uebertragungsfehler);
-    LinkTimerEintragen(T_Warte0, VykLink::T_Warte0);
-    LinkTimerEintragen(T_Warte1, VykLink::T_Warte1);
-    LinkTimerEintragen(T_Warte1b, VykLink::T_Warte1b);
-    LinkTimerEintragen(T_Warte2, VykLink::T_Warte2);
-    LinkTimerEintragen(T_Warte3, VykLink::T_Warte3);
+    Drehscheibe->Starten();
 
     connect(ui.pushButtonZeitSynchronisation, &QPushButton::clicked, this,
             &Vyk_Manager::slotVykZeitSynchronisation);
@@ -332,8 +250,8 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     pAnlageDaten->RouteBeschreibungenLesen();
     pAnlageDaten->KSRKonfigurationLesen();
 
-    SteuerkommandoAnfordern = 0;
-    GeneralNothaltUmschalten = 0;
+    Link.SteuerkommandoAngefordert = 0;
+    Link.GeneralNothaltUmschalten = 0;
 
     ui.tabWidget2->setCurrentWidget(ComFehler ? ui.tab_Konfiguration : ui.tab_Fahrregler);
 
@@ -346,8 +264,6 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
 
     LinkAnzeigeOhneVerbindung();
 
-    LinkTimerEintragen(T_EmpfangsDatenVerarbeiten, VykLink::T_EmpfangsDatenVerarbeiten);
-    LinkTimerEintragen(T_EmpfangsBeendet, VykLink::T_EmpfangsBeendet);
     TimerAnlegen(T_Fragezeichen, &Vyk_Manager::timerSlotFragezeichenMeldung, 500, true);
 
     FragezeichenAnfrage = 0;
@@ -394,9 +310,8 @@ Vyk_Manager::~Vyk_Manager()
     // link (and the control program's port with it) goes with its member.
     KommunikationsLog::TraceAusgabe = nullptr;
     delete Starter;
-    delete KSRMaschine;
     // Closes the turntable port.
-    delete KSRLink;
+    delete Drehscheibe;
     // The pages may still ask while they are destroyed; nobody answers now.
     if (Hauptfenster::Instanz == this)
         Hauptfenster::Instanz = nullptr;
@@ -406,6 +321,40 @@ Vyk_Manager::~Vyk_Manager()
 
 QTimer* Vyk_Manager::Timer(int nr) const
 {
+    // The devices' timers under the rows they once had here.
+    static const struct {
+        int nr;
+        int link;
+        int drehscheibe;
+    } geraete[] = {
+        {T_KomTimeOut, VykLink::T_KomTimeOut, -1},
+        {T_Quittung, VykLink::T_Quittung, -1},
+        {T_Senden, VykLink::T_Senden, -1},
+        {T_Empfang, VykLink::T_Empfang, -1},
+        {T_Ablauf39, VykLink::T_Ablauf39, -1},
+        {T_Ablauf39Abbruch, VykLink::T_Ablauf39Abbruch, -1},
+        {T_KSRAblauf, -1, KSRGeraet::T_Ablauf},
+        {T_KSRStade, -1, KSRGeraet::T_Stade},
+        {T_KSRPruefeStartDrehen, -1, KSRGeraet::T_PruefeStartDrehen},
+        {T_Uebertragungsfehler, VykLink::T_Uebertragungsfehler, -1},
+        {T_Warte0, VykLink::T_Warte0, -1},
+        {T_Warte1, VykLink::T_Warte1, -1},
+        {T_Warte1b, VykLink::T_Warte1b, -1},
+        {T_Warte2, VykLink::T_Warte2, -1},
+        {T_Warte3, VykLink::T_Warte3, -1},
+        {T_ZeitSync, VykLink::T_ZeitSync, -1},
+        {T_EmpfangsDatenVerarbeiten, VykLink::T_EmpfangsDatenVerarbeiten, -1},
+        {T_EmpfangsBeendet, VykLink::T_EmpfangsBeendet, -1},
+    };
+    for (const auto& g : geraete) {
+        if (g.nr != nr)
+            continue;
+        // The rows fill once the login is over and the window takes up its
+        // run (its first own timer): before that nothing of it may tick.
+        if (!mTimer[T_7342Anzeige])
+            return nullptr;
+        return g.link >= 0 ? Link.Timer(g.link) : Drehscheibe->Timer(g.drehscheibe);
+    }
     return (nr > 0 && nr < T_Anzahl) ? mTimer[nr] : nullptr;
 }
 
@@ -427,11 +376,6 @@ QTimer* Vyk_Manager::TimerAnlegen(int nr, void (Vyk_Manager::*slot)(), int inter
     return t;
 }
 
-void Vyk_Manager::LinkTimerEintragen(int nr, int linkNr)
-{
-    mTimer[nr] = Link.Timer(linkNr);
-}
-
 void Vyk_Manager::LinkVerbinden()
 {
     connect(&Link, &VykLink::PortZustand, this, [this](bool offen, int port) {
@@ -442,11 +386,11 @@ void Vyk_Manager::LinkVerbinden()
     // A box that changes runs its handler, which sends the control command
     // again with the reported bits.
     connect(&Link, &VykLink::StatusGemeldet, this, [this](quint8 status) {
-        ui.checkBox_StrgF->setChecked(status & 0x04);
-        ui.checkBox_StrgW->setChecked(status & 0x08);
-        ui.checkBox_StrgV->setChecked(status & 0x20);
+        ui.checkBox_StrgF->setChecked(status & SteuerRahmen::BitTasteF);
+        ui.checkBox_StrgW->setChecked(status & SteuerRahmen::BitTasteW);
+        ui.checkBox_StrgV->setChecked(status & SteuerRahmen::BitTasteV);
     });
-    connect(&Link, &VykLink::PufferFuellstand, pKonfiguration->ui->spinBoxPufferfuellstand, &QSpinBox::setValue);
+    connect(&Link, &VykLink::PufferFuellstand, pKonfiguration, &Konfiguration::PufferFuellstandAnzeigen);
     connect(&Link, &VykLink::DatTeileStatus, this, &Vyk_Manager::DatTeileStatusAnzeigen);
     connect(&Link, &VykLink::DatFehlerZeile, this, &Vyk_Manager::DatFehlerZeileAnzeigen);
     connect(&Link, &VykLink::DatDateiNichtGeladen, this, &Konfiguration::DatLadeberichtZeigen);
@@ -483,8 +427,8 @@ void Vyk_Manager::LinkVerbinden()
     // The switches the link reads live in widgets.
     Link.TraceSetzen(ui.checkBoxAnzeigeEnpfangen->isChecked());
     connect(ui.checkBoxAnzeigeEnpfangen, &QCheckBox::toggled, &Link, &VykLink::TraceSetzen);
-    Link.DatEmpfangSetzen(pKonfiguration->ui->checkBoxVYK_DatenEmpfangen->isChecked());
-    connect(pKonfiguration->ui->checkBoxVYK_DatenEmpfangen, &QCheckBox::toggled, &Link, &VykLink::DatEmpfangSetzen);
+    Link.DatEmpfangSetzen(pKonfiguration->DatEmpfangAn());
+    connect(pKonfiguration, &Konfiguration::DatEmpfangGeschaltet, &Link, &VykLink::DatEmpfangSetzen);
 
     // The configuration page puts its settings into use.
     connect(pKonfiguration, &Konfiguration::ComAnzeige, &Link, &VykLink::ComAnzeigeSetzen);
@@ -493,9 +437,11 @@ void Vyk_Manager::LinkVerbinden()
         Link.ComAnzeigeSetzen(offen);
     });
     connect(pKonfiguration, &Konfiguration::DateienNeuLesen, this, [this] {
-        FahrauftragBeschreibungenNeuLesen();
-        RouteBeschreibungenNeuLesen();
-        KSRKonfigurationNeuLesen();
+        if (!pAnlageDaten)
+            return;
+        pAnlageDaten->FahrauftragBeschreibungenLesen();
+        pAnlageDaten->RouteBeschreibungenLesen();
+        pAnlageDaten->KSRKonfigurationLesen();
     });
     connect(pKonfiguration, &Konfiguration::EinrichtungStarten, this, [this] { SystemstartNachShow(false); });
     connect(pKonfiguration, &Konfiguration::FensterTitel, this, &Vyk_Manager::FensterTitelSetzen);
@@ -562,9 +508,7 @@ void Vyk_Manager::DatDateiUebernehmen(const QByteArray& datName)
 {
     if (!pKonfiguration)
         return;
-    pKonfiguration->ui->lineEditVykDatDatei->setText(QString::fromLatin1(datName));
-    pKonfiguration->KonfigurationSpeichern();
-    pKonfiguration->KonfigurationLaden();
+    pKonfiguration->DatDateiUebernehmen(datName);
     FensterTitelSetzen(QString::fromLatin1(pKonfiguration->DatDatei),
                        QString::fromLatin1(pKonfiguration->ZelmGleisplanDatei));
 }
@@ -595,17 +539,11 @@ void Vyk_Manager::ComPortsPruefen()
 
 void Vyk_Manager::ZeitSynchronisationLesen()
 {
-    const QString pfad = Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[2])
-                         + QStringLiteral("/Manager_VykZeit.dat");
-    QByteArray inhalt;
-    if (TextDatei::Lesen(pfad, inhalt))
-        ui.spinBoxZeitSynchronisation->setValue(ZeitSynchronisation::Intervall(inhalt));
-    const int sekunden = ui.spinBoxZeitSynchronisation->value();
-    ZeitSynchronisationsTimer = TimerAnlegen(T_ZeitSync, &Vyk_Manager::timerVykZeitSlot, sekunden * 1000, false);
-    if (sekunden > 0) {
-        timerVykZeitSlot();
-        ZeitSynchronisationsTimer->start(sekunden * 1000);
-    }
+    int gelesen = 0;
+    if (ZeitSynchronisation::Lesen(gelesen))
+        ui.spinBoxZeitSynchronisation->setValue(gelesen);
+    ZeitSynchronisationsTimer = Link.Timer(VykLink::T_ZeitSync);
+    Link.ZeitSynchronisationStarten(ui.spinBoxZeitSynchronisation->value());
 }
 
 void Vyk_Manager::LinkAnzeigeOhneVerbindung()
@@ -629,13 +567,7 @@ void Vyk_Manager::LinkAnzeigeOhneVerbindung()
 
 quint8 Vyk_Manager::ErststartPruefen()
 {
-    const QString system = Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[2]);
-    const QString marke = system + QStringLiteral("/Vyk_Manager.init");
-    ErsterStart = 0;
-    if (QFile::exists(system + QStringLiteral("/Manager_Konfiguration.dat")))
-        QFile::remove(marke);
-    if (QFile::exists(marke))
-        ErsterStart = 1;
+    ErsterStart = Systemstart::ErststartMarkeVorhanden() ? 1 : 0;
     return ErsterStart;
 }
 
@@ -648,16 +580,6 @@ void Vyk_Manager::BetriebKnopfTextSetzen(const QString& text)
 {
     ui.pushButtonSlotBetriebBeenden->setText(text);
     ui.pushButtonSlotBetriebBeenden->setShortcut(QKeySequence(Qt::Key_F9));
-}
-
-void Vyk_Manager::KSRStadeInit()
-{
-    KSRMaschine->KSRStadeInit();
-}
-
-void Vyk_Manager::KSRAntwortFlagsLoeschen()
-{
-    KSRLink->KSRAntwortFlagsLoeschen();
 }
 
 void Vyk_Manager::Vyk7342VerbindungBeenden()
@@ -690,7 +612,7 @@ void Vyk_Manager::BetriebKnopfFreigeben(bool frei)
 
 void Vyk_Manager::VykDatenGueltigSetzen()
 {
-    VykDatenGueltig = 1;
+    Link.VykDatenGueltig = 1;
 }
 
 void Vyk_Manager::MelderTestModusSetzen()
@@ -702,50 +624,12 @@ void Vyk_Manager::MelderTestModusSetzen()
     ui.pushButtonSlotSlotGeneralNothalt->setFocus(Qt::OtherFocusReason);
 }
 
-void Vyk_Manager::FahrauftragBeschreibungenNeuLesen()
-{
-    if (pAnlageDaten)
-        pAnlageDaten->FahrauftragBeschreibungenLesen();
-}
-
-void Vyk_Manager::RouteBeschreibungenNeuLesen()
-{
-    if (pAnlageDaten)
-        pAnlageDaten->RouteBeschreibungenLesen();
-}
-
-void Vyk_Manager::KSRKonfigurationNeuLesen()
-{
-    if (pAnlageDaten)
-        pAnlageDaten->KSRKonfigurationLesen();
-}
-
 // Slots and operations. Most of the link's work is done by its own classes;
 // the window forwards to them under the names the rest of the system uses.
 
 void Vyk_Manager::SystemstartNachShow(bool erstesMal)
 {
     Starter->SystemstartNachShow(erstesMal);
-}
-
-bool Vyk_Manager::VykSchnittstelleOeffnen()
-{
-    return Link.VykSchnittstelleOeffnen();
-}
-
-void Vyk_Manager::ComAnzeigeSetzen(bool offen)
-{
-    Link.ComAnzeigeSetzen(offen);
-}
-
-void Vyk_Manager::VykKommunikationAnzeigen(bool ok)
-{
-    Link.VykKommunikationAnzeigen(ok);
-}
-
-void Vyk_Manager::VykEmpfangspufferLeeren()
-{
-    Link.VykEmpfangspufferLeeren();
 }
 
 void Vyk_Manager::newConnect(ServerSocket* client)
@@ -761,12 +645,8 @@ void Vyk_Manager::closeConnection(ServerSocket*)
 
 void Vyk_Manager::VerbindungsLogEintragen(std::string text)
 {
-    if (!pStatusanzeigen)
-        return;
-    QListWidget* liste = pStatusanzeigen->ui.listboxServerVerbindungen;
-    while (liste->count() > 1000)
-        delete liste->takeItem(liste->count() - 1);
-    liste->insertItem(0, QString::fromLatin1(text.c_str()));
+    if (pStatusanzeigen)
+        pStatusanzeigen->ServerVerbindungEintragen(QString::fromLatin1(text.c_str()));
 }
 
 void Vyk_Manager::PanelServerAnbinden()
@@ -780,7 +660,7 @@ void Vyk_Manager::PanelServerAnbinden()
             QStringLiteral("Verbindung zu %1 getrennt (%2)").arg(adresse, grund).toLatin1().toStdString());
     });
     ZelmAnbindung& a = pServer->Anbindung;
-    a.VerbindungOK = [this]() { return VykVerbindungOK != 0; };
+    a.VerbindungOK = [this]() { return Link.VykVerbindungOK != 0; };
     a.AlleZelmBeenden = [this]() { return ZelmAlleBeenden != 0; };
     a.FernGeneralNothalt = [this]() { FernGeneralNothalt(); };
     // Any phone on the network can cause this warning: a box that waited for
@@ -793,48 +673,22 @@ void Vyk_Manager::PanelServerAnbinden()
         Dialoge::Hinweis(anfrage, QStringLiteral("ZelmRemoteKeinFahrregler%1").arg(handyId));
     };
     a.KSRMaschine = KSRMaschine;
-    // The low bytes of the turntable's fields, in the order the panels read them.
-    a.KSRStatus = [this]() {
-        const int felder[7] = {KSRBewegung, KSRAktuellerAbgang, KSRPolaritaet, KSRZielAbgang,
-                               KSRDrehrichtung, KSRZielGleis, KSRBedienzustand};
-        QByteArray status(7, '\0');
-        for (int i = 0; i < 7; ++i)
-            status[i] = char(felder[i] & 0xFF);
-        return status;
-    };
+    a.KSRStatus = [m = KSRMaschine]() { return m->PanelStatus(); };
     a.KSRKonfiguration = [this]() {
         return pAnlageDaten ? ZelmAntwort::KSRKonfigurationBytes(pAnlageDaten->KSRDaten) : QByteArray();
     };
     a.TastenAnbinden([this]() { return pAnlageDaten ? &pAnlageDaten->ZelmMobil : nullptr; });
-    a.ZelmMobilAngezeigt = [this]() { return pAnlageDaten ? pAnlageDaten->ui.spinBox_ZelmMobilIndex->value() : 0; };
+    a.ZelmMobilAngezeigt = [this]() { return pAnlageDaten ? pAnlageDaten->ZelmMobilAngezeigt() : 0; };
     a.ZelmMobilFahrreglerAnzeigen = [this](int fahrregler, const QString& lok, const QString& zug) {
-        if (!pAnlageDaten)
-            return;
-        pAnlageDaten->ui.spinBox_FR->setValue(fahrregler);
-        pAnlageDaten->ui.lineEdit_FR_Lokname->setText(lok);
-        pAnlageDaten->ui.lineEdit_FR_Zugname->setText(zug);
+        if (pAnlageDaten)
+            pAnlageDaten->ZelmMobilFahrreglerAnzeigen(fahrregler, lok, zug);
     };
-    a.TestSchalter = [this]() {
-        if (!pStatusanzeigen)
-            return quint8(0);
-        const auto& s = pStatusanzeigen->ui;
-        return quint8((s.checkBox_TestKurzschluss->isChecked() ? 0x02 : 0)
-                      | (s.checkBox_TestZugVerloren->isChecked() ? 0x04 : 0)
-                      | (s.checkBox_TestZugZuLang->isChecked() ? 0x08 : 0)
-                      | (s.checkBox_TestZugKlemmt->isChecked() ? 0x10 : 0));
-    };
+    a.TestSchalter = [this]() { return pStatusanzeigen ? pStatusanzeigen->TestSchalter() : quint8(0); };
     a.Meldetexte = &Meldetexte;
-    a.ProtokollAn = [this]() {
-        return pStatusanzeigen && pStatusanzeigen->ui.checkBox_AppLogEinAus->isChecked();
-    };
+    a.ProtokollAn = [this]() { return pStatusanzeigen && pStatusanzeigen->AppProtokollAn(); };
     a.ProtokollZeile = [this](const QString& zeile) {
-        if (!pStatusanzeigen)
-            return;
-        // A chatty app adds lines several times a second: the newest are kept.
-        QListWidget* liste = pStatusanzeigen->ui.listboxServerVerbindungen;
-        liste->insertItem(0, zeile);
-        while (liste->count() > Anzeigegrenzen::ProtokollZeilen)
-            delete liste->takeItem(liste->count() - 1);
+        if (pStatusanzeigen)
+            pStatusanzeigen->AppProtokollZeile(zeile);
     };
 }
 
@@ -848,45 +702,11 @@ void Vyk_Manager::lineEditSlot(const QString& text)
     ui.lineEditSlotEingabezeile->del();
 }
 
-void Vyk_Manager::TimerSlotKSRStade()
-{
-    KSRMaschine->TimerSlotKSRStade();
-}
-
 void Vyk_Manager::timerVyk7342ConnectedSlot()
 {
     const bool verbunden = Vyk7342Instanz && Vyk7342Instanz->istVerbunden();
     ui.textLabelF3->setText(verbunden ? QStringLiteral("7348 OK") : QStringLiteral("7348 NOK"));
     Anzeigefarbe::Hintergrund(ui.textLabelF3, verbunden ? Qt::green : Qt::red);
-}
-
-void Vyk_Manager::TimerSlotVykKomTimeOUT()
-{
-    Senden->TimerSlotVykKomTimeOUT();
-}
-
-void Vyk_Manager::TimerVyk_EmpfangsbufferLeer()
-{
-    Senden->TimerVyk_EmpfangsbufferLeer();
-}
-
-void Vyk_Manager::timerSlotWriteSlot()
-{
-    Link.timerSlotWriteSlot();
-}
-
-void Vyk_Manager::timerAblauf()
-{
-    Link.timerAblauf();
-}
-
-void Vyk_Manager::timerAblauf39()
-{
-}
-
-void Vyk_Manager::timerAblauf39Abbruch()
-{
-    DatEmpfang->timerAblauf39Abbruch();
 }
 
 void Vyk_Manager::TimerSlotVykDebug()
@@ -902,14 +722,14 @@ void Vyk_Manager::TimerSlotVykDebug()
         Anzeigefarbe::Hintergrund(ui.textLabelF10, Qt::red);
         Anzeigefarbe::Text(ui.textLabelF10, Qt::white);
     }
-    ui.Anzahl_CTS->setText(QString::number(FehlendesCTSZaehler));
+    ui.Anzahl_CTS->setText(QString::number(Link.FehlendesCTSZaehler));
 }
 
 void Vyk_Manager::SetInfoVyk()
 {
     const VykDaten* d = VykDatenInstanz;
     // Without the link the last reported stop state is stale.
-    const bool nothalt = VykVerbindungOK && (d->Steuerstatus & 0x80);
+    const bool nothalt = Link.VykVerbindungOK && (d->Steuerstatus & SteuerRahmen::BitNothalt);
 
     QLabel* const teile[5] = {ui.textLabelDAT1_OK, ui.textLabelDAT2_OK, ui.textLabelDAT3_OK, ui.textLabelBDA_OK,
                               ui.textLabelBTR_OK};
@@ -977,83 +797,9 @@ void Vyk_Manager::SetInfoVyk()
     }
 }
 
-void Vyk_Manager::timerZyklusSlot()
-{
-}
-
-void Vyk_Manager::SlotBlinkenTimer()
-{
-}
-
-void Vyk_Manager::TimerSlotKSRAblauf()
-{
-    KSRLink->TimerSlotKSRAblauf();
-}
-
-void Vyk_Manager::TimerKSRStadeStatusLesen()
-{
-}
-
-void Vyk_Manager::TimerKSRStadePruefeStartDrehen()
-{
-    KSRMaschine->TimerKSRStadePruefeStartDrehen();
-}
-
-void Vyk_Manager::TimerSlotKSRTimeOut()
-{
-    KSRMaschine->TimerSlotKSRTimeOut();
-    if (mTimer[T_KSRTimeOut])
-        mTimer[T_KSRTimeOut]->stop();
-}
-
-void Vyk_Manager::timertimerUebertragungsfehlerSlot()
-{
-    DatEmpfang->timertimerUebertragungsfehlerSlot();
-}
-
-void Vyk_Manager::timertimerUebertragungsfehlerSlotWarte0()
-{
-    DatEmpfang->timertimerUebertragungsfehlerSlotWarte0();
-}
-
-void Vyk_Manager::timertimerUebertragungsfehlerSlotWarte1()
-{
-    DatEmpfang->timertimerUebertragungsfehlerSlotWarte1();
-}
-
-void Vyk_Manager::timertimerUebertragungsfehlerSlotWarte1b()
-{
-    DatEmpfang->timertimerUebertragungsfehlerSlotWarte1b();
-}
-
-void Vyk_Manager::timertimerUebertragungsfehlerSlotWarte2()
-{
-    DatEmpfang->timertimerUebertragungsfehlerSlotWarte2();
-}
-
-void Vyk_Manager::timertimerUebertragungsfehlerSlotWarte3()
-{
-    DatEmpfang->timertimerUebertragungsfehlerSlotWarte3();
-}
-
-void Vyk_Manager::timerVykZeitSlot()
-{
-    Link.timerVykZeitSlot();
-}
-
 void Vyk_Manager::TimerSlotSystemstart()
 {
     Starter->TimerSlotSystemstart();
-}
-
-void Vyk_Manager::TimerSlotVykEmpfangsDatenVerarbeiten()
-{
-    DatEmpfang->TimerSlotVykEmpfangsDatenVerarbeiten();
-}
-
-void Vyk_Manager::TimerSlotVykEmpfangsBeendet()
-{
-    DatEmpfang->TimerSlotVykEmpfangsBeendet();
 }
 
 void Vyk_Manager::timerSlotFragezeichenMeldung()
@@ -1099,7 +845,7 @@ void Vyk_Manager::SlotEingabezeile()
     const QString text = ui.lineEditSlotEingabezeile->text();
     if (!text.isEmpty()) {
         // The control program reads 8-bit text; what Latin-1 lacks becomes '?'.
-        BefehlEinreihen(QString::fromLatin1(text.toLatin1()));
+        Link.BefehlEinreihen(QString::fromLatin1(text.toLatin1()));
         ui.lineEditSlotEingabezeile->clear();
     }
     FokusGeneralNothalt();
@@ -1125,23 +871,17 @@ void Vyk_Manager::SlotBetriebBeenden()
     const int antwort = Dialoge::Zeigen(this, Dialoge::Frage, QStringLiteral("! Sicherheitsabfrage !"),
                                         QStringLiteral("Soll die Vyk den Betrieb wirklich beenden ?"),
                                         {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1, 1);
-    if (antwort == 0) {
-        BefehlEinreihen(QStringLiteral("EN"));
-        BefehlEinreihen(QStringLiteral("Bj"));
-    }
+    if (antwort == 0)
+        for (const QString& befehl : VykBefehle::BetriebBeenden())
+            Link.BefehlEinreihen(befehl);
     FokusGeneralNothalt();
-}
-
-void Vyk_Manager::SlotBetriebStarten()
-{
-    Starter->SlotBetriebStarten();
 }
 
 void Vyk_Manager::SlotNothaltAlleFahrregler()
 {
     if (!EigenesRechtPruefen())
         return;
-    BefehlEinreihen(QStringLiteral("NH"));
+    Link.BefehlEinreihen(VykBefehle::NothaltAlleFahrregler());
     FokusGeneralNothalt();
 }
 
@@ -1162,10 +902,6 @@ void Vyk_Manager::SlotToggleVyk7342Connection()
 void Vyk_Manager::SlotKommunikationSichern()
 {
     KommunikationsLog::HtmlSichern(ui.textEdit_Kommunikation_Vyk->toHtml());
-}
-
-void Vyk_Manager::SlotF3()
-{
 }
 
 void Vyk_Manager::SlotF4()
@@ -1198,13 +934,6 @@ void Vyk_Manager::SlotF8()
     FokusGeneralNothalt();
 }
 
-void Vyk_Manager::SlotF9()
-{
-    if (!EigenesRechtPruefen())
-        return;
-    FokusGeneralNothalt();
-}
-
 void Vyk_Manager::SlotF10()
 {
     Starter->SlotF10();
@@ -1218,15 +947,10 @@ void Vyk_Manager::SlotF10Beenden()
 void Vyk_Manager::SlotF11()
 {
     // The function-key pad has a right of its own.
-    if (!pStatusanzeigen || !pStatusanzeigen->PruefeBerechtigung(8))
+    if (!pStatusanzeigen || !pStatusanzeigen->PruefeBerechtigung(Bedienrechte::ManagerF11))
         return;
     VykAnzeigen anzeige(nullptr);
     Dialoge::Ausfuehren(&anzeige);
-    FokusGeneralNothalt();
-}
-
-void Vyk_Manager::SlotF12()
-{
     FokusGeneralNothalt();
 }
 
@@ -1235,61 +959,24 @@ void Vyk_Manager::slotVykZeitSynchronisation()
     Starter->slotVykZeitSynchronisation();
 }
 
-void Vyk_Manager::connectionClosed()
-{
-}
-
 void Vyk_Manager::on_checkBox_StrgF_stateChanged(int)
 {
-    SteuerbitSetzen(0x04, ui.checkBox_StrgF->isChecked());
+    Link.SteuerbitSetzen(SteuerRahmen::BitTasteF, ui.checkBox_StrgF->isChecked());
 }
 
 void Vyk_Manager::on_checkBox_StrgW_stateChanged(int)
 {
-    SteuerbitSetzen(0x08, ui.checkBox_StrgW->isChecked());
+    Link.SteuerbitSetzen(SteuerRahmen::BitTasteW, ui.checkBox_StrgW->isChecked());
 }
 
 void Vyk_Manager::on_checkBox_StrgV_stateChanged(int)
 {
-    SteuerbitSetzen(0x20, ui.checkBox_StrgV->isChecked());
-}
-
-void Vyk_Manager::on_tabWidget2_currentChanged(int)
-{
-}
-
-void Vyk_Manager::on_checkBox_stateChanged(int)
-{
+    Link.SteuerbitSetzen(SteuerRahmen::BitTasteV, ui.checkBox_StrgV->isChecked());
 }
 
 bool Vyk_Manager::VykBereitPruefen()
 {
     return Link.VykBereitPruefen();
-}
-
-void Vyk_Manager::KomZaehlerRuecksetzen(bool b)
-{
-    Link.KomZaehlerRuecksetzen(b);
-}
-
-void Vyk_Manager::RahmenSenden(bool erzwungen)
-{
-    Link.RahmenSenden(erzwungen);
-}
-
-void Vyk_Manager::MeldetexteZeilenTextEinlesen(const unsigned char* rahmen)
-{
-    Empfang->MeldetexteZeilenTextEinlesen(rahmen);
-}
-
-int Vyk_Manager::LetzteFahrreglerlisteSpeichern()
-{
-    return Link.LetzteFahrreglerlisteSpeichern();
-}
-
-void Vyk_Manager::VykProgrammStarten()
-{
-    Link.VykProgrammStarten();
 }
 
 // Operator side: keyboard, general stop, quitting.
@@ -1330,12 +1017,15 @@ void Vyk_Manager::keyPressEvent(QKeyEvent* e)
 
     if (mod == Qt::ControlModifier) {
         switch (e->key()) {
-        case Qt::Key_W: SteuerbitUmschalten(0x08); break;
-        case Qt::Key_F: SteuerbitUmschalten(0x04); break;
-        case Qt::Key_V: SteuerbitUmschalten(0x20); break;
-        case Qt::Key_Left: BefehlEinreihen(QStringLiteral("^115")); break;
-        case Qt::Key_Right: BefehlEinreihen(QStringLiteral("^116")); break;
-        default: break;
+        case Qt::Key_W: Link.SteuerbitUmschalten(SteuerRahmen::BitTasteW); break;
+        case Qt::Key_F: Link.SteuerbitUmschalten(SteuerRahmen::BitTasteF); break;
+        case Qt::Key_V: Link.SteuerbitUmschalten(SteuerRahmen::BitTasteV); break;
+        default: {
+            const QString befehl = VykBefehle::Taste(e->key(), true);
+            if (!befehl.isEmpty())
+                Link.BefehlEinreihen(befehl);
+            break;
+        }
         }
     } else {
         switch (e->key()) {
@@ -1352,11 +1042,6 @@ void Vyk_Manager::keyPressEvent(QKeyEvent* e)
             einfuegen = true;
             SlotEingabezeileFocus();
             break;
-        // The control program's keys: the DOS extended codes.
-        case Qt::Key_Home: BefehlEinreihen(QStringLiteral("^71")); break;
-        case Qt::Key_End: BefehlEinreihen(QStringLiteral("^79")); break;
-        case Qt::Key_PageUp: BefehlEinreihen(QStringLiteral("^73")); break;
-        case Qt::Key_PageDown: BefehlEinreihen(QStringLiteral("^81")); break;
         case Qt::Key_F2: SlotNothaltAlleFahrregler(); break;
         case Qt::Key_F3: break;
         case Qt::Key_F4: SlotF4(); break;
@@ -1367,7 +1052,15 @@ void Vyk_Manager::keyPressEvent(QKeyEvent* e)
         case Qt::Key_F10: SlotF10(); break;
         case Qt::Key_F11: SlotF11(); break;
         case Qt::Key_F12: FokusGeneralNothalt(); break;
-        default: TasteAnSeite(e); break;
+        default: {
+            // The control program's own keys go to it; the rest to the page.
+            const QString befehl = VykBefehle::Taste(e->key(), false);
+            if (!befehl.isEmpty())
+                Link.BefehlEinreihen(befehl);
+            else
+                TasteAnSeite(e);
+            break;
+        }
         }
     }
 
@@ -1412,7 +1105,7 @@ bool Vyk_Manager::eventFilter(QObject* objekt, QEvent* e)
 bool Vyk_Manager::EigenesRechtPruefen()
 {
     // The window's own actions all need right 4; a refusal shows its warning.
-    return pStatusanzeigen && pStatusanzeigen->PruefeBerechtigung(4);
+    return pStatusanzeigen && pStatusanzeigen->PruefeBerechtigung(Bedienrechte::ManagerEingabezeile);
 }
 
 bool Vyk_Manager::BeendenPruefen()
@@ -1440,31 +1133,11 @@ bool Vyk_Manager::ZelmClientVerbunden() const
                        [](const ServerSocket* c) { return c != nullptr; });
 }
 
-void Vyk_Manager::BefehlEinreihen(const QString& text)
-{
-    VykDatenInstanz->Befehle.append(Befehl(text, 0));
-}
-
 void Vyk_Manager::InfoAnfrage()
 {
     const int nr = VykDatenInstanz->BildschirmFahrregler[0] | (VykDatenInstanz->BildschirmFahrregler[1] << 8);
-    BefehlEinreihen(QString::asprintf("%sf%d,?", "AktionBefehl>", nr));
+    Link.BefehlEinreihen(VykBefehle::InfoAnfrage(nr));
     FragezeichenAnfrage = 1;
-}
-
-void Vyk_Manager::SteuerbitUmschalten(quint8 bit)
-{
-    VykDatenInstanz->Steuerstatus ^= bit;
-    Link.SteuerkommandoAnfordern();
-}
-
-void Vyk_Manager::SteuerbitSetzen(quint8 bit, bool an)
-{
-    if (an)
-        VykDatenInstanz->Steuerstatus |= bit;
-    else
-        VykDatenInstanz->Steuerstatus &= static_cast<quint8>(~bit);
-    Link.SteuerkommandoAnfordern();
 }
 
 void Vyk_Manager::TasteAnSeite(QKeyEvent* e)

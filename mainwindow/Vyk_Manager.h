@@ -1,6 +1,7 @@
 #ifndef VYK_MANAGER_H
 #define VYK_MANAGER_H
 
+#include "KSRGeraet.h"
 #include "VykLink.h"
 #include "Vyk_MQTT.h"
 #include "seams/Hauptfenster.h"
@@ -38,7 +39,10 @@ class Vyk_Manager : public QWidget, public Hauptfenster
 {
     Q_OBJECT
 public:
-    // Timer rows in creation order; Timer(n) gives row n (1..27).
+    // Timer rows: the window's own display ticks and, under the rows they
+    // had when the window made them, the devices' timers. Timer(n) gives
+    // row n (1..27); the rows that were never of use (10, 11, 14, 16) are
+    // null.
     enum TimerNr {
         T_7342Anzeige = 1, T_KomTimeOut, T_Quittung, T_Senden, T_Empfang, T_Ablauf39,
         T_Ablauf39Abbruch, T_Debug, T_SetInfo, T_Zyklus, T_Blinken, T_KSRAblauf, T_KSRStade,
@@ -73,29 +77,13 @@ public:
     void VykDatenGueltigSetzen() override;
     // The throttle list changed: the panel server tells its app clients.
     void FahrreglerListeAnAlleMelden();
-    void FahrauftragBeschreibungenNeuLesen();
-    void RouteBeschreibungenNeuLesen();
-    void KSRKonfigurationNeuLesen();
 
-    // Control-program port and link display.
-    bool VykSchnittstelleOeffnen();
-    void ComAnzeigeSetzen(bool offen);
-    void VykKommunikationAnzeigen(bool ok);
     // The start/stop key changes its text with the link; setting a button's
     // text replaces its shortcut by the text's mnemonic, so F9 is set again.
     void BetriebKnopfTextSetzen(const QString& text);
 
     bool VykBereitPruefen() override;
-    bool VykVerbindungSteht() override { return VykVerbindungOK == 1; }
-    void KomZaehlerRuecksetzen(bool);
-    void RahmenSenden(bool erzwungen);
-    void MeldetexteZeilenTextEinlesen(const unsigned char* rahmen);
-    int LetzteFahrreglerlisteSpeichern();
-    void VykProgrammStarten();
-
-    // Turntable link and state machine.
-    void KSRStadeInit();
-    void KSRAntwortFlagsLoeschen();
+    bool VykVerbindungSteht() override { return Link.VykVerbindungOK == 1; }
 
     Ui::Vyk_Manager ui;
 
@@ -109,7 +97,7 @@ public:
     QProcess* pZelmProzess = nullptr;
     AnalogUhr* pUhr = nullptr;
 
-    // The link to the control program; the window drives its ticks and
+    // The link to the control program; the window starts its ticks and
     // shows what it reports.
     VykLink Link;
     VykVerbindung* Verbindung;
@@ -118,62 +106,21 @@ public:
     VykDatEmpfang* DatEmpfang;
     // The window's side of starting the system.
     Systemstart* Starter;
-    // The link's fields under the names the rest of the system uses.
-    quint8& VykVerbindungOK;
-    quint8& VykDatenGueltig;
-    quint8& AbfrageAnfordern;
-    quint8& VykPortOffen;
-    quint8& SendenErlaubt;
-    int& SendeTakt;
-    int& KomTimeOut;
-    int& KomZaehler;
-    int& VerbindungsStatus;
-
-    // The turntable controller: its serial link and its state machine.
+    // The turntable controller with its ticks; its serial link and its
+    // state machine.
+    KSRGeraet* Drehscheibe;
     KSRVerbindung* KSRLink;
     KSRStadeMaschine* KSRMaschine;
-    // Their fields under the names the rest of the system uses.
-    int& KSRStade;
-    QString (&KSRStadeNamen)[41];
-    int& KSRBedienzustand;
-    int& KSRSchnittstelleOk;
-    quint8& KSRVerbindungGetrennt;
-    quint8& KSRVerbunden;
-    int& KSRBewegung;
-    int& KSRAktuellerAbgang;
-    int& KSRZielAbgang;
-    int& KSRDrehrichtung;
-    int& KSRZielGleis;
-    quint8& KSRPolaritaet;
-    QString& KSRVersionText;
-    int& KSRAntwortZeit;
-    int& KSRDrehZeit;
 
     QTimer* KomTimeOutTimer = nullptr;
     QTimer* QuittungsTimer = nullptr;
     QTimer* ZeitSynchronisationsTimer = nullptr;
 
-    // Data-file transfer bookkeeping.
-    QByteArray& DatEmpfangsDaten;
-    int& DatAbbruchIntervall;
-    int& DatWarteIntervall;
-    QString &DatDateiPfad, &DatDateiPfadNeu, &DatDateiPfadAlt, &DatTeil1Pfad, &DatTeil2Pfad, &DatTeil3Pfad;
-    int& DatPaketID;
-    int& DatLetztePaketID;
-    int& DatPaketTeil;
-    quint8& DatQuittiert;
-    quint8& DatQuittungSenden;
-    quint8& DatUebertragungLaeuft;
-
-    quint8& SteuerkommandoAnfordern;
-    quint8& GeneralNothaltUmschalten;
-    int& FehlendesCTSZaehler;
     quint8 FragezeichenAnfrage = 0;
     quint8 ZelmAlleBeenden = 0;
     QList<Meldetext> Meldetexte;
 
     quint8 ErsterStart = 0;
-    quint8& EinrichtungLaeuft;
     // Set when the COM check at construction found a missing port.
     bool ComFehler = false;
 
@@ -187,36 +134,13 @@ public:
 public slots:
     void newConnect(ServerSocket* client);
     void lineEditSlot(const QString& text);
-    void TimerSlotKSRStade();
-    void VykEmpfangspufferLeeren();
 
 private slots:
     void closeConnection(ServerSocket* client);
     void timerVyk7342ConnectedSlot();
-    void TimerSlotVykKomTimeOUT();
-    void TimerVyk_EmpfangsbufferLeer();
-    void timerSlotWriteSlot();
-    void timerAblauf();
-    void timerAblauf39();
-    void timerAblauf39Abbruch();
     void TimerSlotVykDebug();
     void SetInfoVyk();
-    void timerZyklusSlot();
-    void SlotBlinkenTimer();
-    void TimerSlotKSRAblauf();
-    void TimerKSRStadeStatusLesen();
-    void TimerKSRStadePruefeStartDrehen();
-    void TimerSlotKSRTimeOut();
-    void timertimerUebertragungsfehlerSlot();
-    void timertimerUebertragungsfehlerSlotWarte0();
-    void timertimerUebertragungsfehlerSlotWarte1();
-    void timertimerUebertragungsfehlerSlotWarte1b();
-    void timertimerUebertragungsfehlerSlotWarte2();
-    void timertimerUebertragungsfehlerSlotWarte3();
-    void timerVykZeitSlot();
     void TimerSlotSystemstart();
-    void TimerSlotVykEmpfangsDatenVerarbeiten();
-    void TimerSlotVykEmpfangsBeendet();
     void timerSlotFragezeichenMeldung();
 
     void diagnoseDateifehler();
@@ -225,37 +149,28 @@ private slots:
     void SlotEingabezeile();
     void SlotEingabezeileFocus();
     void SlotBetriebBeenden();
-    void SlotBetriebStarten();
     void SlotNothaltAlleFahrregler();
     void SlotGeneralNothalt();
     void SlotToggleVyk7342Connection();
     void SlotKommunikationSichern();
-    void SlotF3();
     void SlotF4();
     void SlotF5();
     void SlotF6();
     void SlotF7();
     void SlotF8();
-    void SlotF9();
     void SlotF10();
     void SlotF10Beenden();
     void SlotF11();
-    void SlotF12();
     void slotVykZeitSynchronisation();
-    void connectionClosed();
 
     void on_checkBox_StrgF_stateChanged(int);
     void on_checkBox_StrgW_stateChanged(int);
     void on_checkBox_StrgV_stateChanged(int);
-    void on_tabWidget2_currentChanged(int);
-    void on_checkBox_stateChanged(int);
 
 private:
     QTimer* TimerAnlegen(int nr, void (Vyk_Manager::*slot)(), int intervall, bool starten);
     // What the panel server needs of the window.
     void PanelServerAnbinden();
-    // Takes timer row `nr` from the link, which starts and stops it itself.
-    void LinkTimerEintragen(int nr, int linkNr);
     // What the link reports reaches the form and the other parts.
     void LinkVerbinden();
     void LinkVerbindungAnzeigen(bool ok);
@@ -290,10 +205,7 @@ private:
     bool EigenesRechtPruefen();
     bool BeendenPruefen();
     bool ZelmClientVerbunden() const;
-    void BefehlEinreihen(const QString& text);
     void InfoAnfrage();
-    void SteuerbitUmschalten(quint8 bit);
-    void SteuerbitSetzen(quint8 bit, bool an);
     void TasteAnSeite(QKeyEvent* e);
     void FahrreglerAnbinden();
 

@@ -1,6 +1,7 @@
 #include "files/ZeitSynchronisation.h"
 
 #include "files/TextDatei.h"
+#include "files/Verzeichnisse.h"
 
 #include <QTime>
 
@@ -21,4 +22,24 @@ int ZeitSynchronisation::Intervall(const QByteArray& inhalt)
     if (!zeilen.isEmpty())
         wert = TextDatei::Zahl(zeilen.last());
     return wert < 0 ? 60 : wert;
+}
+
+QString ZeitSynchronisation::Pfad()
+{
+    return Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[2]) + QLatin1Char('/')
+           + QLatin1String(DateiName);
+}
+
+bool ZeitSynchronisation::Lesen(int& sekunden)
+{
+    QByteArray inhalt;
+    if (!TextDatei::Lesen(Pfad(), inhalt))
+        return false;
+    sekunden = Intervall(inhalt);
+    return true;
+}
+
+bool ZeitSynchronisation::Schreiben(int sekunden)
+{
+    return TextDatei::Schreiben(Pfad(), Inhalt(sekunden));
 }

@@ -21,6 +21,13 @@ public:
     // The interval a file's content holds: the number at the start of its
     // last line; 0 (no synchronisation) without lines, 60 for a negative one.
     static int Intervall(const QByteArray& inhalt);
+
+    // The file in the system directory.
+    static QString Pfad();
+    // The interval the file holds; false when it cannot be read.
+    static bool Lesen(int& sekunden);
+    // Keeps the interval in the file; false when it cannot be written.
+    static bool Schreiben(int sekunden);
 };
 
 #endif

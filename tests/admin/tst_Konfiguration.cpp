@@ -229,7 +229,7 @@ private slots:
         const auto eigenes = Eigenes(&datei);
         Aufbau& a = *eigenes;
         QCOMPARE(int(VykDatenInstanz->DateienBereit), bereit);
-        QCOMPARE(int(a.manager->VykDatenGueltig), bereit);
+        QCOMPARE(int(a.manager->Link.VykDatenGueltig), bereit);
         QCOMPARE(a.W<QCheckBox>("checkBoxVYK_DatenEmpfangen")->isChecked(), bereit == 0);
     }
 

@@ -55,7 +55,7 @@ struct Fenster {
         k = f->pKonfiguration;
         mNeubeginn.Merken(u.Wurzel());
         mStufe = AktuellerBenutzer.Anmeldestufe;
-        mRecht = f->pStatusanzeigen->ManagerBenutzerrechte[Konfiguration::Bedienrecht];
+        mRecht = f->pStatusanzeigen->ManagerBenutzerrechte[Bedienrechte::ManagerKonfigurationAendern];
     }
     ~Fenster()
     {
@@ -72,8 +72,8 @@ struct Fenster {
         k->PortPruefTimer->stop();
         mNeubeginn.Zuruecksetzen(u);
         AktuellerBenutzer.Anmeldestufe = mStufe;
-        f->pStatusanzeigen->ManagerBenutzerrechte[Konfiguration::Bedienrecht] = mRecht;
-        f->VykVerbindungOK = 0;
+        f->pStatusanzeigen->ManagerBenutzerrechte[Bedienrechte::ManagerKonfigurationAendern] = mRecht;
+        f->Link.VykVerbindungOK = 0;
         k->Com0ComInstalliert = 0;
         k->KonfigurationLaden();
         u.Boxen.clear();
@@ -503,7 +503,7 @@ private slots:
     {
         Fenster& w = Geteilt();
         TestUmgebung::DateiSchreiben(RunBatch, "start");
-        w.f->VykVerbindungOK = 1;
+        w.f->Link.VykVerbindungOK = 1;
         w.u.Boxen.clear();
         w.k->DATDateiAuswaehlen();
         QVERIFY(w.u.DialogTitel.isEmpty());
@@ -515,7 +515,7 @@ private slots:
         w.k->ZELMDateiAuswaehlen();
         w.k->KSRDateiAuswaehlen();
         QCOMPARE(w.u.DialogTitel, (QStringList{"Vyk Zelm-Gleisplan Datei auswaehlen", "KSR-Datei auswaehlen"}));
-        w.f->VykVerbindungOK = 0;
+        w.f->Link.VykVerbindungOK = 0;
     }
 
     void waehlenOhneRechtAendertNichts()

@@ -271,7 +271,7 @@ private slots:
     {
         Aufbau& a = Geteilt();
         a.p->spinBoxKonfigCOM->setValue(6);
-        QVERIFY(a.f->VykSchnittstelleOeffnen());
+        QVERIFY(a.f->Link.VykSchnittstelleOeffnen());
         QVERIFY(VykPort->IstOffen());
         auto w = a.assistent();
         QVERIFY(!VykPort->IstOffen());

@@ -69,7 +69,7 @@ public:
     // has begun.
     void Aufruf(void (VykLink::*slot)())
     {
-        const bool erlaubt = f->SendenErlaubt && f->VerbindungsStatus >= 3 && f->VykVerbindungOK && f->VykDatenGueltig;
+        const bool erlaubt = f->Link.SendenErlaubt && f->Link.VerbindungsStatus >= 3 && f->Link.VykVerbindungOK && f->Link.VykDatenGueltig;
         const bool belegt = f->Verbindung->SendeLaenge > 0;
         (f->Link.*slot)();
         if (erlaubt && zaehlen)
@@ -167,7 +167,7 @@ private slots:
 
         // The first contact: status, then the poll.
         QVERIFY(s.LaufenBis([&] { return sim.Empfangen.contains(Abfrage); }, 15000));
-        QCOMPARE(int(f.AbfrageAnfordern), 0);
+        QCOMPARE(int(f.Link.AbfrageAnfordern), 0);
 
         // A command text long enough to leave its first 101 bytes only.
         QString lang;
@@ -183,8 +183,8 @@ private slots:
                                    + (imFlug ? " ms, frame in flight)" : " ms)");
 
             // Settled: link up, nothing pending, the poll of the last return done.
-            QVERIFY2(s.LaufenBis([&] { return f.VykVerbindungOK && f.VerbindungsStatus == 3 && f.SendenErlaubt
-                                              && f.Verbindung->SendeLaenge == 0 && !f.AbfrageAnfordern; },
+            QVERIFY2(s.LaufenBis([&] { return f.Link.VykVerbindungOK && f.Link.VerbindungsStatus == 3 && f.Link.SendenErlaubt
+                                              && f.Verbindung->SendeLaenge == 0 && !f.Link.AbfrageAnfordern; },
                                  12000),
                      tag.constData());
 
@@ -198,8 +198,8 @@ private slots:
             sim.Schweigen(true);
             sim.Quittieren = true;
             QVERIFY2(s.Laufen(stille), tag.constData());
-            QVERIFY2(!f.VykVerbindungOK, tag.constData());
-            QCOMPARE(int(f.AbfrageAnfordern), 1);
+            QVERIFY2(!f.Link.VykVerbindungOK, tag.constData());
+            QCOMPARE(int(f.Link.AbfrageAnfordern), 1);
             if (imFlug)
                 QCOMPARE(f.Verbindung->SendePosition, 101);
 
@@ -210,7 +210,7 @@ private slots:
             s.zaehlen = false;
             s.sendeSchritte = 0;
             const int fertigVorher = s.fertigeRahmen;
-            QVERIFY2(s.LaufenBis([&] { return f.VykVerbindungOK && f.VerbindungsStatus == 3; }, 3000), tag.constData());
+            QVERIFY2(s.LaufenBis([&] { return f.Link.VykVerbindungOK && f.Link.VerbindungsStatus == 3; }, 3000), tag.constData());
             VykDatenInstanz->Befehle.append(Befehl(QStringLiteral("F6"), 0));
             if (imFlug) {
                 // The old frame is finished first...
@@ -228,7 +228,7 @@ private slots:
             QVERIFY2(sim.Empfangen.at(erster) == Abfrage,
                      (tag + ": " + sim.Empfangen.at(erster).toHex(' ')).constData());
             QVERIFY2(s.sendeSchritte <= 2, (tag + ": " + QByteArray::number(s.sendeSchritte)).constData());
-            QCOMPARE(int(f.AbfrageAnfordern), 0);
+            QCOMPARE(int(f.Link.AbfrageAnfordern), 0);
         }
     }
 };

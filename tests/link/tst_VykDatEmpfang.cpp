@@ -51,7 +51,7 @@ struct Welt {
             if (QTimer* t = f->Timer(n))
                 t->stop();
         u.Boxen.clear();
-        f->VykDatenGueltig = 0;
+        f->Link.VykDatenGueltig = 0;
         daten().DateienBereit = 0;
     }
     ~Welt()
@@ -83,9 +83,9 @@ struct Welt {
     // taking it clears the buffer as sending would.
     QByteArray quittung()
     {
-        if (!f->DatQuittungSenden)
+        if (!f->Link.DatQuittungSenden)
             return QByteArray();
-        f->DatQuittungSenden = 0;
+        f->Link.DatQuittungSenden = 0;
         QByteArray q(reinterpret_cast<const char*>(f->Verbindung->Sendepuffer()), f->Verbindung->SendeLaenge);
         f->Verbindung->SendeLaenge = 0;
         return q;
@@ -150,21 +150,21 @@ private slots:
     void nameAnnouncesTransfer()
     {
         Welt w;
-        w.f->DatEmpfangsDaten = "alt";
-        w.f->VerbindungsStatus = 3;
+        w.f->Link.DatEmpfangsDaten = "alt";
+        w.f->Link.VerbindungsStatus = 3;
         Welt::daten().DatTeilZaehler[4] = 1;
         Welt::daten().DatTeilZeitUeberschreitung[1] = -2;
         w.name("C:\\LAYOUT\\PLAN1.DAT");
         QCOMPARE(QByteArray(Welt::daten().DatDateiName), QByteArray("PLAN1"));
-        QCOMPARE(w.f->DatDateiPfad, Dat + "PLAN1.dat");
-        QCOMPARE(w.f->DatDateiPfadNeu, Dat + "PLAN1.datneu");
-        QCOMPARE(w.f->DatDateiPfadAlt, Dat + "PLAN1.datalt");
-        QCOMPARE(w.f->DatTeil1Pfad, Dat + "PLAN1.dat1");
-        QCOMPARE(w.f->DatTeil2Pfad, Dat + "PLAN1.dat2");
-        QCOMPARE(w.f->DatTeil3Pfad, Dat + "PLAN1.dat3");
-        QCOMPARE(w.f->DatPaketID, 0);
-        QCOMPARE(w.f->DatLetztePaketID, 0);
-        QCOMPARE(w.f->VerbindungsStatus, 0);
+        QCOMPARE(w.f->Link.DatDateiPfad, Dat + "PLAN1.dat");
+        QCOMPARE(w.f->Link.DatDateiPfadNeu, Dat + "PLAN1.datneu");
+        QCOMPARE(w.f->Link.DatDateiPfadAlt, Dat + "PLAN1.datalt");
+        QCOMPARE(w.f->Link.DatTeil1Pfad, Dat + "PLAN1.dat1");
+        QCOMPARE(w.f->Link.DatTeil2Pfad, Dat + "PLAN1.dat2");
+        QCOMPARE(w.f->Link.DatTeil3Pfad, Dat + "PLAN1.dat3");
+        QCOMPARE(w.f->Link.DatPaketID, 0);
+        QCOMPARE(w.f->Link.DatLetztePaketID, 0);
+        QCOMPARE(w.f->Link.VerbindungsStatus, 0);
         const int status[5] = {2, 2, 2, 1, 1};
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(Welt::daten().DatTeilStatus[i], status[i]);
@@ -172,15 +172,15 @@ private slots:
         }
         for (int i = 0; i < 6; ++i)
             QCOMPARE(Welt::daten().DatTeilZaehler[i], 0);
-        QVERIFY(w.f->DatEmpfangsDaten.isEmpty());
+        QVERIFY(w.f->Link.DatEmpfangsDaten.isEmpty());
         QVERIFY(w.timer(Vyk_Manager::T_EmpfangsBeendet)->isActive());
         QCOMPARE(w.timer(Vyk_Manager::T_EmpfangsBeendet)->interval(), 2000);
-        QCOMPARE(w.f->DatUebertragungLaeuft, quint8(0));
+        QCOMPARE(w.f->Link.DatUebertragungLaeuft, quint8(0));
 
         // End flags once the line stays quiet.
         w.f->DatEmpfang->TimerSlotVykEmpfangsBeendet();
         QVERIFY(!w.timer(Vyk_Manager::T_EmpfangsBeendet)->isActive());
-        QCOMPARE(w.f->VykDatenGueltig, quint8(1));
+        QCOMPARE(w.f->Link.VykDatenGueltig, quint8(1));
         QCOMPARE(Welt::daten().DateienBereit, quint8(1));
     }
 
@@ -198,13 +198,13 @@ private slots:
         Welt w;
         w.name("b.DAT");
         Welt::daten().DatTeilStatus[0] = -1;
-        w.f->DatEmpfangsDaten = "gesammelt";
+        w.f->Link.DatEmpfangsDaten = "gesammelt";
         w.timer(Vyk_Manager::T_EmpfangsBeendet)->stop();
         w.name(name);
         QCOMPARE(QByteArray(Welt::daten().DatDateiName), QByteArray());
-        QCOMPARE(w.f->DatDateiPfad, Dat + "b.dat");
+        QCOMPARE(w.f->Link.DatDateiPfad, Dat + "b.dat");
         QCOMPARE(Welt::daten().DatTeilStatus[0], -1);
-        QCOMPARE(w.f->DatEmpfangsDaten, QByteArray("gesammelt"));
+        QCOMPARE(w.f->Link.DatEmpfangsDaten, QByteArray("gesammelt"));
         QVERIFY(!w.timer(Vyk_Manager::T_EmpfangsBeendet)->isActive());
     }
 
@@ -212,20 +212,20 @@ private slots:
     {
         Welt w;
         w.name("b.DAT");
-        w.f->DatEmpfangsDaten = "vorher";
+        w.f->Link.DatEmpfangsDaten = "vorher";
         const QByteArray r("\x24\x04\x00\x00" "AB" "\x00", 7);
         QByteArray rahmen = r;
         rahmen[6] = char(VykRahmen::Pruefbyte(reinterpret_cast<const quint8*>(r.constData()), 6));
         w.f->DatEmpfang->DatPaketVerarbeiten(reinterpret_cast<const quint8*>(rahmen.constData()), rahmen.size());
-        QCOMPARE(w.f->DatEmpfangsDaten, QByteArray("AB"));
-        QCOMPARE(w.f->DatPaketTeil, 0);
-        QCOMPARE(w.f->DatLetztePaketID, 0);
-        QCOMPARE(w.f->DatUebertragungLaeuft, quint8(1));
+        QCOMPARE(w.f->Link.DatEmpfangsDaten, QByteArray("AB"));
+        QCOMPARE(w.f->Link.DatPaketTeil, 0);
+        QCOMPARE(w.f->Link.DatLetztePaketID, 0);
+        QCOMPARE(w.f->Link.DatUebertragungLaeuft, quint8(1));
         QCOMPARE(Welt::daten().DatUebertragungLaeuft, quint8(1));
         QCOMPARE(Welt::daten().DatTeilStatus[0], 0);
         QCOMPARE(Welt::daten().DatTeilStatus[1], 0);
         QCOMPARE(Welt::daten().DatTeilStatus[2], 0);
-        QCOMPARE(w.f->DatQuittiert, quint8(0));
+        QCOMPARE(w.f->Link.DatQuittiert, quint8(0));
         QCOMPARE(w.quittung(), QByteArray());
         QVERIFY(w.timer(Vyk_Manager::T_Warte0)->isActive());
         QCOMPARE(w.timer(Vyk_Manager::T_Warte0)->interval(), 2000);
@@ -236,7 +236,7 @@ private slots:
 
         // Number bit 8 and the last-packet flag: out of sequence here.
         w.paket(256, 0, true);
-        QCOMPARE(w.f->DatPaketID, 256);
+        QCOMPARE(w.f->Link.DatPaketID, 256);
         QCOMPARE(Welt::daten().DatTeilStatus[0], -1);
     }
 
@@ -248,23 +248,23 @@ private slots:
         w.name("b.DAT");
         w.paket(0, 0, false, "DAT");
         w.paket(0, 2, false, "BDA");
-        QCOMPARE(w.f->DatEmpfangsDaten, QByteArray("DAT"));
+        QCOMPARE(w.f->Link.DatEmpfangsDaten, QByteArray("DAT"));
         QCOMPARE(Welt::daten().DatTeilStatus[3], 1);
         QVERIFY(w.timer(Vyk_Manager::T_EmpfangsDatenVerarbeiten)->isActive());
         QCOMPARE(w.timer(Vyk_Manager::T_EmpfangsDatenVerarbeiten)->interval(), 6000);
         w.paket(1, 3, true, "BTR");
-        QCOMPARE(w.f->DatEmpfangsDaten, QByteArray("DAT"));
+        QCOMPARE(w.f->Link.DatEmpfangsDaten, QByteArray("DAT"));
         // A DAT packet stops the join timer again.
         w.paket(1, 0, false, "+");
         QVERIFY(!w.timer(Vyk_Manager::T_EmpfangsDatenVerarbeiten)->isActive());
-        QCOMPARE(w.f->DatEmpfangsDaten, QByteArray("DAT+"));
+        QCOMPARE(w.f->Link.DatEmpfangsDaten, QByteArray("DAT+"));
         for (int teil : {5, 6, 7}) {
             w.paket(2, teil, true, "??");
-            QCOMPARE(w.f->DatPaketTeil, -1);
-            QCOMPARE(w.f->DatPaketID, 2);
-            QCOMPARE(w.f->DatLetztePaketID, 1);
+            QCOMPARE(w.f->Link.DatPaketTeil, -1);
+            QCOMPARE(w.f->Link.DatPaketID, 2);
+            QCOMPARE(w.f->Link.DatLetztePaketID, 1);
         }
-        QCOMPARE(w.f->DatEmpfangsDaten, QByteArray("DAT+"));
+        QCOMPARE(w.f->Link.DatEmpfangsDaten, QByteArray("DAT+"));
         QVERIFY(!w.timer(Vyk_Manager::T_EmpfangsDatenVerarbeiten)->isActive());
     }
 
@@ -283,7 +283,7 @@ private slots:
         Welt w;
         w.name("b.DAT");
         w.paket(0, 0, false, "Vyk 3.9a");
-        QCOMPARE(w.f->DatQuittiert, quint8(1));
+        QCOMPARE(w.f->Link.DatQuittiert, quint8(1));
         QCOMPARE(w.quittung(), q(0, 0, false));
         QVERIFY(w.timer(Vyk_Manager::T_Ablauf39Abbruch)->isActive());
         QCOMPARE(w.timer(Vyk_Manager::T_Ablauf39Abbruch)->interval(), 5000);
@@ -297,7 +297,7 @@ private slots:
         const int zeilen = w.f->ui.tableDAT->rowCount();
         w.paket(3, teil, false, "3");
         QCOMPARE(w.quittung(), q(2, teil, false, true));
-        QCOMPARE(w.f->DatLetztePaketID, 1);
+        QCOMPARE(w.f->Link.DatLetztePaketID, 1);
         QCOMPARE(w.f->ui.tableDAT->rowCount(), zeilen + 1);
         QCOMPARE(w.f->ui.tableDAT->item(0, 0)->text(), QString("DAT%1 PaketID 2").arg(teil));
         w.paket(2, teil, false, "2");
@@ -306,18 +306,18 @@ private slots:
         // Packet 3 came again after the repeat: the first one was dropped.
         QCOMPARE(w.quittung(), q(3, teil, true));
         const QByteArray erwartet = teil == 0 ? QByteArray("Vyk 3.9a12E") : QByteArray("Vyk 3.9a|12E");
-        QCOMPARE(w.f->DatEmpfangsDaten, erwartet);
+        QCOMPARE(w.f->Link.DatEmpfangsDaten, erwartet);
         QCOMPARE(Welt::daten().DatTeilStatus[k], 2);
         QCOMPARE(Welt::daten().DatTeilZaehler[k], 1);
         QVERIFY(!w.timer(Vyk_Manager::T_Warte0 + (k == 0 ? 0 : k == 1 ? 1 : 2))->isActive());
         if (k == 2) {
             // The last part ends the acknowledged mode and joins at once.
-            QCOMPARE(w.f->DatQuittiert, quint8(0));
+            QCOMPARE(w.f->Link.DatQuittiert, quint8(0));
             QVERIFY(!w.timer(Vyk_Manager::T_Ablauf39Abbruch)->isActive());
             QVERIFY(w.timer(Vyk_Manager::T_EmpfangsDatenVerarbeiten)->isActive());
             QCOMPARE(w.timer(Vyk_Manager::T_EmpfangsDatenVerarbeiten)->interval(), 1);
         } else {
-            QCOMPARE(w.f->DatQuittiert, quint8(1));
+            QCOMPARE(w.f->Link.DatQuittiert, quint8(1));
             QVERIFY(w.timer(Vyk_Manager::T_Ablauf39Abbruch)->isActive());
         }
         QCOMPARE(w.f->ui.tableDAT->rowCount(), zeilen + 1);
@@ -346,11 +346,11 @@ private slots:
         w.paket(5, teil, true, "S");
         QCOMPARE(Welt::daten().DatTeilStatus[k], -1);
         QCOMPARE(Welt::daten().DatTeilZaehler[k], 0);
-        QVERIFY(!w.f->DatEmpfangsDaten.contains('Q'));
-        QVERIFY(!w.f->DatEmpfangsDaten.contains('R'));
-        QVERIFY(!w.f->DatEmpfangsDaten.contains('S'));
+        QVERIFY(!w.f->Link.DatEmpfangsDaten.contains('Q'));
+        QVERIFY(!w.f->Link.DatEmpfangsDaten.contains('R'));
+        QVERIFY(!w.f->Link.DatEmpfangsDaten.contains('S'));
         QCOMPARE(w.quittung(), QByteArray());
-        QCOMPARE(w.f->DatLetztePaketID, 1);
+        QCOMPARE(w.f->Link.DatLetztePaketID, 1);
         // Packet errors are what the diagnosis lists.
         w.f->DatEmpfang->diagnoseDateifehler();
         QCOMPARE(w.u.Boxen.size(), 1);
@@ -361,7 +361,7 @@ private slots:
     {
         Welt w(false);
         QVERIFY(!w.f->pKonfiguration->ui->checkBoxVYK_DatenEmpfangen->isChecked());
-        w.f->VykDatenGueltig = 0;
+        w.f->Link.VykDatenGueltig = 0;
         Welt::daten().DateienBereit = 0;
         Welt::daten().DatTeilZeitUeberschreitung[0] = -2;
         w.timer(Vyk_Manager::T_Warte1)->start(100000);
@@ -374,10 +374,10 @@ private slots:
 
         w.paket(0, 0, false, "Vyk 3.9a");
         QCOMPARE(w.quittung(), QByteArray());
-        QCOMPARE(w.f->DatQuittiert, quint8(0));
-        QVERIFY(w.f->DatEmpfangsDaten.isEmpty());
-        QCOMPARE(w.f->DatUebertragungLaeuft, quint8(0));
-        QCOMPARE(w.f->VykDatenGueltig, quint8(1));
+        QCOMPARE(w.f->Link.DatQuittiert, quint8(0));
+        QVERIFY(w.f->Link.DatEmpfangsDaten.isEmpty());
+        QCOMPARE(w.f->Link.DatUebertragungLaeuft, quint8(0));
+        QCOMPARE(w.f->Link.VykDatenGueltig, quint8(1));
         QCOMPARE(Welt::daten().DateienBereit, quint8(1));
         QCOMPARE(Welt::daten().DatTeilZeitUeberschreitung[0], 0);
         QVERIFY(!w.timer(Vyk_Manager::T_Warte1)->isActive());
@@ -401,14 +401,14 @@ private slots:
         // Put in the send buffer and handed to the sender at once.
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(w.f->Verbindung->Sendepuffer()), 4),
                  QByteArray("\x8B\x00\x0C\x87", 4));
-        QCOMPARE(w.f->DatQuittungSenden, quint8(0));
+        QCOMPARE(w.f->Link.DatQuittungSenden, quint8(0));
         QVERIFY(!w.timer(Vyk_Manager::T_Ablauf39Abbruch)->isActive());
         QVERIFY(!w.timer(Vyk_Manager::T_Ablauf39)->isActive());
-        QCOMPARE(w.f->DatQuittiert, quint8(1));
+        QCOMPARE(w.f->Link.DatQuittiert, quint8(1));
         QCOMPARE(w.f->ui.tableDAT->item(0, 0)->text(), QString("DAT0 PaketID 0"));
 
         // Outside the acknowledged mode nothing is sent.
-        w.f->DatQuittiert = 0;
+        w.f->Link.DatQuittiert = 0;
         w.f->Verbindung->SendeLaenge = 0;
         w.timer(Vyk_Manager::T_Ablauf39Abbruch)->start(5000);
         w.f->DatEmpfang->timerAblauf39Abbruch();
@@ -507,7 +507,7 @@ private slots:
         w.paket(0, 0, false, "Vyk 3.9a");
         w.paket(1, 0, false);
         w.f->DatEmpfang->DatUebertragungUnterbrochen();
-        QCOMPARE(w.f->DatUebertragungLaeuft, quint8(0));
+        QCOMPARE(w.f->Link.DatUebertragungLaeuft, quint8(0));
         const int status[5] = {99, 99, 99, 1, 1};
         for (int i = 0; i < 5; ++i)
             QCOMPARE(Welt::daten().DatTeilStatus[i], status[i]);
@@ -526,9 +526,9 @@ private slots:
         QVERIFY(!QFile::exists(Dat + "b.datalt"));
         QCOMPARE(Welt::daten().DatUebertragungLaeuft, quint8(0));
         QCOMPARE(Welt::daten().DateienBereit, quint8(1));
-        QCOMPARE(w.f->VykDatenGueltig, quint8(1));
+        QCOMPARE(w.f->Link.VykDatenGueltig, quint8(1));
         // Acknowledged mode survives an interruption.
-        QCOMPARE(w.f->DatQuittiert, quint8(1));
+        QCOMPARE(w.f->Link.DatQuittiert, quint8(1));
     }
 
     void joinWritesLoadsAndTellsClients()
@@ -553,7 +553,7 @@ private slots:
         w.name("C:\\VYK\\b.DAT");
         QList<QByteArray> quittungen;
         w.dateiSenden(neu, t2, t3, true, &quittungen);
-        QCOMPARE(w.f->DatEmpfangsDaten, neu);
+        QCOMPARE(w.f->Link.DatEmpfangsDaten, neu);
         QVERIFY(!quittungen.isEmpty());
         const int letztes = (neu.size() - t3 + 252) / 253 - 1;
         QCOMPARE(quittungen.last(), q(letztes, 4, true));
@@ -577,7 +577,7 @@ private slots:
             for (quint8 f : c->DateiGesendet)
                 QCOMPARE(f, quint8(0));
         w.f->pServer->Verbindungen.removeAll(nullptr);
-        QCOMPARE(w.f->DatUebertragungLaeuft, quint8(0));
+        QCOMPARE(w.f->Link.DatUebertragungLaeuft, quint8(0));
         QCOMPARE(Welt::daten().DatUebertragungLaeuft, quint8(0));
         QCOMPARE(Welt::daten().DateienBereit, quint8(1));
         // No transfer message; the only box is the configured port that
@@ -629,7 +629,7 @@ private slots:
         Welt w;
         w.name("b.DAT");
         TestUmgebung::DateiSchreiben(Dat + "b.dat", "ALT");
-        w.f->DatEmpfangsDaten = "NEU";
+        w.f->Link.DatEmpfangsDaten = "NEU";
         for (int i = 0; i < 5; ++i)
             Welt::daten().DatTeilStatus[i] = status[i];
         for (int i = 0; i < 6; ++i)
@@ -653,7 +653,7 @@ private slots:
         TestUmgebung::DateiSchreiben(Dat + "b.dat", "ALT");
         // An older ".datneu" that cannot be replaced (a directory in its place).
         QVERIFY(QDir().mkpath(Dat + "b.datneu"));
-        w.f->DatEmpfangsDaten = "NEU";
+        w.f->Link.DatEmpfangsDaten = "NEU";
         const int status[5] = {2, 2, 2, 1, 1};
         std::copy(status, status + 5, Welt::daten().DatTeilStatus);
         const int zaehler[6] = {1, 1, 1, 0, 0, 0};

@@ -195,10 +195,10 @@ private slots:
             QFAIL(qPrintable("unexpected box: " + b.titel + ": " + b.text));
         QCOMPARE(VykDatenInstanz->DatDatei.Fahrstrassen[321].Nummer, 321);
         QCOMPARE(QByteArray(a.f->pKonfiguration->DatDatei), QByteArray("b.dat"));
-        QCOMPARE(a.f->DatUebertragungLaeuft, quint8(0));
+        QCOMPARE(a.f->Link.DatUebertragungLaeuft, quint8(0));
         QCOMPARE(Anlage::daten().DatUebertragungLaeuft, quint8(0));
         // The port was reopened by saving the settings, and the link goes on.
-        QVERIFY(a.f->VykPortOffen);
+        QVERIFY(a.f->Link.VykPortOffen);
         a.senden(SimVykProgramm::StatusRahmen(0));
         QVERIFY(a.f->ui.textLabelWarteStatusVyk->isHidden());
         QVERIFY(a.f->ui.pushButtonDiagnoseDateifehler->isHidden());
@@ -216,7 +216,7 @@ private slots:
         a.paket(2, 0, false, "zwei ");
         a.paket(3, 0, true, "drei");
         QCOMPARE(a.quittungen(), (QList<QByteArray>{q(2, 0, false), q(3, 0, true)}));
-        QCOMPARE(a.f->DatEmpfangsDaten, QByteArray("Vyk 3.9a eins zwei drei"));
+        QCOMPARE(a.f->Link.DatEmpfangsDaten, QByteArray("Vyk 3.9a eins zwei drei"));
         QCOMPARE(Anlage::daten().DatTeilStatus[0], 2);
     }
 
@@ -232,7 +232,7 @@ private slots:
         for (int runde = 0; runde < 4; ++runde)
             for (int id = 0; id < 512; ++id)
                 a.paket(id, 1, false, voll);
-        QVERIFY(a.f->DatEmpfangsDaten.size() <= DatProtokoll::HoechstDaten);
+        QVERIFY(a.f->Link.DatEmpfangsDaten.size() <= DatProtokoll::HoechstDaten);
         QCOMPARE(Anlage::daten().DatTeilStatus[1], -1);
         QCOMPARE(Anlage::daten().DatTeilZaehler[4], 1);
 
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(a.quittungen(), QList<QByteArray>());
         QCOMPARE(Anlage::daten().DatTeilStatus[0], -1);
         QCOMPARE(Anlage::daten().DatTeilZaehler[3], 1);
-        QCOMPARE(a.f->DatEmpfangsDaten, QByteArray("Vyk 3.7b eins "));
+        QCOMPARE(a.f->Link.DatEmpfangsDaten, QByteArray("Vyk 3.7b eins "));
         a.senden(SimVykProgramm::StatusRahmen(0));
         QCOMPARE(a.f->ui.textLabelWarteStatusVyk->text(), QString("Fehler bei Dateiübertragung"));
         QVERIFY(!a.f->ui.pushButtonDiagnoseDateifehler->isHidden());

@@ -49,11 +49,11 @@ private slots:
     {
         Aufbau a;
         QVERIFY(VykPort);
-        QCOMPARE(int(a.f->VykPortOffen), 1);
+        QCOMPARE(int(a.f->Link.VykPortOffen), 1);
         // A closed port is opened again by the next tick.
-        a.f->VykPortOffen = 0;
+        a.f->Link.VykPortOffen = 0;
         a.takt();
-        QCOMPARE(int(a.f->VykPortOffen), 1);
+        QCOMPARE(int(a.f->Link.VykPortOffen), 1);
     }
 
     void perTickFrameLimit()
@@ -66,7 +66,7 @@ private slots:
         a.takt();
         // 75 bytes buffered: 0 + 20 frames per tick, the rest waits.
         QCOMPARE(a.anzahl(), 15);
-        QCOMPARE(int(a.f->VykDatenGueltig), 1);
+        QCOMPARE(int(a.f->Link.VykDatenGueltig), 1);
         a.takt();
         QCOMPARE(a.anzahl(), 0);
     }
@@ -131,12 +131,12 @@ private slots:
         a.w.paar->DtrSetzen(1, false);
         a.von(S::Quittung());
         for (int i = 0; i < 10; ++i) {
-            a.f->AbfrageAnfordern = 0;
-            a.f->SendenErlaubt = 0;
+            a.f->Link.AbfrageAnfordern = 0;
+            a.f->Link.SendenErlaubt = 0;
             a.f->QuittungsTimer->start();
             a.takt();
-            QCOMPARE(int(a.f->AbfrageAnfordern), 1);
-            QCOMPARE(int(a.f->SendenErlaubt), 1);
+            QCOMPARE(int(a.f->Link.AbfrageAnfordern), 1);
+            QCOMPARE(int(a.f->Link.SendenErlaubt), 1);
             QVERIFY(!a.f->QuittungsTimer->isActive());
             // The throttle list is written on the first tick of the loss only.
             QCOMPARE(QFile::exists(liste), i == 0);
@@ -166,7 +166,7 @@ private slots:
         a.takt();
         QVERIFY(!a.w.paar->Cts(1));
         QCOMPARE(a.w.paar->Wartend(0), 3);
-        a.f->VykEmpfangspufferLeeren();
+        a.f->Link.VykEmpfangspufferLeeren();
         a.takt();
         QVERIFY(a.w.paar->Cts(1));
         QCOMPARE(a.w.paar->Wartend(0), 0);
@@ -175,11 +175,11 @@ private slots:
     void setupRunningOnlySleeps()
     {
         Aufbau a;
-        a.f->EinrichtungLaeuft = 1;
+        a.f->Link.EinrichtungLaeuft = 1;
         a.von(S::StatusRahmen(0));
         a.takt();
         QCOMPARE(a.w.paar->Wartend(0), 4);
-        QCOMPARE(a.f->VerbindungsStatus, 0);
+        QCOMPARE(a.f->Link.VerbindungsStatus, 0);
     }
 
     void acknowledgementFreesTheSender()
@@ -187,12 +187,12 @@ private slots:
         Aufbau a;
         // No poll pending: the send step of the same tick would wait for an
         // acknowledgement of its own.
-        a.f->AbfrageAnfordern = 0;
-        a.f->SendenErlaubt = 0;
+        a.f->Link.AbfrageAnfordern = 0;
+        a.f->Link.SendenErlaubt = 0;
         a.f->QuittungsTimer->start();
         a.von(S::Quittung());
         a.takt();
-        QCOMPARE(int(a.f->SendenErlaubt), 1);
+        QCOMPARE(int(a.f->Link.SendenErlaubt), 1);
         QVERIFY(!a.f->QuittungsTimer->isActive());
     }
 
@@ -283,9 +283,9 @@ private slots:
         QVERIFY(a.f->ui.checkBox_StrgW->isChecked());
         QVERIFY(!a.f->ui.checkBox_StrgF->isChecked());
         QVERIFY(!a.f->ui.checkBox_StrgV->isChecked());
-        QCOMPARE(a.f->VerbindungsStatus, 3);
+        QCOMPARE(a.f->Link.VerbindungsStatus, 3);
         QVERIFY(VykDatenInstanz->Steuerstatus & 0x08);
-        QVERIFY(a.f->SteuerkommandoAnfordern);
+        QVERIFY(a.f->Link.SteuerkommandoAngefordert);
         // The status made the link valid: the poll is built now and leaves
         // with the next acknowledgement.
         QCOMPARE(a.w.paar->Abholen(1), QByteArray());

@@ -25,8 +25,8 @@ private slots:
         sim->Starten(20, 300);
 
         // The status announcement brings the link up...
-        QTRY_COMPARE_WITH_TIMEOUT(f->VerbindungsStatus, 3, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(f->VykVerbindungOK == 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->Link.VerbindungsStatus, 3, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->Link.VykVerbindungOK == 1, 10000);
         // ...and the poll follows, at the latest after the acknowledgement
         // time-out.
         const QByteArray poll = SimVykProgramm::Rahmen(0x81, QByteArray());
@@ -54,7 +54,7 @@ private slots:
         uhr.start();
         VykDatenInstanz->Befehle.append(Befehl(QStringLiteral("F6"), 0));
         VykDatenInstanz->Befehle.append(Befehl(QStringLiteral("F7"), 0));
-        QTRY_VERIFY_WITH_TIMEOUT(f->VykVerbindungOK == 0, 12000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->Link.VykVerbindungOK == 0, 12000);
         QVERIFY2(uhr.elapsed() >= 1800, qPrintable(QString::number(uhr.elapsed())));
         QTRY_VERIFY_WITH_TIMEOUT(VykDatenInstanz->Befehle.isEmpty(), 5000);
         QVERIFY(sim->Empfangen.contains(SimVykProgramm::Rahmen(0x83, "F6")));
@@ -65,7 +65,7 @@ private slots:
 
         // Talking again brings the link back.
         sim->Schweigen(false);
-        QTRY_VERIFY_WITH_TIMEOUT(f->VykVerbindungOK == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->Link.VykVerbindungOK == 1, 10000);
         sim->Anhalten();
     }
 
@@ -75,7 +75,7 @@ private slots:
         std::unique_ptr<SimVykProgramm> sim = SimVykProgramm::AufPaar(w.paar, 1);
         Vyk_Manager* f = w.bauen(false);
         sim->Starten(20, 300);
-        QTRY_COMPARE_WITH_TIMEOUT(f->VerbindungsStatus, 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->Link.VerbindungsStatus, 3, 10000);
         // A corrupted LED frame, garbage, then a good one behind it.
         sim->Senden(SimVykProgramm::Verfaelscht(SimVykProgramm::AdressRahmen(1, 0, QByteArray(1, char(0x01))))
                     + QByteArray("\x07\x55", 2) + SimVykProgramm::AdressRahmen(1, 0, QByteArray(1, char(0x02))));
@@ -90,11 +90,11 @@ private slots:
         std::unique_ptr<SimVykProgramm> sim = SimVykProgramm::AufPaar(w.paar, 1);
         Vyk_Manager* f = w.bauen(false);
         sim->Starten(20, 300);
-        QTRY_COMPARE_WITH_TIMEOUT(f->VerbindungsStatus, 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->Link.VerbindungsStatus, 3, 10000);
         sim->LeitungenSetzen(false);
-        QTRY_VERIFY_WITH_TIMEOUT(f->VykVerbindungOK == 0, 12000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->Link.VykVerbindungOK == 0, 12000);
         sim->LeitungenSetzen(true);
-        QTRY_VERIFY_WITH_TIMEOUT(f->VykVerbindungOK == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->Link.VykVerbindungOK == 1, 10000);
         sim->Anhalten();
     }
 };

@@ -39,7 +39,7 @@ private slots:
     {
         Leitung l;
         Vyk_Manager& f = *l.f;
-        QCOMPARE(f.VykPortOffen, quint8(1));
+        QCOMPARE(f.Link.VykPortOffen, quint8(1));
         QVERIFY(VykPort && VykPort->IstOffen());
         QCOMPARE(f.ui.textLabelCOMOK->text(), QString("COM4 OK"));
         QCOMPARE(l.paar->Baud(0), 115200);
@@ -49,15 +49,15 @@ private slots:
         // the window's thread.
         QCOMPARE(l.paar->LeseTimeouts(0), (QList<quint32>{PortBackend::KeinWert, 0, 0}));
         QVERIFY(l.paar->Dsr(1)); // our DTR is up
-        QCOMPARE(f.SendeTakt, 100);
-        QCOMPARE(f.KomTimeOut, 2000);
+        QCOMPARE(f.Link.SendeTakt, 100);
+        QCOMPARE(f.Link.KomTimeOut, 2000);
         for (const auto& b : l.u.Boxen)
             QVERIFY(b.titel != "Installation com0com fertig");
 
         // Reopening takes the same port again.
-        f.KomZaehler = 700;
-        QVERIFY(f.VykSchnittstelleOeffnen());
-        QCOMPARE(f.KomZaehler, 0);
+        f.Link.KomZaehler = 700;
+        QVERIFY(f.Link.VykSchnittstelleOeffnen());
+        QCOMPARE(f.Link.KomZaehler, 0);
         QVERIFY(l.paar->IstOffen(0));
     }
 
@@ -65,7 +65,7 @@ private slots:
     {
         Leitung l(false);
         Vyk_Manager& f = *l.f;
-        QCOMPARE(f.VykPortOffen, quint8(0));
+        QCOMPARE(f.Link.VykPortOffen, quint8(0));
         QCOMPARE(f.ui.textLabelCOMOK->text(), QString("COM4 NOK"));
         QCOMPARE(f.ui.textLabelCOMOK->palette().color(QPalette::Window), QColor(Qt::red));
 
@@ -73,18 +73,18 @@ private slots:
         // that succeeds, and comes once.
         f.pKonfiguration->Com0ComInstalliert = 1;
         const int boxen = l.u.Boxen.size();
-        QVERIFY(!f.VykSchnittstelleOeffnen());
+        QVERIFY(!f.Link.VykSchnittstelleOeffnen());
         QCOMPARE(f.pKonfiguration->Com0ComInstalliert, quint8(1));
         QCOMPARE(l.u.Boxen.size(), boxen);
 
         SerialPort::VirtuellenPortEintragen(4, l.paar, 0);
-        QVERIFY(f.VykSchnittstelleOeffnen());
+        QVERIFY(f.Link.VykSchnittstelleOeffnen());
         QCOMPARE(f.ui.textLabelCOMOK->text(), QString("COM4 OK"));
         QCOMPARE(l.u.Boxen.size(), boxen + 1);
         QCOMPARE(l.u.Boxen.last().titel, QString("Installation com0com fertig"));
         QCOMPARE(l.u.Boxen.last().text, QString::fromUtf8("Sie könen jetzt das Vyk-Programm starten."));
         QCOMPARE(f.pKonfiguration->Com0ComInstalliert, quint8(0));
-        QVERIFY(f.VykSchnittstelleOeffnen());
+        QVERIFY(f.Link.VykSchnittstelleOeffnen());
         QCOMPARE(l.u.Boxen.size(), boxen + 1);
     }
 
@@ -92,24 +92,24 @@ private slots:
     {
         Leitung l;
         Vyk_Manager& f = *l.f;
-        f.EinrichtungLaeuft = 1;
+        f.Link.EinrichtungLaeuft = 1;
         f.ui.textLabelCOMOK->setText("x");
-        QVERIFY(!f.VykSchnittstelleOeffnen());
+        QVERIFY(!f.Link.VykSchnittstelleOeffnen());
         QCOMPARE(f.ui.textLabelCOMOK->text(), QString("x"));
-        QCOMPARE(f.VykPortOffen, quint8(1));
-        f.EinrichtungLaeuft = 0;
+        QCOMPARE(f.Link.VykPortOffen, quint8(1));
+        f.Link.EinrichtungLaeuft = 0;
 
         // While the notice is up the timers run on; an opening from there is
         // refused.
         int innen = -1;
         Dialoge::BeantworterSetzen([&](const Dialoge::Anfrage&) {
-            innen = f.VykSchnittstelleOeffnen() ? 1 : 0;
+            innen = f.Link.VykSchnittstelleOeffnen() ? 1 : 0;
             return 0;
         });
         f.pKonfiguration->Com0ComInstalliert = 1;
-        QVERIFY(f.VykSchnittstelleOeffnen());
+        QVERIFY(f.Link.VykSchnittstelleOeffnen());
         QCOMPARE(innen, 0);
-        QCOMPARE(f.VykPortOffen, quint8(1));
+        QCOMPARE(f.Link.VykPortOffen, quint8(1));
     }
 
     void linkLostOnTwentiethSilentTickAndEvery2000ms()
@@ -118,46 +118,46 @@ private slots:
         Vyk_Manager& f = *l.f;
         l.bereit();
         QCOMPARE(f.ui.textLabelGeneralVykOK->text(), QString("Vyk OK"));
-        QCOMPARE(f.VykVerbindungOK, quint8(1));
+        QCOMPARE(f.Link.VykVerbindungOK, quint8(1));
         f.QuittungsTimer->start(5000);
-        f.SendenErlaubt = 0;
+        f.Link.SendenErlaubt = 0;
 
         for (int i = 0; i < 19; ++i)
             l.s().TimerSlotVykKomTimeOUT();
-        QCOMPARE(f.VykVerbindungOK, quint8(1));
+        QCOMPARE(f.Link.VykVerbindungOK, quint8(1));
         // Bytes arriving restart the count.
-        f.KomZaehlerRuecksetzen(true);
+        f.Link.KomZaehlerRuecksetzen(true);
         for (int i = 0; i < 19; ++i)
             l.s().TimerSlotVykKomTimeOUT();
-        QCOMPARE(f.VykVerbindungOK, quint8(1));
-        QCOMPARE(f.KomZaehler, 1900);
+        QCOMPARE(f.Link.VykVerbindungOK, quint8(1));
+        QCOMPARE(f.Link.KomZaehler, 1900);
 
         VykPort->SetDTR(false);
         l.s().TimerSlotVykKomTimeOUT();
-        QCOMPARE(f.VykVerbindungOK, quint8(0));
-        QCOMPARE(f.KomZaehler, 0);
+        QCOMPARE(f.Link.VykVerbindungOK, quint8(0));
+        QCOMPARE(f.Link.KomZaehler, 0);
         QCOMPARE(f.ui.textLabelGeneralVykOK->text(), QString("Vyk NOK"));
         QCOMPARE(f.ui.pushButtonSlotBetriebBeenden->text(), QString("Vyk-\nProgramm\nStarten"));
-        QCOMPARE(f.SendenErlaubt, quint8(1));
-        QCOMPARE(f.AbfrageAnfordern, quint8(1));
-        QCOMPARE(f.VerbindungsStatus, 0);
+        QCOMPARE(f.Link.SendenErlaubt, quint8(1));
+        QCOMPARE(f.Link.AbfrageAnfordern, quint8(1));
+        QCOMPARE(f.Link.VerbindungsStatus, 0);
         QVERIFY(!f.QuittungsTimer->isActive());
         QVERIFY(l.paar->Dsr(1));
         QVERIFY(!f.ui.pushButtonDiagnoseDateifehler->isVisibleTo(&f));
 
         // Still silent: the loss actions come again after another 2000 ms.
-        f.SendenErlaubt = 0;
-        f.AbfrageAnfordern = 0;
-        f.VerbindungsStatus = 3;
+        f.Link.SendenErlaubt = 0;
+        f.Link.AbfrageAnfordern = 0;
+        f.Link.VerbindungsStatus = 3;
         VykPort->SetDTR(false);
         for (int i = 0; i < 19; ++i)
             l.s().TimerSlotVykKomTimeOUT();
-        QCOMPARE(f.SendenErlaubt, quint8(0));
+        QCOMPARE(f.Link.SendenErlaubt, quint8(0));
         QVERIFY(!l.paar->Dsr(1));
         l.s().TimerSlotVykKomTimeOUT();
-        QCOMPARE(f.SendenErlaubt, quint8(1));
-        QCOMPARE(f.AbfrageAnfordern, quint8(1));
-        QCOMPARE(f.VerbindungsStatus, 0);
+        QCOMPARE(f.Link.SendenErlaubt, quint8(1));
+        QCOMPARE(f.Link.AbfrageAnfordern, quint8(1));
+        QCOMPARE(f.Link.VerbindungsStatus, 0);
         QVERIFY(l.paar->Dsr(1));
 
         // Heard from again.
@@ -176,11 +176,11 @@ private slots:
         f.Verbindung->Sendepuffer()[2] = 0x83;
         f.Verbindung->SendeLaenge = 3;
         QVERIFY(l.s().RahmenSenden(false));
-        QCOMPARE(f.SendenErlaubt, quint8(0));
+        QCOMPARE(f.Link.SendenErlaubt, quint8(0));
         QVERIFY(f.QuittungsTimer->isActive());
         QCOMPARE(f.QuittungsTimer->interval(), 5000);
         l.s().TimerVyk_EmpfangsbufferLeer();
-        QCOMPARE(f.SendenErlaubt, quint8(1));
+        QCOMPARE(f.Link.SendenErlaubt, quint8(1));
         QVERIFY(f.QuittungsTimer->isActive());
     }
 
@@ -206,11 +206,11 @@ private slots:
         Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
-        f.VykDatenGueltig = 0;
-        f.AbfrageAnfordern = 1;
+        f.Link.VykDatenGueltig = 0;
+        f.Link.AbfrageAnfordern = 1;
         l.d().Befehle.append(Befehl("NH"));
         QCOMPARE(l.schritt(VykSendeseite::SenderBefehlsText), QByteArray());
-        QCOMPARE(f.AbfrageAnfordern, quint8(1));
+        QCOMPARE(f.Link.AbfrageAnfordern, quint8(1));
 
         l.s().VykKommunikationAnzeigen(false);
         l.d().Schaltbefehle.append(Eintrag(300, 0, Uhr::Sekunden()));
@@ -233,14 +233,14 @@ private slots:
         Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
-        f.AbfrageAnfordern = 1;
-        f.SteuerkommandoAnfordern = 1;
+        f.Link.AbfrageAnfordern = 1;
+        f.Link.SteuerkommandoAngefordert = 1;
         l.d().Befehle.append(Befehl("NH"));
         l.s().SenderIndex = VykSendeseite::SenderBefehlsText;
 
         // Built but held back until the control program is ready.
         QCOMPARE(l.schritt(), QByteArray());
-        QCOMPARE(f.SendenErlaubt, quint8(0));
+        QCOMPARE(f.Link.SendenErlaubt, quint8(0));
         QVERIFY(f.QuittungsTimer->isActive());
         QCOMPARE(f.QuittungsTimer->interval(), 5000);
         QCOMPARE(l.schritt(), QByteArray());
@@ -249,15 +249,15 @@ private slots:
         if (zeitablauf)
             l.s().TimerVyk_EmpfangsbufferLeer();
         else
-            f.SendenErlaubt = 1; // type 99 arrived
+            f.Link.SendenErlaubt = 1; // type 99 arrived
         QCOMPARE(Hex(l.schritt()), QByteArray("81 00 81"));
-        QCOMPARE(f.AbfrageAnfordern, quint8(0));
-        QCOMPARE(f.SendenErlaubt, quint8(0));
+        QCOMPARE(f.Link.AbfrageAnfordern, quint8(0));
+        QCOMPARE(f.Link.SendenErlaubt, quint8(0));
 
         // After the poll the control command has the first turn.
-        f.SendenErlaubt = 1;
+        f.Link.SendenErlaubt = 1;
         QCOMPARE(quint8(l.schritt().at(0)), quint8(0x84));
-        f.SendenErlaubt = 1;
+        f.Link.SendenErlaubt = 1;
         QCOMPARE(Hex(l.schritt()), QByteArray("83 02 4e 48 87"));
     }
 
@@ -266,16 +266,16 @@ private slots:
         Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
-        f.AbfrageAnfordern = 1;
+        f.Link.AbfrageAnfordern = 1;
         l.paar->RtsSetzen(1, false);
         l.s().AbfrageRahmenSenden();
         QCOMPARE(f.Verbindung->SendeLaenge, 0);
-        QCOMPARE(f.SendenErlaubt, quint8(1));
+        QCOMPARE(f.Link.SendenErlaubt, quint8(1));
         l.paar->RtsSetzen(1, true);
-        f.SendenErlaubt = 0;
+        f.Link.SendenErlaubt = 0;
         l.s().AbfrageRahmenSenden();
         QCOMPARE(f.Verbindung->SendeLaenge, 0);
-        QCOMPARE(f.AbfrageAnfordern, quint8(1));
+        QCOMPARE(f.Link.AbfrageAnfordern, quint8(1));
     }
 
     void longFrameGoesOutIn101ByteSteps()
@@ -293,13 +293,13 @@ private slots:
         QCOMPARE(erster.size(), 101);
         QCOMPARE(f.ui.textEdit_Kommunikation_Vyk->toPlainText(), QString());
         QCOMPARE(f.Verbindung->SendePosition, 101);
-        QCOMPARE(f.SendenErlaubt, quint8(0));
+        QCOMPARE(f.Link.SendenErlaubt, quint8(0));
         QVERIFY(l.d().Befehle.isEmpty());
 
         // Not a byte more before the acknowledgement, whoever's turn it is.
         l.d().Befehle.append(Befehl("NH"));
         QCOMPARE(l.schritt(), QByteArray());
-        f.SendenErlaubt = 1;
+        f.Link.SendenErlaubt = 1;
         const QByteArray rest = l.schritt();
         QCOMPARE(rest.size(), 49);
         const QByteArray ganz = erster + rest;
@@ -330,16 +330,16 @@ private slots:
         l.paar->RtsSetzen(1, false);
         VykPort->SetRTS(false);
         f.QuittungsTimer->stop();
-        f.SendenErlaubt = 1;
+        f.Link.SendenErlaubt = 1;
         QVERIFY(!l.s().RahmenSenden(false));
         QCOMPARE(l.paar->Abholen(1), QByteArray());
         QCOMPARE(f.Verbindung->SendePosition, 101);
         QVERIFY(l.paar->Rts(0));
-        QCOMPARE(f.SendenErlaubt, quint8(0));
+        QCOMPARE(f.Link.SendenErlaubt, quint8(0));
         QVERIFY(f.QuittungsTimer->isActive());
 
         l.paar->RtsSetzen(1, true);
-        f.SendenErlaubt = 1;
+        f.Link.SendenErlaubt = 1;
         QVERIFY(l.s().RahmenSenden(false));
         QCOMPARE(l.paar->Abholen(1).size(), 22);
     }
@@ -349,8 +349,8 @@ private slots:
         Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
-        f.SendenErlaubt = 0;
-        f.VerbindungsStatus = 0;
+        f.Link.SendenErlaubt = 0;
+        f.Link.VerbindungsStatus = 0;
         const char ack[] = {char(0x8B), 0x05, char(0x8E)};
         std::memcpy(f.Verbindung->Sendepuffer(), ack, 3);
         f.Verbindung->SendeLaenge = 3;
@@ -373,7 +373,7 @@ private slots:
         QCOMPARE(f.Verbindung->SendeLaenge, 0);
         QCOMPARE(f.Verbindung->SendePosition, 0);
         QCOMPARE(f.Verbindung->Sendepuffer()[1], quint8(0));
-        QCOMPARE(f.SendenErlaubt, quint8(1));
+        QCOMPARE(f.Link.SendenErlaubt, quint8(1));
     }
 
     void queuesDiscardedOnEveryStepWhileLinkLost()
@@ -405,14 +405,14 @@ private slots:
         // request alone, so the poll follows before any sender's turn; then
         // the panel request goes out again.
         l.s().VykKommunikationAnzeigen(true);
-        f.VerbindungsStatus = 3;
-        QCOMPARE(f.AbfrageAnfordern, quint8(1));
+        f.Link.VerbindungsStatus = 3;
+        QCOMPARE(f.Link.AbfrageAnfordern, quint8(1));
         QCOMPARE(l.schritt().size(), 52);
-        QCOMPARE(f.AbfrageAnfordern, quint8(1));
+        QCOMPARE(f.Link.AbfrageAnfordern, quint8(1));
         QCOMPARE(l.schritt(VykSendeseite::SenderZusatzEbenen), QByteArray()); // built, held for the handshake
-        f.SendenErlaubt = 1;
+        f.Link.SendenErlaubt = 1;
         QCOMPARE(Hex(l.schritt()), QByteArray("81 00 81"));
-        QCOMPARE(f.AbfrageAnfordern, quint8(0));
+        QCOMPARE(f.Link.AbfrageAnfordern, quint8(0));
         const QList<SignalGruppe::Eintrag> g = Gruppen(l.schritt(VykSendeseite::SenderZusatzEbenen));
         QCOMPARE(Nummern(g), QList<int>{5});
     }
@@ -422,14 +422,14 @@ private slots:
         Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
-        f.SteuerkommandoAnfordern = 1;
+        f.Link.SteuerkommandoAngefordert = 1;
         l.d().Befehle.append(Befehl("EN"));
         l.d().Schaltbefehle.append(Eintrag(300, 0, Uhr::Sekunden()));
         Anstehend(l.d(), 7, false, 1, 0, 0);
         l.s().SenderIndex = VykSendeseite::SenderSteuerkommando;
         QList<int> typen;
         for (int i = 0; i < 4; ++i) {
-            f.SendenErlaubt = 1;
+            f.Link.SendenErlaubt = 1;
             const QByteArray r = l.schritt();
             QVERIFY(!r.isEmpty());
             typen << quint8(r.at(0));
@@ -438,7 +438,7 @@ private slots:
         QCOMPARE(l.s().SenderIndex, int(VykSendeseite::SenderSteuerkommando));
 
         // A sender without work still uses up its turn.
-        f.SendenErlaubt = 1;
+        f.Link.SendenErlaubt = 1;
         l.d().Befehle.append(Befehl("EN"));
         QCOMPARE(l.schritt(), QByteArray());
         QCOMPARE(l.s().SenderIndex, int(VykSendeseite::SenderBefehlsText));

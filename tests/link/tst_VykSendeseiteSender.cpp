@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(pub.liste.first().first, QString("Vyk_Zelm/pub/Status/x"));
         QCOMPARE(pub.liste.first().second, QString("on"));
         QCOMPARE(l.d().Befehle.size(), 1);
-        QCOMPARE(f.SendenErlaubt, quint8(1));
+        QCOMPARE(f.Link.SendenErlaubt, quint8(1));
         QCOMPARE(f.Verbindung->SendeLaenge, 0);
     }
 
@@ -133,11 +133,11 @@ private slots:
         Vyk_Manager& f = *l.f;
         l.bereit();
         l.d().Steuerstatus = quint8(steuerstatus);
-        f.SteuerkommandoAnfordern = 1;
-        f.GeneralNothaltUmschalten = umschalten ? 1 : 0;
+        f.Link.SteuerkommandoAngefordert = 1;
+        f.Link.GeneralNothaltUmschalten = umschalten ? 1 : 0;
         QCOMPARE(Hex(l.schritt(VykSendeseite::SenderSteuerkommando)), rahmen);
-        QCOMPARE(f.SteuerkommandoAnfordern, quint8(0));
-        QCOMPARE(f.GeneralNothaltUmschalten, quint8(0));
+        QCOMPARE(f.Link.SteuerkommandoAngefordert, quint8(0));
+        QCOMPARE(f.Link.GeneralNothaltUmschalten, quint8(0));
         QCOMPARE(int(l.d().Steuerstatus), steuerstatus);
     }
 
@@ -146,21 +146,21 @@ private slots:
         Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
-        f.VerbindungsStatus = 0;
-        f.SteuerkommandoAnfordern = 1;
-        f.GeneralNothaltUmschalten = 1;
+        f.Link.VerbindungsStatus = 0;
+        f.Link.SteuerkommandoAngefordert = 1;
+        f.Link.GeneralNothaltUmschalten = 1;
         QCOMPARE(l.schritt(VykSendeseite::SenderSteuerkommando), QByteArray());
-        QCOMPARE(f.SteuerkommandoAnfordern, quint8(1));
+        QCOMPARE(f.Link.SteuerkommandoAngefordert, quint8(1));
 
         l.paar->RtsSetzen(1, false);
-        f.VerbindungsStatus = 3;
+        f.Link.VerbindungsStatus = 3;
         QCOMPARE(l.schritt(VykSendeseite::SenderSteuerkommando), QByteArray());
-        QCOMPARE(f.FehlendesCTSZaehler, 1);
-        QCOMPARE(f.SteuerkommandoAnfordern, quint8(0));
-        QCOMPARE(f.GeneralNothaltUmschalten, quint8(1));
+        QCOMPARE(f.Link.FehlendesCTSZaehler, 1);
+        QCOMPARE(f.Link.SteuerkommandoAngefordert, quint8(0));
+        QCOMPARE(f.Link.GeneralNothaltUmschalten, quint8(1));
         l.paar->RtsSetzen(1, true);
         QCOMPARE(l.schritt(VykSendeseite::SenderSteuerkommando), QByteArray());
-        QCOMPARE(f.FehlendesCTSZaehler, 1);
+        QCOMPARE(f.Link.FehlendesCTSZaehler, 1);
     }
 
     // ---- switch commands -----------------------------------------------

@@ -120,7 +120,7 @@ private slots:
         TestUmgebung::DateiSchreiben(DatVerzeichnis + "vyk.dat", Welt::datDatei());
         Vyk_Manager* f = w.bauen();
 
-        f->VykProgrammStarten();
+        f->Link.VykProgrammStarten();
 
         QCOMPARE(TestUmgebung::DateiLesen(Wurzel + "VYK_START.BAT"),
                  QByteArray("start vyk_start_run.bat (vyk.dat)\r\n"));
@@ -140,7 +140,7 @@ private slots:
         f->pKonfiguration->VirtuellerPortVykProgramm = 7;
         std::strcpy(f->pKonfiguration->DatDatei, "neu.dat");
         TestUmgebung::DateiSchreiben(DatVerzeichnis + "neu.dat", Welt::datDatei());
-        f->VykProgrammStarten();
+        f->Link.VykProgrammStarten();
         QCOMPARE(TestUmgebung::DateiLesen(DatVerzeichnis + "vyk.dat"), dat);
         QCOMPARE(TestUmgebung::DateiLesen(DatVerzeichnis + "neu.dat"), Welt::datDatei());
         QCOMPARE(TestUmgebung::DateiLesen(Wurzel + "VYK_START.BAT"),
@@ -152,7 +152,7 @@ private slots:
 
         // Once the configuration drops the run batch file, the new port goes in.
         QVERIFY(QFile::remove(Wurzel + "VYK_START_RUN.BAT"));
-        f->VykProgrammStarten();
+        f->Link.VykProgrammStarten();
         QByteArray neu = Welt::datDatei();
         neu[1091] = 7;
         QCOMPARE(TestUmgebung::DateiLesen(DatVerzeichnis + "neu.dat"), neu);
@@ -165,7 +165,7 @@ private slots:
         Vyk_Manager* f = w.bauen();
 
         // No layout data file and no starter: batch files written, nothing run.
-        f->VykProgrammStarten();
+        f->Link.VykProgrammStarten();
         QVERIFY(QFile::exists(Wurzel + "VYK_START_RUN.BAT"));
         QVERIFY(!QFile::exists(DatVerzeichnis + "vyk.dat"));
         QVERIFY(w.aufrufe.isEmpty());
@@ -213,9 +213,9 @@ private slots:
         Vyk_Manager* f = w.bauen();
         std::strcpy(f->pKonfiguration->DatDatei, dat.constData());
         if (laeuft)
-            f->VykVerbindungOK = 1;
+            f->Link.VykVerbindungOK = 1;
 
-        f->VykProgrammStarten();
+        f->Link.VykProgrammStarten();
 
         QCOMPARE(w.u.Boxen.size(), 1);
         QCOMPARE(w.u.Boxen[0].titel, titel);
@@ -351,7 +351,7 @@ private slots:
         struct Zustand { QString titel; quint8 ersterStart, einrichtung; bool marke; QString seite; bool schliessbar; };
         QList<Zustand> gesehen;
         w.u.DialogAntwort = [&](QDialog* d) {
-            gesehen.append({d->windowTitle(), f->ErsterStart, f->EinrichtungLaeuft,
+            gesehen.append({d->windowTitle(), f->ErsterStart, f->Link.EinrichtungLaeuft,
                             QFile::exists(System + "Vyk_Manager.init"),
                             f->ui.tabWidget2->currentWidget()->objectName(),
                             bool(d->windowFlags() & Qt::WindowCloseButtonHint)});
@@ -385,7 +385,7 @@ private slots:
         }
         QVERIFY(!QFile::exists(System + "Vyk_Manager.init"));
         QCOMPARE(f->ErsterStart, quint8(0));
-        QCOMPARE(f->EinrichtungLaeuft, quint8(0));
+        QCOMPARE(f->Link.EinrichtungLaeuft, quint8(0));
         QCOMPARE(f->Timer(Vyk_Manager::T_Systemstart)->interval(), 100);
         QVERIFY(f->Timer(Vyk_Manager::T_Systemstart)->isActive());
     }
@@ -400,13 +400,13 @@ private slots:
         SerialPort::VirtuellenPortEintragen(4, paar, 0);
         Vyk_Manager* f = w.bauen();
         TestUmgebung::DateiSchreiben(System + "Vyk_Manager.init", "");
-        QVERIFY(f->VykPortOffen);
+        QVERIFY(f->Link.VykPortOffen);
         QVERIFY(VykPort->IstOffen());
 
         struct Meldung { bool offen; quint8 einrichtung; };
         QList<Meldung> meldungen;
         connect(&f->Link, &VykLink::PortZustand, f,
-                [&](bool offen, int) { meldungen.append({offen, f->EinrichtungLaeuft}); });
+                [&](bool offen, int) { meldungen.append({offen, f->Link.EinrichtungLaeuft}); });
         QStringList anzeigeImAssistenten;
         QList<bool> portImAssistenten;
         w.u.DialogAntwort = [&](QDialog* d) {
@@ -490,12 +490,12 @@ private slots:
         TestUmgebung::DateiSchreiben(datei, "alt");
 
         // Nobody in use: the previous list stays.
-        QCOMPARE(f->LetzteFahrreglerlisteSpeichern(), 0);
+        QCOMPARE(f->Link.LetzteFahrreglerlisteSpeichern(), 0);
         QCOMPARE(TestUmgebung::DateiLesen(datei), QByteArray("alt"));
 
         const quint8 s[8] = {0, 0x04, 0, 0, 9, 0, 300 & 0xFF, 300 >> 8};
         VykDatenInstanz->Fahrregler[7].ZustandSetzen(s);
-        QCOMPARE(f->LetzteFahrreglerlisteSpeichern(), 1);
+        QCOMPARE(f->Link.LetzteFahrreglerlisteSpeichern(), 1);
         QCOMPARE(TestUmgebung::DateiLesen(datei), QByteArray("7;300;1;\r\n"));
     }
 

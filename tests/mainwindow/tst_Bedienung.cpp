@@ -70,10 +70,10 @@ struct Welt {
         std::fill(std::begin(d->DatTeilStatus), std::end(d->DatTeilStatus), 0);
         d->DatUebertragungLaeuft = 0;
         screenThrottle(0);
-        f->SteuerkommandoAnfordern = f->GeneralNothaltUmschalten = f->FragezeichenAnfrage = 0;
+        f->Link.SteuerkommandoAngefordert = f->Link.GeneralNothaltUmschalten = f->FragezeichenAnfrage = 0;
         f->ZelmAlleBeenden = 0;
-        f->FehlendesCTSZaehler = 0;
-        f->VykVerbindungOK = 0;
+        f->Link.FehlendesCTSZaehler = 0;
+        f->Link.VykVerbindungOK = 0;
         f->ui.textLabelGeneralVykOK->setText(QStringLiteral("Vyk NOK"));
         f->Meldetexte.clear();
         panels.clear();
@@ -123,7 +123,7 @@ struct Welt {
     // What the link supervision shows while the control program answers.
     void verbindungAuf()
     {
-        f->VykVerbindungOK = 1;
+        f->Link.VykVerbindungOK = 1;
         f->ui.textLabelGeneralVykOK->setText(QStringLiteral("Vyk OK"));
     }
 
@@ -217,7 +217,7 @@ private slots:
         QFETCH(QColor, hinten);
         QFETCH(QColor, vorn);
         Welt& w = *welt;
-        w.f->VykVerbindungOK = verbunden ? 1 : 0;
+        w.f->Link.VykVerbindungOK = verbunden ? 1 : 0;
         VykDatenInstanz->Steuerstatus = quint8(steuerstatus);
         VykDatenInstanz->DatUebertragungLaeuft = uebertragung ? 1 : 0;
         w.rufe("SetInfoVyk");
@@ -332,7 +332,7 @@ private slots:
         Welt& w = *welt;
         w.f->ui.pushButtonSlotF10->setText("anders");
         w.f->ZelmAlleBeenden = 1;
-        w.f->FehlendesCTSZaehler = 2147483647;
+        w.f->Link.FehlendesCTSZaehler = 2147483647;
         w.clientAnmelden();
         w.rufe("TimerSlotVykDebug");
         QCOMPARE(w.f->ui.pushButtonSlotF10->text(), QString("Zelm lokal\n starten"));
@@ -347,7 +347,7 @@ private slots:
         w.panels.clear();
         qDeleteAll(w.f->pServer->Verbindungen);
         w.f->pServer->Verbindungen.clear();
-        w.f->FehlendesCTSZaehler = -3;
+        w.f->Link.FehlendesCTSZaehler = -3;
         w.rufe("TimerSlotVykDebug");
         QCOMPARE(grund(w.f->ui.textLabelF10), QColor(255, 0, 0));
         QCOMPARE(schrift(w.f->ui.textLabelF10), QColor(255, 255, 255));
@@ -401,8 +401,8 @@ private slots:
         // Keys arrive at the focused general-stop button and travel up.
         QTest::keyClick(w.gn(), Qt::Key(taste), Qt::KeyboardModifiers(mod));
         QCOMPARE(befehle(), erwartet);
-        QCOMPARE(w.f->SteuerkommandoAnfordern, quint8(nothalt));
-        QCOMPARE(w.f->GeneralNothaltUmschalten, quint8(nothalt));
+        QCOMPARE(w.f->Link.SteuerkommandoAngefordert, quint8(nothalt));
+        QCOMPARE(w.f->Link.GeneralNothaltUmschalten, quint8(nothalt));
         QCOMPARE(w.f->FragezeichenAnfrage, quint8(frage));
         QCOMPARE(VykDatenInstanz->Steuerstatus, quint8(0x80));
         QCOMPARE(QApplication::focusWidget(), w.gn());
@@ -433,19 +433,19 @@ private slots:
         VykDatenInstanz->Steuerstatus = 0x80;
         QTest::keyClick(w.gn(), Qt::Key(taste), Qt::ControlModifier);
         QCOMPARE(VykDatenInstanz->Steuerstatus, quint8(0x80 | bit));
-        QCOMPARE(w.f->SteuerkommandoAnfordern, quint8(1));
-        QCOMPARE(w.f->GeneralNothaltUmschalten, quint8(0));
-        w.f->SteuerkommandoAnfordern = 0;
+        QCOMPARE(w.f->Link.SteuerkommandoAngefordert, quint8(1));
+        QCOMPARE(w.f->Link.GeneralNothaltUmschalten, quint8(0));
+        w.f->Link.SteuerkommandoAngefordert = 0;
         QTest::keyClick(w.gn(), Qt::Key(taste), Qt::ControlModifier);
         QCOMPARE(VykDatenInstanz->Steuerstatus, quint8(0x80));
-        QCOMPARE(w.f->SteuerkommandoAnfordern, quint8(1));
+        QCOMPARE(w.f->Link.SteuerkommandoAngefordert, quint8(1));
         // Without Control the letter is no switch (on a page without keys of
         // its own; the throttle page has letters of its own).
-        w.f->SteuerkommandoAnfordern = 0;
+        w.f->Link.SteuerkommandoAngefordert = 0;
         w.f->ui.tabWidget2->setCurrentWidget(w.f->ui.tab_Statusanzeigen);
         QTest::keyClick(w.gn(), Qt::Key(taste));
         QCOMPARE(VykDatenInstanz->Steuerstatus, quint8(0x80));
-        QCOMPARE(w.f->SteuerkommandoAnfordern, quint8(0));
+        QCOMPARE(w.f->Link.SteuerkommandoAngefordert, quint8(0));
         QVERIFY(befehle().isEmpty());
     }
 
@@ -544,7 +544,7 @@ private slots:
         QTest::keyClick(ziel, Qt::Key(taste));
         QCOMPARE(QApplication::focusWidget(), fokusGN ? static_cast<QWidget*>(w.gn()) : ziel);
         QCOMPARE(befehle(), texte);
-        QCOMPARE(w.f->GeneralNothaltUmschalten, quint8(taste == Qt::Key_G ? 1 : 0));
+        QCOMPARE(w.f->Link.GeneralNothaltUmschalten, quint8(taste == Qt::Key_G ? 1 : 0));
     }
 
     // On a German keyboard "*" and "/" come from the keypad only: with the
@@ -722,8 +722,8 @@ private slots:
         w.ohneRecht4();
         w.f->ui.checkBox_StrgF->setFocus();
         w.f->ui.pushButtonSlotSlotGeneralNothalt->click();
-        QCOMPARE(w.f->SteuerkommandoAnfordern, quint8(0));
-        QCOMPARE(w.f->GeneralNothaltUmschalten, quint8(0));
+        QCOMPARE(w.f->Link.SteuerkommandoAngefordert, quint8(0));
+        QCOMPARE(w.f->Link.GeneralNothaltUmschalten, quint8(0));
         QCOMPARE(w.titel(), QStringList{Rechtewarnung});
         w.f->ui.pushButtonSlotNothaltAlleFahrregler->click();
         QVERIFY(befehle().isEmpty());
@@ -731,8 +731,8 @@ private slots:
 
         w.u.Boxen.clear();
         w.f->FernGeneralNothalt();
-        QCOMPARE(w.f->SteuerkommandoAnfordern, quint8(1));
-        QCOMPARE(w.f->GeneralNothaltUmschalten, quint8(1));
+        QCOMPARE(w.f->Link.SteuerkommandoAngefordert, quint8(1));
+        QCOMPARE(w.f->Link.GeneralNothaltUmschalten, quint8(1));
         QVERIFY(w.u.Boxen.isEmpty());
         QCOMPARE(QApplication::focusWidget(), w.gn());
     }
@@ -985,15 +985,15 @@ private slots:
         QVERIFY(b);
         b->setChecked(false);
         VykDatenInstanz->Steuerstatus = 0x80;
-        w.f->SteuerkommandoAnfordern = 0;
+        w.f->Link.SteuerkommandoAngefordert = 0;
         b->setChecked(true);
         QCOMPARE(VykDatenInstanz->Steuerstatus, quint8(0x80 | bit));
-        QCOMPARE(w.f->SteuerkommandoAnfordern, quint8(1));
+        QCOMPARE(w.f->Link.SteuerkommandoAngefordert, quint8(1));
         VykDatenInstanz->Steuerstatus = 0xFF;
-        w.f->SteuerkommandoAnfordern = 0;
+        w.f->Link.SteuerkommandoAngefordert = 0;
         b->setChecked(false);
         QCOMPARE(VykDatenInstanz->Steuerstatus, quint8(0xFF & ~bit));
-        QCOMPARE(w.f->SteuerkommandoAnfordern, quint8(1));
+        QCOMPARE(w.f->Link.SteuerkommandoAngefordert, quint8(1));
     }
 
     void sentMessageTextsAreRemoved()
@@ -1041,7 +1041,7 @@ private slots:
             VykDatenInstanz->DatTeilStatus[i] = 2;
         w.clientAnmelden();
         bild("nothalt_aus");
-        w.f->VykVerbindungOK = 0;
+        w.f->Link.VykVerbindungOK = 0;
         w.f->ui.textLabelGeneralVykOK->setText("Vyk NOK");
         VykDatenInstanz->Steuerstatus = 0x80;
         VykDatenInstanz->SammelStatus = {};

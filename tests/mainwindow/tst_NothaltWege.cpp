@@ -77,21 +77,20 @@ class TestNothaltWege : public QObject
 
     Vyk_Manager* f() const { return welt->f; }
 
-    void aufrufen(const char* slot) { QVERIFY(QMetaObject::invokeMethod(f(), slot)); }
 
     // 100 ms of the control-program link: two receive steps (each starts
     // with a send step) and one send step of its own.
     void linkTakt()
     {
-        aufrufen("timerAblauf");
-        aufrufen("timerAblauf");
-        aufrufen("timerSlotWriteSlot");
+        f()->Link.timerAblauf();
+        f()->Link.timerAblauf();
+        f()->Link.timerSlotWriteSlot();
     }
     // 200 ms of the turntable: the receive tick and the state machine's tick.
     void ksrTakt()
     {
-        aufrufen("TimerSlotKSRAblauf");
-        f()->TimerSlotKSRStade();
+        f()->Drehscheibe->TimerSlotKSRAblauf();
+        f()->Drehscheibe->TimerSlotKSRStade();
         Uhr::TestzeitVorstellen(200);
     }
 
@@ -131,8 +130,8 @@ class TestNothaltWege : public QObject
             [&] {
                 welt->vyk->Bearbeiten();
                 linkTakt();
-                return f()->SendenErlaubt == 1 && f()->SteuerkommandoAnfordern == 0
-                       && VykDatenInstanz->Befehle.isEmpty() && f()->AbfrageAnfordern == 0;
+                return f()->Link.SendenErlaubt == 1 && f()->Link.SteuerkommandoAngefordert == 0
+                       && VykDatenInstanz->Befehle.isEmpty() && f()->Link.AbfrageAnfordern == 0;
             },
             LangMs));
         welt->vyk->Empfangen.clear();
@@ -201,7 +200,7 @@ class TestNothaltWege : public QObject
         for (int i = 0; i < 8; ++i)
             ksrTakt();
         f()->KSRMaschine->StadeInitGedrueckt();
-        QCOMPARE(f()->KSRBedienzustand, 6);
+        QCOMPARE(f()->KSRMaschine->KSRBedienzustand, 6);
         w.ksr->Bearbeiten();
         w.ksr->Empfangen.clear();
     }
@@ -214,7 +213,7 @@ class TestNothaltWege : public QObject
         if (zustand.startsWith("turning")) {
             w.ksr->Startverzoegerung = 600000; // rings and rings
             VykDatenInstanz->FahrstrasseSetzen(Fstr, 1);
-            aufrufen("TimerKSRStadePruefeStartDrehen");
+            f()->Drehscheibe->TimerKSRStadePruefeStartDrehen();
             QVERIFY(QTest::qWaitFor(
                 [&] {
                     w.ksr->Bearbeiten();
@@ -286,7 +285,7 @@ private slots:
                 w.vyk->Lebenszeichen();
                 w.vyk->Bearbeiten();
                 linkTakt();
-                return w.f->VykVerbindungOK == 1 && w.f->VerbindungsStatus >= 3;
+                return w.f->Link.VykVerbindungOK == 1 && w.f->Link.VerbindungsStatus >= 3;
             },
             LangMs));
         linkRuhig();
@@ -301,7 +300,7 @@ private slots:
             [&] {
                 w.ksr->Bearbeiten();
                 ksrTakt();
-                return w.f->KSRVerbunden == 1 && w.f->KSRStade == 2;
+                return w.f->KSRLink->KSRVerbunden == 1 && w.f->KSRMaschine->KSRStade == 2;
             },
             LangMs));
 
@@ -365,7 +364,7 @@ private slots:
             QVERIFY(p.WartenAuf(n + 1, LangMs));
         } else {
             w.handy.Senden(SimZelmRemote::Rahmen('U', 1, QByteArray(1, '\x01')));
-            QVERIFY(QTest::qWaitFor([&] { return f()->SteuerkommandoAnfordern == 1; }, LangMs));
+            QVERIFY(QTest::qWaitFor([&] { return f()->Link.SteuerkommandoAngefordert == 1; }, LangMs));
         }
 
         const quint8 neu = quint8(vorher ^ 0x80);

@@ -10,6 +10,8 @@
 #include "state/VykDaten.h"
 #include "VykWelt.h"
 #include "Vyk_Manager.h"
+#include "turntable/KSRStadeMaschine.h"
+#include "turntable/KSRVerbindung.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -162,34 +164,34 @@ private slots:
         Vyk_Manager* f = w.bauen();
         SimZelm panel;
         QVERIFY(panel.VerbindenMit(f->pServer));
-        f->SteuerkommandoAnfordern = f->GeneralNothaltUmschalten = 0;
+        f->Link.SteuerkommandoAngefordert = f->Link.GeneralNothaltUmschalten = 0;
         panel.Senden(SimZelm::Text(0x86, "TOGGLE_GENERALNOTHALT"));
         QVERIFY(panel.WartenAuf(1));
-        QCOMPARE(int(f->SteuerkommandoAnfordern), 1);
-        QCOMPARE(int(f->GeneralNothaltUmschalten), 1);
+        QCOMPARE(int(f->Link.SteuerkommandoAngefordert), 1);
+        QCOMPARE(int(f->Link.GeneralNothaltUmschalten), 1);
 
-        f->KSRBewegung = 1;
-        f->KSRAktuellerAbgang = 12;
-        f->KSRPolaritaet = 1;
-        f->KSRZielAbgang = 30;
-        f->KSRDrehrichtung = 2;
-        f->KSRZielGleis = 7;
+        f->KSRLink->KSRBewegung = 1;
+        f->KSRLink->KSRAktuellerAbgang = 12;
+        f->KSRMaschine->KSRPolaritaet = 1;
+        f->KSRLink->KSRZielAbgang = 30;
+        f->KSRLink->KSRDrehrichtung = 2;
+        f->KSRMaschine->KSRZielGleis = 7;
         panel.Senden(SimZelm::Text(0x65, "KSR_NOTSTOP_RESET"));
         QVERIFY(panel.WartenAuf(2));
-        QCOMPARE(f->KSRStade, 23);
-        QCOMPARE(f->KSRBedienzustand, 3);
+        QCOMPARE(f->KSRMaschine->KSRStade, 23);
+        QCOMPARE(f->KSRMaschine->KSRBedienzustand, 3);
         // The state reply written afterwards shows the turntable's fields,
         // the operating state last.
         const QByteArray zustand = SimZelm::Nutzdaten(panel.Antworten[1]);
         QCOMPARE(zustand.size(), 7);
-        QCOMPARE(zustand, QByteArray() + char(f->KSRBewegung) + char(f->KSRAktuellerAbgang) + char(f->KSRPolaritaet)
-                              + char(f->KSRZielAbgang) + char(f->KSRDrehrichtung) + char(f->KSRZielGleis) + char(3));
+        QCOMPARE(zustand, QByteArray() + char(f->KSRLink->KSRBewegung) + char(f->KSRLink->KSRAktuellerAbgang) + char(f->KSRMaschine->KSRPolaritaet)
+                              + char(f->KSRLink->KSRZielAbgang) + char(f->KSRLink->KSRDrehrichtung) + char(f->KSRMaschine->KSRZielGleis) + char(3));
         QCOMPARE(int(zustand[5]), 7);
         QVERIFY(VykDatenInstanz->Befehle.isEmpty());
 
         // Status bits from the window's flags.
         VykDatenInstanz->Steuerstatus = 0;
-        f->VykVerbindungOK = 1;
+        f->Link.VykVerbindungOK = 1;
         f->ZelmAlleBeenden = 1;
         panel.Senden(SimZelm::Anfrage(0x86, 0x86));
         QVERIFY(panel.WartenAuf(3));
@@ -235,10 +237,10 @@ private slots:
         SimZelmRemote handy;
         ServerSocket* s = handy.VerbindenMit(f->pServer);
         QVERIFY(s);
-        f->SteuerkommandoAnfordern = f->GeneralNothaltUmschalten = 0;
+        f->Link.SteuerkommandoAngefordert = f->Link.GeneralNothaltUmschalten = 0;
         handy.Senden(SimZelmRemote::Rahmen('U', 1, QByteArray(1, '\x01')));
-        QTRY_COMPARE(int(f->GeneralNothaltUmschalten), 1);
-        QCOMPARE(int(f->SteuerkommandoAnfordern), 1);
+        QTRY_COMPARE(int(f->Link.GeneralNothaltUmschalten), 1);
+        QCOMPARE(int(f->Link.SteuerkommandoAngefordert), 1);
 
         QCOMPARE(int(s->FahrreglerListeNeu), 0);
         f->FahrreglerListeAnAlleMelden();

@@ -220,7 +220,7 @@ private slots:
         // is measured on the path the real program takes.
         f = welt->bauen(false);
         QVERIFY(Vyk7342Instanz);
-        QTRY_VERIFY_WITH_TIMEOUT(f->VykVerbindungOK == 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->Link.VykVerbindungOK == 1, 20000);
         QCOMPARE(f->ui.label_Verbunden7342->text(), QStringLiteral("NICHT VERBUNDEN"));
     }
 

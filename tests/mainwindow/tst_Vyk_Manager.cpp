@@ -97,9 +97,9 @@ private slots:
         QFETCH(bool, erlaubt);
         Welt w;
         Vyk_Manager* f = w.bauen();
-        f->VykVerbindungOK = quint8(ok);
-        f->VykDatenGueltig = quint8(gueltig);
-        f->DatUebertragungLaeuft = quint8(uebertragung);
+        f->Link.VykVerbindungOK = quint8(ok);
+        f->Link.VykDatenGueltig = quint8(gueltig);
+        f->Link.DatUebertragungLaeuft = quint8(uebertragung);
         QVERIFY(f->Mqtt.VeroeffentlichenErlaubt);
         QCOMPARE(f->Mqtt.VeroeffentlichenErlaubt(), erlaubt);
         qstrcpy(f->pKonfiguration->DatDatei, "Anlage.dat");
@@ -173,8 +173,8 @@ private slots:
         QVERIFY(Vyk7342Instanz);
         // The turntable starts in its set-up state, not the idle state the
         // reset leaves.
-        QCOMPARE(f->KSRStade, 0);
-        QCOMPARE(f->KSRBedienzustand, 6);
+        QCOMPARE(f->KSRMaschine->KSRStade, 0);
+        QCOMPARE(f->KSRMaschine->KSRBedienzustand, 6);
         QCOMPARE(VykManagerInstanz, f);
         // The editor has read the descriptions of the configured layout.
         QCOMPARE(f->pAnlageDaten->ui.tableFahrauftragBeschreibungen->item(3, 1)->text(), QString("Bereitstellung"));
@@ -182,8 +182,8 @@ private slots:
         QCOMPARE(f->windowTitle(), QString("Vyk-Manager : zelmdemo.dat | zelmdemo.zelm"));
         for (QWidget* seite : {f->ui.tab_VykAnlageDaten, f->ui.tab_Vyk7346, f->ui.tab_Debug})
             QVERIFY(seite->isEnabled());
-        QCOMPARE(f->AbfrageAnfordern, quint8(1));
-        QCOMPARE(f->SendenErlaubt, quint8(1));
+        QCOMPARE(f->Link.AbfrageAnfordern, quint8(1));
+        QCOMPARE(f->Link.SendenErlaubt, quint8(1));
     }
 
     void turntableRunsFromTheWindowsTimerSlots()
@@ -191,20 +191,20 @@ private slots:
         Welt w;
         w.einstellungen(false);
         Vyk_Manager* f = w.bauen();
-        QCOMPARE(f->KSRStadeNamen[2], QString("KSR_STADE_LEERLAUF"));
-        QCOMPARE(f->KSRStadeNamen[40], QString("KSR_STADE_TIMEOUT    "));
+        QCOMPARE(f->KSRMaschine->KSRStadeNamen[2], QString("KSR_STADE_LEERLAUF"));
+        QCOMPARE(f->KSRMaschine->KSRStadeNamen[40], QString("KSR_STADE_TIMEOUT    "));
         for (int i = 0; i < 6; ++i) {
-            QVERIFY(QMetaObject::invokeMethod(f, "TimerSlotKSRAblauf"));
-            f->TimerSlotKSRStade();
+            QVERIFY(QMetaObject::invokeMethod(f->Drehscheibe, "TimerSlotKSRAblauf"));
+            f->Drehscheibe->TimerSlotKSRStade();
         }
         // Its port points nowhere: the link simulates.
-        QCOMPARE(f->KSRStade, 2);
-        QCOMPARE(f->KSRSchnittstelleOk, 0);
-        QCOMPARE(f->KSRVersionText, QString("Simulation"));
+        QCOMPARE(f->KSRMaschine->KSRStade, 2);
+        QCOMPARE(f->KSRLink->KSRSchnittstelleOk, 0);
+        QCOMPARE(f->KSRLink->KSRVersionText, QString("Simulation"));
         f->KSRMaschine->PanelHalt();
-        QCOMPARE(f->KSRBedienzustand, 4);
-        QVERIFY(QMetaObject::invokeMethod(f, "TimerSlotKSRTimeOut"));
-        QCOMPARE(f->KSRStade, 40);
+        QCOMPARE(f->KSRMaschine->KSRBedienzustand, 4);
+        QVERIFY(QMetaObject::invokeMethod(f->Drehscheibe, "TimerSlotKSRTimeOut"));
+        QCOMPARE(f->KSRMaschine->KSRStade, 40);
     }
 
     void turntablePageAndRecordAreTheEditors()
@@ -224,14 +224,14 @@ private slots:
         // The link shows itself on the editor's page; the page's buttons
         // reach the window's state machine.
         for (int i = 0; i < 6; ++i) {
-            QVERIFY(QMetaObject::invokeMethod(f, "TimerSlotKSRAblauf"));
-            f->TimerSlotKSRStade();
+            QVERIFY(QMetaObject::invokeMethod(f->Drehscheibe, "TimerSlotKSRAblauf"));
+            f->Drehscheibe->TimerSlotKSRStade();
         }
         QCOMPARE(e->ui.textLabeKonfigKSR_Version->text(), QString("Simulation"));
         QCOMPARE(e->ui.textLabeKonfigKSR_Stade->text(), QString("KSR_STADE_LEERLAUF"));
         e->ui.radioButton_ModusTest->click();
         e->ui.pushButtonKSR_Start->click();
-        QCOMPARE(f->KSRStade, 18);
+        QCOMPARE(f->KSRMaschine->KSRStade, 18);
         // A change on the page goes to the configured file, once the page
         // is still.
         e->ui.spinBox_Block->setValue(78);
@@ -263,31 +263,36 @@ private slots:
         Welt w;
         w.einstellungen(false);
         Vyk_Manager* f = w.bauen();
+        // Interval -1: no such timer (the rows that only ever fired empty
+        // slots or were never started).
         struct Zeile { int nr; int intervall; bool aktiv; };
         const Zeile tabelle[] = {
             {1, 200, true},   {2, 100, true},    {3, 5000, false},  {4, 100, true},    {5, 50, true},
-            {6, 500, false},  {7, 5000, false},  {8, 1000, true},   {9, 200, true},    {10, 10000, true},
-            {11, 100, true},  {12, 200, true},   {13, 200, true},   {14, 1000, true},  {15, 1000, true},
-            {16, 1000, false}, {17, 5000, false}, {18, 15000, false}, {19, 15000, false}, {20, 15000, false},
+            {6, 500, false},  {7, 5000, false},  {8, 1000, true},   {9, 200, true},    {10, -1, false},
+            {11, -1, false},  {12, 200, true},   {13, 200, true},   {14, -1, false},   {15, 1000, true},
+            {16, -1, false},  {17, 5000, false}, {18, 15000, false}, {19, 15000, false}, {20, 15000, false},
             {21, 0, false},   {22, 0, false},    {23, 0, false},    {24, 100, false},  {25, 6000, false},
             {26, 2000, false}, {27, 500, true},
         };
         for (const Zeile& z : tabelle) {
             QTimer* t = f->Timer(z.nr);
+            if (z.intervall < 0) {
+                QVERIFY2(!t, qPrintable(QString::number(z.nr)));
+                continue;
+            }
             QVERIFY2(t, qPrintable(QString::number(z.nr)));
-            // Owned by the window, or by its link for the timers the link
-            // starts and stops itself.
-            QVERIFY(t->parent() == f || t->parent() == &f->Link);
+            // Owned by the window's display, by its link or by the turntable.
+            QVERIFY(t->parent() == f || t->parent() == &f->Link || t->parent() == f->Drehscheibe);
             QVERIFY(!t->isSingleShot());
             QCOMPARE(t->interval(), z.intervall);
             QVERIFY2(t->isActive() == z.aktiv, qPrintable(QString("timer %1").arg(z.nr)));
         }
         QCOMPARE(f->KomTimeOutTimer, f->Timer(Vyk_Manager::T_KomTimeOut));
         QCOMPARE(f->QuittungsTimer, f->Timer(Vyk_Manager::T_Quittung));
-        QCOMPARE(f->DatWarteIntervall, 500);
-        QCOMPARE(f->DatAbbruchIntervall, 5000);
-        QCOMPARE(f->KSRAntwortZeit, 1000);
-        QCOMPARE(f->KSRDrehZeit, 2000);
+        QCOMPARE(f->Link.DatWarteIntervall, 500);
+        QCOMPARE(f->Link.DatAbbruchIntervall, 5000);
+        QCOMPARE(f->KSRMaschine->KSRAntwortZeit, 1000);
+        QCOMPARE(f->KSRMaschine->KSRDrehZeit, 2000);
     }
 
     void timeSyncFileAtStart_data()
@@ -397,7 +402,7 @@ private slots:
         w.einstellungen(true);
         Vyk_Manager* f = w.bauen();
         for (bool verbunden : {true, false, true}) {
-            f->VykKommunikationAnzeigen(verbunden);
+            f->Link.VykKommunikationAnzeigen(verbunden);
             QCOMPARE(f->ui.pushButtonSlotBetriebBeenden->shortcut(), QKeySequence(Qt::Key_F9));
         }
         QVERIFY(f->ui.pushButtonSlotBetriebBeenden->text().startsWith("Vyk-Prog."));

@@ -87,11 +87,11 @@ struct Leitung {
     // (CTS) and has acknowledged; the poll is done.
     void bereit()
     {
-        f->VykDatenGueltig = 1;
+        f->Link.VykDatenGueltig = 1;
         s().VykKommunikationAnzeigen(true);
-        f->VerbindungsStatus = 3;
-        f->AbfrageAnfordern = 0;
-        f->SendenErlaubt = 1;
+        f->Link.VerbindungsStatus = 3;
+        f->Link.AbfrageAnfordern = 0;
+        f->Link.SendenErlaubt = 1;
         paar->RtsSetzen(1, true);
         paar->DtrSetzen(1, true);
         paar->Abholen(1);
@@ -101,7 +101,7 @@ struct Leitung {
     // sender's turn; returns what reached the far end.
     QByteArray schritt(int sender)
     {
-        f->SendenErlaubt = 1;
+        f->Link.SendenErlaubt = 1;
         s().SenderIndex = sender;
         s().timerSlotWriteSlot();
         return paar->Abholen(1);

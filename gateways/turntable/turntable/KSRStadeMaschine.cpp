@@ -71,7 +71,7 @@ void KSRStadeMaschine::KSRStadeInit()
 {
     for (int i = 0; i < AnzahlStade; ++i)
         KSRStadeNamen[i] = QString::fromLatin1(Namen[i]);
-    KSRStade = 2;
+    KSRStade = Leerlauf;
     KSRBedienzustand = 6;
 }
 
@@ -98,7 +98,7 @@ void KSRStadeMaschine::TimeOutStoppen()
 
 void KSRStadeMaschine::TimerSlotKSRTimeOut()
 {
-    KSRStade = 40;
+    KSRStade = TimeOut;
     TimeOutStoppen();
 }
 
@@ -115,8 +115,9 @@ void KSRStadeMaschine::TimerSlotKSRStade()
         TimerSlotKSRTimeOut();
     if (!KSRPort)
         return;
-    if (D() && mLink.KSRVerbunden == 0 && KSRStade != 0 && KSRStade != 3 && KSRStade != 4)
-        KSRStade = 1;
+    if (D() && mLink.KSRVerbunden == 0 && KSRStade != SetupUsb && KSRStade != KsrInit
+        && KSRStade != WarteKsrInit)
+        KSRStade = DoNothing;
     if (KSRStade != mGezeigt && KSRStade >= 0 && KSRStade < AnzahlStade) {
         mLink.Bedienfeld->Zeigen(KSRBedienfeld::Stade, KSRStadeNamen[KSRStade]);
         mGezeigt = KSRStade;
@@ -130,11 +131,11 @@ void KSRStadeMaschine::Handeln()
 {
     KSRBedienfeld& feld = *mLink.Bedienfeld;
     switch (KSRStade) {
-    case 0:
+    case SetupUsb:
         mLink.KSRSchnittstelleOk = mLink.KSRSchnittstelleOeffnen() ? 1 : 0;
-        KSRStade = 3;
+        KSRStade = KsrInit;
         break;
-    case 3:
+    case KsrInit:
         if (D()) {
             Loeschen();
             mLink.KSRBefehlInitSenden();
@@ -143,131 +144,131 @@ void KSRStadeMaschine::Handeln()
                     KSRAusgangSchalten(Konfiguration->GleisSpalteRel[i], false);
             TimeOutStarten(KSRAntwortZeit);
         }
-        KSRStade = 4;
+        KSRStade = WarteKsrInit;
         break;
-    case 4:
+    case WarteKsrInit:
         if (!D() || mLink.KSRAntwortInit) {
             TimeOutStoppen();
             KSRPolaritaet = 0;
             feld.PolaritaetBrueckeLoeschen();
-            KSRStade = 7;
+            KSRStade = VersionLesen;
         }
         break;
-    case 5:
+    case KsrClose:
         if (D()) {
             Loeschen();
             mLink.KSRBefehlCloseSenden();
             TimeOutStarten(KSRAntwortZeit);
         }
-        KSRStade = 6;
+        KSRStade = WarteKsrClose;
         break;
-    case 6:
+    case WarteKsrClose:
         if (!D() || mLink.KSRAntwortClose) {
             TimeOutStoppen();
-            KSRStade = 2;
+            KSRStade = Leerlauf;
         }
         break;
-    case 7:
+    case VersionLesen:
         if (D()) {
             Loeschen();
             mLink.KSRBefehlVersionSenden();
             TimeOutStarten(KSRAntwortZeit);
         }
-        KSRStade = 8;
+        KSRStade = WarteVersionLesen;
         break;
-    case 8:
+    case WarteVersionLesen:
         if (!D()) {
             mLink.KSRVersionText = QStringLiteral("Simulation");
             feld.Zeigen(KSRBedienfeld::Version, mLink.KSRVersionText);
-            KSRStade = 2;
+            KSRStade = Leerlauf;
         } else if (mLink.KSRAntwortVersion) {
             TimeOutStoppen();
-            KSRStade = 2;
+            KSRStade = Leerlauf;
         }
         break;
-    case 31:
-    case 35:
+    case WerteLesen1:
+    case WerteSchreiben1:
         if (!D()) {
-            KSRStade = 2;
+            KSRStade = Leerlauf;
             break;
         }
         Loeschen();
-        if (KSRStade == 31)
+        if (KSRStade == WerteLesen1)
             mLink.KSRBefehlWerteLesen1Senden();
         else
             mLink.KSRBefehlWerteSchreiben1Senden();
         TimeOutStarten(KSRAntwortZeit);
         ++KSRStade;
         break;
-    case 32:
-    case 36:
+    case WarteWerteLesen1:
+    case WarteWerteSchreiben1:
         if (mLink.KSRAntwortWerte1) {
             TimeOutStoppen();
             ++KSRStade;
         }
         break;
-    case 33:
-    case 37:
+    case WerteLesen2:
+    case WerteSchreiben2:
         Loeschen();
-        if (KSRStade == 33)
+        if (KSRStade == WerteLesen2)
             mLink.KSRBefehlWerteLesen2Senden();
         else
             mLink.KSRBefehlWerteSchreiben2Senden();
         TimeOutStarten(KSRAntwortZeit);
         ++KSRStade;
         break;
-    case 34:
-    case 38:
+    case WarteWerteLesen2:
+    case WarteWerteSchreiben2:
         if (mLink.KSRAntwortWerte2) {
             TimeOutStoppen();
-            KSRStade = 2;
+            KSRStade = Leerlauf;
         }
         break;
-    case 21:
-    case 22:
-    case 23:
+    case HaltDrehen:
+    case Notstop:
+    case NotstopReset:
         Loeschen();
         if (D()) {
-            if (KSRStade == 21)
+            if (KSRStade == HaltDrehen)
                 mLink.KSRBefehlHaltSenden();
-            else if (KSRStade == 22)
+            else if (KSRStade == Notstop)
                 mLink.KSRBefehlNotstopSenden();
             else
                 mLink.KSRBefehlNotstopResetSenden();
         }
-        if (KSRStade == 23)
+        if (KSRStade == NotstopReset)
             KSRBedienzustand = 6;
         TimeOutStarten(KSRAntwortZeit);
-        KSRStade = 2;
+        KSRStade = Leerlauf;
         break;
-    case 14:
-    case 27:
+    case PruefeStart:
+    case ResetFahrstrassenTaster:
         Freigabe();
         break;
-    case 15:
+    case PruefeStartFahrstrasse:
         ZielSuchen();
         break;
-    case 26:
-        KSRStade = 18;
+    case ResetRelais:
+        KSRStade = StartDrehen;
         break;
-    case 18:
+    case StartDrehen:
         DrehenStarten();
         break;
-    case 19:
+    case WarteDrehen:
         Drehen();
         break;
-    case 29:
+    case SetPolaritaet:
         PolaritaetSetzen();
         break;
-    case 28:
+    case SetRelais:
         AusgangEin();
         break;
-    case 30:
+    case SetFstTaster:
         Ankunft();
         break;
-    case 20:
-    case 40:
-        KSRStade = 2;
+    case DrehenFertig:
+    case TimeOut:
+        KSRStade = Leerlauf;
         break;
     default:
         break;
@@ -295,7 +296,7 @@ void KSRStadeMaschine::Freigabe()
             eingereiht = true;
         }
     }
-    KSRStade = eingereiht ? 2 : 15;
+    KSRStade = eingereiht ? Leerlauf : PruefeStartFahrstrasse;
 }
 
 void KSRStadeMaschine::ZielSuchen()
@@ -307,7 +308,7 @@ void KSRStadeMaschine::ZielSuchen()
             !VykDatenInstanz->TasterLesen(k.GleisSpalteQSch[i]))
             ziel = i;
     if (ziel == 0) {
-        KSRStade = 2;
+        KSRStade = Leerlauf;
         return;
     }
     KSRZielGleis = ziel;
@@ -318,7 +319,7 @@ void KSRStadeMaschine::ZielSuchen()
             eingereiht = true;
         }
     }
-    KSRStade = eingereiht ? 2 : 26;
+    KSRStade = eingereiht ? Leerlauf : ResetRelais;
 }
 
 void KSRStadeMaschine::DrehenStarten()
@@ -330,7 +331,7 @@ void KSRStadeMaschine::DrehenStarten()
             KSRLetzterDrehModus = gewaehlt;
         feld.SollpositionSetzen(mLink.KSRBefehlDrehenSenden(KSRLetzterDrehModus, feld.Sollposition()));
         TimeOutStarten(KSRAntwortZeit);
-        KSRStade = 2;
+        KSRStade = Leerlauf;
         return;
     }
     const KSRKonfiguration& k = *Konfiguration;
@@ -343,7 +344,7 @@ void KSRStadeMaschine::DrehenStarten()
     KSRLetzterAbgang = mLink.KSRAktuellerAbgang;
     mAbgangSeit = Uhr::Millisekunden();
     TimeOutStarten(KSRDrehZeit);
-    KSRStade = 19;
+    KSRStade = WarteDrehen;
 }
 
 void KSRStadeMaschine::Drehen()
@@ -352,7 +353,7 @@ void KSRStadeMaschine::Drehen()
         mLink.KSRDrehschritt(mLink.KSRZielAbgang);
     if (mLink.KSRZielAbgang == mLink.KSRAktuellerAbgang) {
         TimeOutStoppen();
-        KSRStade = 29;
+        KSRStade = SetPolaritaet;
         return;
     }
     // The turning time counts from the last sign of progress: the bridge
@@ -376,7 +377,7 @@ void KSRStadeMaschine::PolaritaetSetzen()
     KSRBedienfeld& feld = *mLink.Bedienfeld;
     if (feld.TestModus()) {
         KSRPolaritaet = mLink.KSRBefehlPolaritaetSenden(feld.PolaritaetBruecke()) ? 1 : 0;
-        KSRStade = 2;
+        KSRStade = Leerlauf;
         return;
     }
     const KSRKonfiguration& k = *Konfiguration;
@@ -407,7 +408,7 @@ void KSRStadeMaschine::PolaritaetSetzen()
                 Einreihen(QStringLiteral("%1f.%2,x").arg(Aktion).arg(k.Block));
         }
     }
-    KSRStade = 28;
+    KSRStade = SetRelais;
 }
 
 void KSRStadeMaschine::AusgangEin()
@@ -419,12 +420,12 @@ void KSRStadeMaschine::AusgangEin()
         const bool an = feld.RelaisAn();
         if (KSRAusgangSchalten(feld.RelaisNummer(), an) && gleis > 0)
             k.Laufzeitflags[gleis] = an ? 1 : 0;
-        KSRStade = 2;
+        KSRStade = Leerlauf;
         return;
     }
     if (gleis > 0 && KSRAusgangSchalten(k.GleisSpalteRel[gleis], true))
         k.Laufzeitflags[gleis] = 1;
-    KSRStade = 30;
+    KSRStade = SetFstTaster;
 }
 
 void KSRStadeMaschine::Ankunft()
@@ -434,7 +435,7 @@ void KSRStadeMaschine::Ankunft()
         Einreihen(QStringLiteral("s%1.1").arg(k.GleisSpalteQSch[KSRZielGleis]));
     if (k.SchalterKehr > 0 && VykDatenInstanz->TasterLesen(k.SchalterKehr))
         Einreihen(QStringLiteral("%1s%2.0").arg(Aktion).arg(k.SchalterKehr));
-    KSRStade = 20;
+    KSRStade = DrehenFertig;
 }
 
 void KSRStadeMaschine::TimerKSRStadePruefeStartDrehen()
@@ -443,14 +444,17 @@ void KSRStadeMaschine::TimerKSRStadePruefeStartDrehen()
         return;
     switch (KSRStade) {
     // A turn under way.
-    case 14: case 15: case 18: case 19: case 20: case 26: case 27: case 28: case 29: case 30:
+    case PruefeStart: case PruefeStartFahrstrasse: case StartDrehen: case WarteDrehen: case DrehenFertig:
+    case ResetRelais: case ResetFahrstrassenTaster: case SetRelais: case SetPolaritaet: case SetFstTaster:
     // Connecting, disconnecting, the version and the parameter exchanges:
     // overwriting them would lose a request or its answer.
-    case 0: case 3: case 4: case 5: case 6: case 7: case 8:
-    case 31: case 32: case 33: case 34: case 35: case 36: case 37: case 38:
+    case SetupUsb: case KsrInit: case WarteKsrInit: case KsrClose: case WarteKsrClose:
+    case VersionLesen: case WarteVersionLesen:
+    case WerteLesen1: case WarteWerteLesen1: case WerteLesen2: case WarteWerteLesen2:
+    case WerteSchreiben1: case WarteWerteSchreiben1: case WerteSchreiben2: case WarteWerteSchreiben2:
         return;
     default:
-        KSRStade = 14;
+        KSRStade = PruefeStart;
     }
 }
 
@@ -495,14 +499,14 @@ void KSRStadeMaschine::VerbindungAufbauenGedrueckt()
 {
     mLink.KSRSchnittstelleOk = 1;
     Knopf();
-    KSRStade = 0;
+    KSRStade = SetupUsb;
     mLink.KSRVerbindungGetrennt = 0;
 }
 
 void KSRStadeMaschine::VerbindungUnterbrechenGedrueckt()
 {
     Knopf();
-    KSRStade = 5;
+    KSRStade = KsrClose;
     mLink.KSRVerbindungGetrennt = 1;
 }
 
@@ -522,22 +526,32 @@ void KSRStadeMaschine::PanelBefehlen(int stade, int bedienzustand)
 
 void KSRStadeMaschine::PanelNotstop()
 {
-    PanelBefehlen(22, 2);
+    PanelBefehlen(Notstop, 2);
 }
 
 void KSRStadeMaschine::PanelNotstopReset()
 {
-    PanelBefehlen(23, 3);
+    PanelBefehlen(NotstopReset, 3);
 }
 
 void KSRStadeMaschine::PanelHalt()
 {
-    PanelBefehlen(21, 4);
+    PanelBefehlen(HaltDrehen, 4);
 }
 
 void KSRStadeMaschine::PanelWeiter()
 {
-    PanelBefehlen(18, 6);
+    PanelBefehlen(StartDrehen, 6);
+}
+
+QByteArray KSRStadeMaschine::PanelStatus() const
+{
+    const int felder[] = {mLink.KSRBewegung,  mLink.KSRAktuellerAbgang, KSRPolaritaet,    mLink.KSRZielAbgang,
+                          mLink.KSRDrehrichtung, KSRZielGleis,           KSRBedienzustand};
+    QByteArray status;
+    for (const int f : felder)
+        status.append(char(f & 0xFF));
+    return status;
 }
 
 KSRStadeMaschine::Bedienbefehl KSRStadeMaschine::PanelBefehl(const QByteArray& text)

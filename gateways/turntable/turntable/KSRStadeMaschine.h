@@ -25,7 +25,22 @@ class KSRVerbindung;
 class KSRStadeMaschine
 {
 public:
+    // The states of the link, in the order of their shown names
+    // (KSRStadeNamen, "KSR_STADE_SETUPUSB" .. "KSR_STADE_TIMEOUT"). Stored
+    // as a plain int in KSRStade: the parameter sets and the single steps
+    // walk on to the next state by counting.
+    enum Stade {
+        SetupUsb = 0, DoNothing, Leerlauf, KsrInit, WarteKsrInit, KsrClose, WarteKsrClose, VersionLesen,
+        WarteVersionLesen, StatusLesen, WarteStatusLesen, VerbindungOk, Init, PruefeDrehenLaeuft,
+        PruefeStart, PruefeStartFahrstrasse, PruefeStartDrehen1, PruefeStartDrehen2, StartDrehen,
+        WarteDrehen, DrehenFertig, HaltDrehen, Notstop, NotstopReset, StartAbfrageStatus, WarteAbfrageStatus,
+        ResetRelais, ResetFahrstrassenTaster, SetRelais, SetPolaritaet, SetFstTaster, WerteLesen1,
+        WarteWerteLesen1, WerteLesen2, WarteWerteLesen2, WerteSchreiben1, WarteWerteSchreiben1,
+        WerteSchreiben2, WarteWerteSchreiben2, Idle, TimeOut,
+        AnzahlStadeWerte
+    };
     static constexpr int AnzahlStade = 41;
+    static_assert(AnzahlStadeWerte == AnzahlStade, "one shown name per state");
 
     explicit KSRStadeMaschine(KSRVerbindung& link);
 
@@ -44,8 +59,8 @@ public:
     void StadeInitGedrueckt();
     void VerbindungAufbauenGedrueckt();
     void VerbindungUnterbrechenGedrueckt();
-    // Parameter read 31, write 35, start 18, halt 21, emergency stop 22,
-    // its reset 23, polarity 29, output 28.
+    // Parameter read (WerteLesen1), write (WerteSchreiben1), start
+    // (StartDrehen), halt, emergency stop and its reset, polarity, output.
     void StadeGedrueckt(int stade);
 
     // Text commands of the screen panels; each acts at once.
@@ -58,6 +73,11 @@ public:
     // command a text gives, null for any other text.
     using Bedienbefehl = void (KSRStadeMaschine::*)();
     static Bedienbefehl PanelBefehl(const QByteArray& text);
+
+    // The turntable's state for the screen panels, one byte each: movement,
+    // current exit, polarity, target exit, direction, target track and
+    // operating status (the low byte of each field).
+    QByteArray PanelStatus() const;
 
     // Whether a reply or turning time is running, and when it runs out.
     bool TimeOutLaeuft() const { return mTimeOutLaeuft; }

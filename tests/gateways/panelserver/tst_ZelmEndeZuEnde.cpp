@@ -25,7 +25,7 @@ private slots:
         QVERIFY(sim);
         Vyk_Manager* f = w.bauen(false);
         sim->Starten(20, 300);
-        QTRY_VERIFY_WITH_TIMEOUT(f->VykVerbindungOK == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->Link.VykVerbindungOK == 1, 10000);
 
         SimZelm panel;
         QVERIFY(panel.VerbindenMit(f->pServer));

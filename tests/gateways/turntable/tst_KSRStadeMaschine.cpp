@@ -154,6 +154,51 @@ private slots:
         }
     }
 
+    // The named states are the numbers the shown names are indexed by: the
+    // page's buttons, the panels' commands and the stored names agree.
+    void namedStatesMatchShownNames_data()
+    {
+        QTest::addColumn<int>("stade");
+        QTest::addColumn<int>("nummer");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("setup") << int(KSRStadeMaschine::SetupUsb) << 0 << "KSR_STADE_SETUPUSB";
+        QTest::newRow("idle") << int(KSRStadeMaschine::Leerlauf) << 2 << "KSR_STADE_LEERLAUF";
+        QTest::newRow("start") << int(KSRStadeMaschine::StartDrehen) << 18 << "KSR_STADE_START_DREHEN    ";
+        QTest::newRow("halt") << int(KSRStadeMaschine::HaltDrehen) << 21 << "KSR_STADE_HALT_DREHEN    ";
+        QTest::newRow("stop") << int(KSRStadeMaschine::Notstop) << 22 << "KSR_STADE_NOTSTOP    ";
+        QTest::newRow("reset") << int(KSRStadeMaschine::NotstopReset) << 23 << "KSR_STADE_NOTSTOP_RESET    ";
+        QTest::newRow("output") << int(KSRStadeMaschine::SetRelais) << 28 << "KSR_STADE_SET_RELAIS    ";
+        QTest::newRow("polarity") << int(KSRStadeMaschine::SetPolaritaet) << 29 << "KSR_STADE_SET_POLARITAET    ";
+        QTest::newRow("read") << int(KSRStadeMaschine::WerteLesen1) << 31 << "KSR_STADE_WERTE_LESEN1    ";
+        QTest::newRow("write") << int(KSRStadeMaschine::WerteSchreiben1) << 35 << "KSR_STADE_WERTE_SCHREIBEN1    ";
+        QTest::newRow("time-out") << int(KSRStadeMaschine::TimeOut) << 40 << "KSR_STADE_TIMEOUT    ";
+    }
+    void namedStatesMatchShownNames()
+    {
+        QFETCH(int, stade);
+        QFETCH(int, nummer);
+        QFETCH(QString, name);
+        Anlage a(false);
+        QCOMPARE(stade, nummer);
+        QCOMPARE(a.m->KSRStadeNamen[stade], name);
+    }
+
+    // What the screen panels read: the low byte of each field in the order
+    // movement, exit, polarity, target exit, direction, target track,
+    // operating status.
+    void panelStatus()
+    {
+        Anlage a(false);
+        a.link->KSRBewegung = 1;
+        a.link->KSRAktuellerAbgang = 47;
+        a.m->KSRPolaritaet = 1;
+        a.link->KSRZielAbgang = 0x130;
+        a.link->KSRDrehrichtung = 2;
+        a.m->KSRZielGleis = 48;
+        a.m->KSRBedienzustand = 4;
+        QCOMPARE(a.m->PanelStatus(), B({1, 47, 1, 0x30, 2, 48, 4}));
+    }
+
     void connectWithController()
     {
         Anlage a;
