@@ -7,6 +7,7 @@
 #include "Anweisungen.h"
 #include "seams/Dialoge.h"
 #include "Fahrregler.h"
+#include "KSRGeraet.h"
 #include "KommunikationsLog.h"
 #include "anzeige/Anzeigegrenzen.h"
 #include "turntable/KSRStadeMaschine.h"

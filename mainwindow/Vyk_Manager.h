@@ -1,7 +1,6 @@
 #ifndef VYK_MANAGER_H
 #define VYK_MANAGER_H
 
-#include "KSRGeraet.h"
 #include "VykLink.h"
 #include "Vyk_MQTT.h"
 #include "seams/Hauptfenster.h"
@@ -30,6 +29,7 @@ class Statusanzeigen;
 class Systemstart;
 class KSRVerbindung;
 class KSRStadeMaschine;
+class KSRGeraet;
 
 // The main window and root object of the running system: it owns the form,
 // the panels and windows, the panel server, the MQTT bridge, the link to the

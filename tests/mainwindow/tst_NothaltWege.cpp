@@ -18,6 +18,7 @@
 #include "SimZelmRemote.h"
 #include "SimpleServer.h"
 #include "TestUmgebung.h"
+#include "KSRGeraet.h"
 #include "Vyk_Manager.h"
 #include "files/KonfigurationsWerte.h"
 #include "seams/Uhr.h"

@@ -10,6 +10,7 @@
 #include "Vyk_7342.h"
 #include "SimpleServer.h"
 #include "panelserver/ZelmAntwort.h"
+#include "KSRGeraet.h"
 #include "Vyk_Manager.h"
 #include "turntable/KSRStadeMaschine.h"
 #include "turntable/KSRVerbindung.h"
