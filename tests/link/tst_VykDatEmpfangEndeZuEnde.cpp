@@ -11,6 +11,7 @@
 #include "VykDatEmpfang.h"
 #include "state/VykDaten.h"
 #include "VykEmpfangsseite.h"
+#include "VykVerbindung.h"
 #include "Vyk_Manager.h"
 
 #include <QDir>
