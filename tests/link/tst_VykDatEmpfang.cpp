@@ -1,4 +1,6 @@
 #include "DatBuilder.h"
+#include "DateiStand.h"
+#include "LinkZustand.h"
 #include "protocol/DatProtokoll.h"
 #include "files/KonfigurationsWerte.h"
 #include "Konfiguration.h"
@@ -53,6 +55,10 @@ struct Welt {
         u.Boxen.clear();
         f->Link.VykDatenGueltig = 0;
         daten().DateienBereit = 0;
+        mBild = std::make_unique<VykDaten>(daten());
+        mLink.lesen(*f);
+        mDateien.lesen(u.Wurzel());
+        mZeilenAnfang = mZeilenReset = f->ui.tableDAT->rowCount();
     }
     ~Welt()
     {
@@ -62,6 +68,35 @@ struct Welt {
     }
 
     static VykDaten& daten() { return *VykDatenInstanz; }
+
+    // Building the window is the slow part of a case. Cases that only feed
+    // the transfer and look at its bookkeeping, timers, boxes and files share
+    // one window and call this before each: timers stopped, the status image
+    // and the link's flags and transfer state as right after building, send
+    // and receive buffers empty, no boxes, the temporary tree as it was.
+    void zuruecksetzen()
+    {
+        for (int n = 0; n < Vyk_Manager::T_Anzahl; ++n)
+            if (QTimer* t = f->Timer(n))
+                t->stop();
+        f->QuittungsTimer->stop();
+        daten() = *mBild;
+        mLink.eintragen(*f);
+        f->Verbindung->SendepufferLeeren();
+        f->Verbindung->VykEmpfangspufferLeeren();
+        mDateien.eintragen();
+        u.Boxen.clear();
+        u.Antworten.clear();
+        mZeilenReset = f->ui.tableDAT->rowCount();
+    }
+
+    // Text of the k-th line of the transfer's error table written since the
+    // case began (lines are kept in the order they came).
+    QString zeile(int k) const
+    {
+        const QTableWidgetItem* i = f->ui.tableDAT->item(mZeilenReset - mZeilenAnfang + k, 0);
+        return i ? i->text() : QString();
+    }
 
     void name(const QByteArray& n)
     {
@@ -117,6 +152,12 @@ struct Welt {
             }
         }
     }
+
+private:
+    std::unique_ptr<VykDaten> mBild;
+    LinkZustand mLink;
+    DateiStand mDateien;
+    int mZeilenAnfang = 0, mZeilenReset = 0;
 };
 
 QByteArray q(int id, int teil, bool fertig, bool wiederholen = false)
@@ -147,9 +188,11 @@ class TestVykDatEmpfang : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanupTestCase() { frisch(); }
+
     void nameAnnouncesTransfer()
     {
-        Welt w;
+        Welt& w = geteilt();
         w.f->Link.DatEmpfangsDaten = "alt";
         w.f->Link.VerbindungsStatus = 3;
         Welt::daten().DatTeilZaehler[4] = 1;
@@ -195,7 +238,7 @@ private slots:
     void refusedNameChangesNothingElse()
     {
         QFETCH(QByteArray, name);
-        Welt w;
+        Welt& w = geteilt();
         w.name("b.DAT");
         Welt::daten().DatTeilStatus[0] = -1;
         w.f->Link.DatEmpfangsDaten = "gesammelt";
@@ -210,7 +253,7 @@ private slots:
 
     void firstPacketUnacknowledged()
     {
-        Welt w;
+        Welt& w = geteilt();
         w.name("b.DAT");
         w.f->Link.DatEmpfangsDaten = "vorher";
         const QByteArray r("\x24\x04\x00\x00" "AB" "\x00", 7);
@@ -244,7 +287,7 @@ private slots:
     // packet number.
     void sideFilesAndInvalidParts()
     {
-        Welt w;
+        Welt& w = geteilt();
         w.name("b.DAT");
         w.paket(0, 0, false, "DAT");
         w.paket(0, 2, false, "BDA");
@@ -280,7 +323,7 @@ private slots:
     {
         QFETCH(int, teil);
         QFETCH(int, k);
-        Welt w;
+        Welt& w = geteilt();
         w.name("b.DAT");
         w.paket(0, 0, false, "Vyk 3.9a");
         QCOMPARE(w.f->Link.DatQuittiert, quint8(1));
@@ -299,7 +342,7 @@ private slots:
         QCOMPARE(w.quittung(), q(2, teil, false, true));
         QCOMPARE(w.f->Link.DatLetztePaketID, 1);
         QCOMPARE(w.f->ui.tableDAT->rowCount(), zeilen + 1);
-        QCOMPARE(w.f->ui.tableDAT->item(0, 0)->text(), QString("DAT%1 PaketID 2").arg(teil));
+        QCOMPARE(w.zeile(0), QString("DAT%1 PaketID 2").arg(teil));
         w.paket(2, teil, false, "2");
         QCOMPARE(w.quittung(), q(2, teil, false));
         w.paket(3, teil, true, "E");
@@ -331,7 +374,7 @@ private slots:
     {
         QFETCH(int, teil);
         QFETCH(int, k);
-        Welt w;
+        Welt& w = geteilt();
         w.name("b.DAT");
         w.paket(0, 0, false, "Vyk 3.7b");
         if (teil != 0)
@@ -357,42 +400,9 @@ private slots:
         QVERIFY(w.u.Boxen[0].text.contains(QString("beim %1. Teil der DAT-Datei - Paketfehler").arg(k + 1)));
     }
 
-    void receivingSwitchedOff()
-    {
-        Welt w(false);
-        QVERIFY(!w.f->pKonfiguration->ui->checkBoxVYK_DatenEmpfangen->isChecked());
-        w.f->Link.VykDatenGueltig = 0;
-        Welt::daten().DateienBereit = 0;
-        Welt::daten().DatTeilZeitUeberschreitung[0] = -2;
-        w.timer(Vyk_Manager::T_Warte1)->start(100000);
-        // Before any transfer the part states are 0: an error is shown.
-        w.f->DatEmpfang->DatTeileStatusAnzeigen();
-        QCOMPARE(w.f->ui.textLabelWarteStatusVyk->text(), QString("Fehler bei Dateiübertragung"));
-        QVERIFY(!w.f->ui.pushButtonDiagnoseDateifehler->isHidden());
-        w.f->DatEmpfang->diagnoseDateifehler();
-        QVERIFY(w.u.Boxen.isEmpty());
-
-        w.paket(0, 0, false, "Vyk 3.9a");
-        QCOMPARE(w.quittung(), QByteArray());
-        QCOMPARE(w.f->Link.DatQuittiert, quint8(0));
-        QVERIFY(w.f->Link.DatEmpfangsDaten.isEmpty());
-        QCOMPARE(w.f->Link.DatUebertragungLaeuft, quint8(0));
-        QCOMPARE(w.f->Link.VykDatenGueltig, quint8(1));
-        QCOMPARE(Welt::daten().DateienBereit, quint8(1));
-        QCOMPARE(Welt::daten().DatTeilZeitUeberschreitung[0], 0);
-        QVERIFY(!w.timer(Vyk_Manager::T_Warte1)->isActive());
-        QVERIFY(w.timer(Vyk_Manager::T_EmpfangsBeendet)->isActive());
-        w.f->DatEmpfang->DatTeileStatusAnzeigen();
-        QVERIFY(w.f->ui.textLabelWarteStatusVyk->isHidden());
-        for (QWidget* l : {w.f->ui.textLabelDAT1_OK, w.f->ui.textLabelDAT2_OK, w.f->ui.textLabelDAT3_OK,
-                           w.f->ui.textLabelBDA_OK, w.f->ui.textLabelBTR_OK})
-            QVERIFY(l->isHidden());
-        QVERIFY(!QDir(Dat).exists() || QDir(Dat).entryList(QDir::Files).isEmpty());
-    }
-
     void abortAfterSilence()
     {
-        Welt w;
+        Welt& w = geteilt();
         w.name("b.DAT");
         w.paket(0, 0, false, "Vyk 3.8 ");
         QCOMPARE(w.quittung(), q(0, 0, false));
@@ -405,7 +415,7 @@ private slots:
         QVERIFY(!w.timer(Vyk_Manager::T_Ablauf39Abbruch)->isActive());
         QVERIFY(!w.timer(Vyk_Manager::T_Ablauf39)->isActive());
         QCOMPARE(w.f->Link.DatQuittiert, quint8(1));
-        QCOMPARE(w.f->ui.tableDAT->item(0, 0)->text(), QString("DAT0 PaketID 0"));
+        QCOMPARE(w.zeile(0), QString("DAT0 PaketID 0"));
 
         // Outside the acknowledged mode nothing is sent.
         w.f->Link.DatQuittiert = 0;
@@ -418,7 +428,7 @@ private slots:
 
     void waitTimersMarkTheirPart()
     {
-        Welt w;
+        Welt& w = geteilt();
         VykDatEmpfang* e = w.f->DatEmpfang;
         const std::function<void()> slotListe[5] = {
             [e] { e->timertimerUebertragungsfehlerSlotWarte0(); }, [e] { e->timertimerUebertragungsfehlerSlotWarte1(); },
@@ -456,7 +466,7 @@ private slots:
         QFETCH(QList<int>, zeit);
         QFETCH(QList<int>, status);
         QFETCH(QString, zeilen);
-        Welt w;
+        Welt& w = geteilt();
         for (int i = 0; i < 5; ++i) {
             Welt::daten().DatTeilZeitUeberschreitung[i] = zeit[i];
             Welt::daten().DatTeilStatus[i] = status[i];
@@ -483,7 +493,7 @@ private slots:
 
     void diagnosisListsPacketErrors()
     {
-        Welt w;
+        Welt& w = geteilt();
         const int status[5] = {2, -1, 2, -1, 1};
         std::copy(status, status + 5, Welt::daten().DatTeilStatus);
         w.f->DatEmpfang->diagnoseDateifehler();
@@ -496,7 +506,7 @@ private slots:
 
     void interruptionOnlyDuringTransfer()
     {
-        Welt w;
+        Welt& w = geteilt();
         w.name("b.DAT");
         TestUmgebung::DateiSchreiben(Dat + "b.dat", "ALT");
         // Not during a transfer: an ordinary acknowledgement.
@@ -531,8 +541,102 @@ private slots:
         QCOMPARE(w.f->Link.DatQuittiert, quint8(1));
     }
 
+    void joinReportsFailedParts_data()
+    {
+        QTest::addColumn<QList<int>>("status");
+        QTest::addColumn<QList<int>>("zaehler");
+        QTest::addColumn<QList<int>>("teile");
+        QTest::newRow("part 2 incomplete") << QList<int>{2, 0, 2, 1, 1} << QList<int>{1, 0, 1, 0, 0, 0}
+                                           << QList<int>{2};
+        QTest::newRow("parts 1 and 3 failed") << QList<int>{-1, 2, -1, 1, 1} << QList<int>{0, 1, 0, 1, 0, 1}
+                                              << QList<int>{1, 3};
+        // Complete, but a packet was lost on the way.
+        QTest::newRow("complete with lost packet") << QList<int>{2, 2, 2, 1, 1} << QList<int>{1, 1, 1, 0, 1, 0}
+                                                   << QList<int>{2};
+        QTest::newRow("nothing received") << QList<int>{0, 0, 0, 1, 1} << QList<int>{0, 0, 0, 0, 0, 0}
+                                          << QList<int>{1, 2, 3};
+    }
+    void joinReportsFailedParts()
+    {
+        QFETCH(QList<int>, status);
+        QFETCH(QList<int>, zaehler);
+        QFETCH(QList<int>, teile);
+        Welt& w = geteilt();
+        w.name("b.DAT");
+        TestUmgebung::DateiSchreiben(Dat + "b.dat", "ALT");
+        w.f->Link.DatEmpfangsDaten = "NEU";
+        for (int i = 0; i < 5; ++i)
+            Welt::daten().DatTeilStatus[i] = status[i];
+        for (int i = 0; i < 6; ++i)
+            Welt::daten().DatTeilZaehler[i] = zaehler[i];
+        w.f->DatEmpfang->TimerSlotVykEmpfangsDatenVerarbeiten();
+        QStringList erwartet;
+        for (int j : teile)
+            erwartet << QString("Der %1. Teil der DAT-Datei wurde nicht korrekt empfangen!").arg(j);
+        QCOMPARE(w.texte(), erwartet);
+        for (const auto& b : w.u.Boxen)
+            QCOMPARE(b.titel, QString("Fehler bei der Datenübertragung!"));
+        QCOMPARE(TestUmgebung::DateiLesen(Dat + "b.dat"), QByteArray("ALT"));
+        QVERIFY(!QFile::exists(Dat + "b.datneu"));
+    }
+
+    // A write that fails leaves the file in use whole and untouched.
+    void failedWriteKeepsPreviousFile()
+    {
+        Welt& w = geteilt();
+        w.name("b.DAT");
+        TestUmgebung::DateiSchreiben(Dat + "b.dat", "ALT");
+        // An older ".datneu" that cannot be replaced (a directory in its place).
+        QVERIFY(QDir().mkpath(Dat + "b.datneu"));
+        w.f->Link.DatEmpfangsDaten = "NEU";
+        const int status[5] = {2, 2, 2, 1, 1};
+        std::copy(status, status + 5, Welt::daten().DatTeilStatus);
+        const int zaehler[6] = {1, 1, 1, 0, 0, 0};
+        std::copy(zaehler, zaehler + 6, Welt::daten().DatTeilZaehler);
+        w.f->DatEmpfang->TimerSlotVykEmpfangsDatenVerarbeiten();
+        QCOMPARE(TestUmgebung::DateiLesen(Dat + "b.dat"), QByteArray("ALT"));
+        const QStringList rest = QDir(Dat).entryList(QDir::Files);
+        QCOMPARE(rest, (QStringList{"b.dat", "b.datalt"}));
+    }
+
+    // The cases below build a window of their own.
+    void receivingSwitchedOff()
+    {
+        frisch();
+        Welt w(false);
+        QVERIFY(!w.f->pKonfiguration->ui->checkBoxVYK_DatenEmpfangen->isChecked());
+        w.f->Link.VykDatenGueltig = 0;
+        Welt::daten().DateienBereit = 0;
+        Welt::daten().DatTeilZeitUeberschreitung[0] = -2;
+        w.timer(Vyk_Manager::T_Warte1)->start(100000);
+        // Before any transfer the part states are 0: an error is shown.
+        w.f->DatEmpfang->DatTeileStatusAnzeigen();
+        QCOMPARE(w.f->ui.textLabelWarteStatusVyk->text(), QString("Fehler bei Dateiübertragung"));
+        QVERIFY(!w.f->ui.pushButtonDiagnoseDateifehler->isHidden());
+        w.f->DatEmpfang->diagnoseDateifehler();
+        QVERIFY(w.u.Boxen.isEmpty());
+
+        w.paket(0, 0, false, "Vyk 3.9a");
+        QCOMPARE(w.quittung(), QByteArray());
+        QCOMPARE(w.f->Link.DatQuittiert, quint8(0));
+        QVERIFY(w.f->Link.DatEmpfangsDaten.isEmpty());
+        QCOMPARE(w.f->Link.DatUebertragungLaeuft, quint8(0));
+        QCOMPARE(w.f->Link.VykDatenGueltig, quint8(1));
+        QCOMPARE(Welt::daten().DateienBereit, quint8(1));
+        QCOMPARE(Welt::daten().DatTeilZeitUeberschreitung[0], 0);
+        QVERIFY(!w.timer(Vyk_Manager::T_Warte1)->isActive());
+        QVERIFY(w.timer(Vyk_Manager::T_EmpfangsBeendet)->isActive());
+        w.f->DatEmpfang->DatTeileStatusAnzeigen();
+        QVERIFY(w.f->ui.textLabelWarteStatusVyk->isHidden());
+        for (QWidget* l : {w.f->ui.textLabelDAT1_OK, w.f->ui.textLabelDAT2_OK, w.f->ui.textLabelDAT3_OK,
+                           w.f->ui.textLabelBDA_OK, w.f->ui.textLabelBTR_OK})
+            QVERIFY(l->isHidden());
+        QVERIFY(!QDir(Dat).exists() || QDir(Dat).entryList(QDir::Files).isEmpty());
+    }
+
     void joinWritesLoadsAndTellsClients()
     {
+        frisch();
         Welt w;
         int t2 = 0, t3 = 0;
         const QByteArray neu = datei39(77, &t2, &t3);
@@ -590,6 +694,7 @@ private slots:
     // old name, but the transferred file is loaded all the same.
     void joinLoadsEvenWhenSavingIsRefused()
     {
+        frisch();
         Welt w;
         int t2 = 0, t3 = 0;
         const QByteArray neu = datei39(55, &t2, &t3);
@@ -606,64 +711,6 @@ private slots:
         QCOMPARE(w.u.Boxen[0].text, QString("Bitte wenden Sie sich an einen Administrator."));
     }
 
-    void joinReportsFailedParts_data()
-    {
-        QTest::addColumn<QList<int>>("status");
-        QTest::addColumn<QList<int>>("zaehler");
-        QTest::addColumn<QList<int>>("teile");
-        QTest::newRow("part 2 incomplete") << QList<int>{2, 0, 2, 1, 1} << QList<int>{1, 0, 1, 0, 0, 0}
-                                           << QList<int>{2};
-        QTest::newRow("parts 1 and 3 failed") << QList<int>{-1, 2, -1, 1, 1} << QList<int>{0, 1, 0, 1, 0, 1}
-                                              << QList<int>{1, 3};
-        // Complete, but a packet was lost on the way.
-        QTest::newRow("complete with lost packet") << QList<int>{2, 2, 2, 1, 1} << QList<int>{1, 1, 1, 0, 1, 0}
-                                                   << QList<int>{2};
-        QTest::newRow("nothing received") << QList<int>{0, 0, 0, 1, 1} << QList<int>{0, 0, 0, 0, 0, 0}
-                                          << QList<int>{1, 2, 3};
-    }
-    void joinReportsFailedParts()
-    {
-        QFETCH(QList<int>, status);
-        QFETCH(QList<int>, zaehler);
-        QFETCH(QList<int>, teile);
-        Welt w;
-        w.name("b.DAT");
-        TestUmgebung::DateiSchreiben(Dat + "b.dat", "ALT");
-        w.f->Link.DatEmpfangsDaten = "NEU";
-        for (int i = 0; i < 5; ++i)
-            Welt::daten().DatTeilStatus[i] = status[i];
-        for (int i = 0; i < 6; ++i)
-            Welt::daten().DatTeilZaehler[i] = zaehler[i];
-        w.f->DatEmpfang->TimerSlotVykEmpfangsDatenVerarbeiten();
-        QStringList erwartet;
-        for (int j : teile)
-            erwartet << QString("Der %1. Teil der DAT-Datei wurde nicht korrekt empfangen!").arg(j);
-        QCOMPARE(w.texte(), erwartet);
-        for (const auto& b : w.u.Boxen)
-            QCOMPARE(b.titel, QString("Fehler bei der Datenübertragung!"));
-        QCOMPARE(TestUmgebung::DateiLesen(Dat + "b.dat"), QByteArray("ALT"));
-        QVERIFY(!QFile::exists(Dat + "b.datneu"));
-    }
-
-    // A write that fails leaves the file in use whole and untouched.
-    void failedWriteKeepsPreviousFile()
-    {
-        Welt w;
-        w.name("b.DAT");
-        TestUmgebung::DateiSchreiben(Dat + "b.dat", "ALT");
-        // An older ".datneu" that cannot be replaced (a directory in its place).
-        QVERIFY(QDir().mkpath(Dat + "b.datneu"));
-        w.f->Link.DatEmpfangsDaten = "NEU";
-        const int status[5] = {2, 2, 2, 1, 1};
-        std::copy(status, status + 5, Welt::daten().DatTeilStatus);
-        const int zaehler[6] = {1, 1, 1, 0, 0, 0};
-        std::copy(zaehler, zaehler + 6, Welt::daten().DatTeilZaehler);
-        w.f->DatEmpfang->TimerSlotVykEmpfangsDatenVerarbeiten();
-        QCOMPARE(TestUmgebung::DateiLesen(Dat + "b.dat"), QByteArray("ALT"));
-        const QStringList rest = QDir(Dat).entryList(QDir::Files);
-        QCOMPARE(rest, (QStringList{"b.dat", "b.datalt"}));
-    }
-
     void refusedNamesStayInDataDirectory_data()
     {
         QTest::addColumn<QByteArray>("name");
@@ -677,7 +724,14 @@ private slots:
     {
         QFETCH(QByteArray, name);
         QFETCH(QString, datei);
-        Welt w;
+        // A name taken over changes the settings and loads the layout:
+        // that case gets its own window.
+        std::unique_ptr<Welt> eigene;
+        if (!datei.isEmpty()) {
+            frisch();
+            eigene = std::make_unique<Welt>();
+        }
+        Welt& w = eigene ? *eigene : geteilt();
         int t2 = 0, t3 = 0;
         const QByteArray neu = datei39(5, &t2, &t3);
         const QDir wurzel(w.u.Wurzel());
@@ -706,6 +760,21 @@ private slots:
     }
 
 private:
+    // The window the cases share, built when first needed and put back to
+    // its state after building on every later use.
+    Welt& geteilt()
+    {
+        if (mGeteilt)
+            mGeteilt->zuruecksetzen();
+        else
+            mGeteilt = std::make_unique<Welt>();
+        return *mGeteilt;
+    }
+    // A case that needs a window of its own: only one window at a time.
+    void frisch() { mGeteilt.reset(); }
+
+    std::unique_ptr<Welt> mGeteilt;
+
     static QStringList dateienUnter(const QDir& d)
     {
         QStringList l;

@@ -1,4 +1,6 @@
 #include "DatBuilder.h"
+#include "DateiStand.h"
+#include "LinkZustand.h"
 #include "protocol/DatProtokoll.h"
 #include "Konfiguration.h"
 #include "files/KonfigurationsWerte.h"
@@ -9,6 +11,7 @@
 #include "VykDatEmpfang.h"
 #include "state/VykDaten.h"
 #include "VykEmpfangsseite.h"
+#include "VykVerbindung.h"
 #include "Vyk_Manager.h"
 
 #include <QDir>
@@ -56,6 +59,9 @@ struct Anlage {
         // acknowledgements; its own acknowledgements are sent by the tests.
         sim->Quittieren = false;
         u.Boxen.clear();
+        mBild = std::make_unique<VykDaten>(daten());
+        mLink.lesen(*f);
+        mDateien.lesen(u.Wurzel());
     }
     ~Anlage()
     {
@@ -67,6 +73,32 @@ struct Anlage {
     }
 
     static VykDaten& daten() { return *VykDatenInstanz; }
+
+    // Building the window is the slow part of a case. Cases that only run a
+    // transfer through the line share one window and call this before each:
+    // timers stopped, the status image and the link's flags and transfer
+    // state as right after building, buffers and both directions of the pair
+    // empty, a new simulated control program, no boxes, the temporary tree as
+    // it was.
+    void zuruecksetzen()
+    {
+        for (int n = 0; n < Vyk_Manager::T_Anzahl; ++n)
+            if (QTimer* t = f->Timer(n))
+                t->stop();
+        f->QuittungsTimer->stop();
+        sim.reset();
+        daten() = *mBild;
+        mLink.eintragen(*f);
+        f->Verbindung->SendepufferLeeren();
+        f->Verbindung->VykEmpfangspufferLeeren();
+        paar->Abholen(0);
+        paar->Abholen(1);
+        sim = SimVykProgramm::AufPaar(paar, 1);
+        sim->Quittieren = false;
+        mDateien.eintragen();
+        u.Boxen.clear();
+        u.Antworten.clear();
+    }
 
     // One frame from the control program through one receive step; what the
     // manager answered is then in the simulator's list.
@@ -113,6 +145,11 @@ struct Anlage {
     }
 
     QTimer* timer(int nr) const { return f->Timer(nr); }
+
+private:
+    std::unique_ptr<VykDaten> mBild;
+    LinkZustand mLink;
+    DateiStand mDateien;
 };
 
 QByteArray q(int id, int teil, bool fertig, bool wiederholen = false)
@@ -162,8 +199,119 @@ class TestVykDatEmpfangEndeZuEnde : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanupTestCase() { frisch(); }
+
+    void gapIsRepeatedFromMissingPacket()
+    {
+        Anlage& a = geteilt();
+        a.name("b.DAT");
+        a.paket(0, 0, false, "Vyk 3.9a ");
+        a.paket(1, 0, false, "eins ");
+        a.paket(3, 0, false, "drei ");
+        QCOMPARE(a.quittungen(), (QList<QByteArray>{q(0, 0, false), q(1, 0, false), q(2, 0, false, true)}));
+        // The control program repeats from packet 2.
+        a.paket(2, 0, false, "zwei ");
+        a.paket(3, 0, true, "drei");
+        QCOMPARE(a.quittungen(), (QList<QByteArray>{q(2, 0, false), q(3, 0, true)}));
+        QCOMPARE(a.f->Link.DatEmpfangsDaten, QByteArray("Vyk 3.9a eins zwei drei"));
+        QCOMPARE(Anlage::daten().DatTeilStatus[0], 2);
+    }
+
+    // A peer that sends the packets of the second part over and over: what
+    // no transfer can carry is a packet error, the table of repeated packets
+    // stays bounded, and the join step writes no file.
+    void repeatingPeerStaysBounded()
+    {
+        Anlage& a = geteilt();
+        a.name("b.DAT");
+        a.paket(0, 0, true, "Vyk 3.9a ");
+        const QByteArray voll(253, 'x');
+        for (int runde = 0; runde < 4; ++runde)
+            for (int id = 0; id < 512; ++id)
+                a.paket(id, 1, false, voll);
+        QVERIFY(a.f->Link.DatEmpfangsDaten.size() <= DatProtokoll::HoechstDaten);
+        QCOMPARE(Anlage::daten().DatTeilStatus[1], -1);
+        QCOMPARE(Anlage::daten().DatTeilZaehler[4], 1);
+
+        // Out of sequence again and again: each asks for a repeat.
+        const int zeilen = a.f->ui.tableDAT->rowCount();
+        for (int i = 0; i < 300; ++i)
+            a.paket(600, 1, false, voll);
+        QVERIFY2(a.f->ui.tableDAT->rowCount() <= zeilen + 200,
+                 qPrintable(QString::number(a.f->ui.tableDAT->rowCount())));
+
+        a.paket(0, 4, true, voll);
+        a.f->DatEmpfang->TimerSlotVykEmpfangsDatenVerarbeiten();
+        QVERIFY(!QFile::exists(Dat + "b.dat"));
+        QVERIFY(!QFile::exists(Dat + "b.datneu"));
+    }
+
+    void gapUnacknowledgedFailsPart()
+    {
+        Anlage& a = geteilt();
+        a.name("b.DAT");
+        a.paket(0, 0, false, "Vyk 3.7b ");
+        a.paket(1, 0, false, "eins ");
+        a.paket(3, 0, false, "drei ");
+        a.paket(4, 0, true, "vier");
+        QCOMPARE(a.quittungen(), QList<QByteArray>());
+        QCOMPARE(Anlage::daten().DatTeilStatus[0], -1);
+        QCOMPARE(Anlage::daten().DatTeilZaehler[3], 1);
+        QCOMPARE(a.f->Link.DatEmpfangsDaten, QByteArray("Vyk 3.7b eins "));
+        a.senden(SimVykProgramm::StatusRahmen(0));
+        QCOMPARE(a.f->ui.textLabelWarteStatusVyk->text(), QString("Fehler bei Dateiübertragung"));
+        QVERIFY(!a.f->ui.pushButtonDiagnoseDateifehler->isHidden());
+        a.f->ui.pushButtonDiagnoseDateifehler->click();
+        QCOMPARE(a.u.Boxen.size(), 1);
+        QVERIFY(a.u.Boxen[0].text.contains("beim 1. Teil der DAT-Datei - Paketfehler"));
+    }
+
+    void silenceSendsOneAbort()
+    {
+        Anlage& a = geteilt();
+        a.name("b.DAT");
+        a.paket(0, 0, false, "Vyk 3.9a ");
+        a.paket(1, 0, false, "eins");
+        QCOMPARE(a.quittungen().size(), 2);
+        QVERIFY(a.timer(Vyk_Manager::T_Ablauf39Abbruch)->isActive());
+        QCOMPARE(a.timer(Vyk_Manager::T_Ablauf39Abbruch)->interval(), 5000);
+        // Five seconds without a packet.
+        a.f->DatEmpfang->timerAblauf39Abbruch();
+        a.sim->Bearbeiten();
+        QCOMPARE(a.quittungen(), (QList<QByteArray>{QByteArray("\x8B\x00\x0C\x87", 4)}));
+        QVERIFY(!a.timer(Vyk_Manager::T_Ablauf39Abbruch)->isActive());
+        // Nothing more follows by itself.
+        a.f->Empfang->timerAblauf();
+        a.sim->Bearbeiten();
+        QCOMPARE(a.quittungen(), QList<QByteArray>());
+    }
+
+    void interruptionShowsOneBoxAndWritesNothing()
+    {
+        Anlage& a = geteilt();
+        const Datei d(9);
+        TestUmgebung::DateiSchreiben(Dat + "b.dat", "ALT");
+        a.name("b.DAT");
+        a.dateiSenden(d.bytes, d.teil2, d.teil3, 1);
+        a.senden(SimVykProgramm::Quittung());
+        QVERIFY(a.timer(Vyk_Manager::T_EmpfangsDatenVerarbeiten)->isActive());
+        QCOMPARE(a.timer(Vyk_Manager::T_EmpfangsDatenVerarbeiten)->interval(), 100);
+        a.f->DatEmpfang->TimerSlotVykEmpfangsDatenVerarbeiten();
+        // A later acknowledgement is no interruption any more.
+        a.senden(SimVykProgramm::Quittung());
+        QVERIFY(!a.timer(Vyk_Manager::T_EmpfangsDatenVerarbeiten)->isActive());
+        QCOMPARE(a.u.Boxen.size(), 1);
+        QCOMPARE(a.u.Boxen[0].titel, QString("Abbruch der Datenübertragung!"));
+        QCOMPARE(a.u.Boxen[0].text, QString("Die Vyk-Steuerung hat die Datenübertragung (*.DAT) unterbrochen!"));
+        QCOMPARE(TestUmgebung::DateiLesen(Dat + "b.dat"), QByteArray("ALT"));
+        QVERIFY(!QFile::exists(Dat + "b.datneu"));
+        QVERIFY(!QFile::exists(Dat + "b.datalt"));
+    }
+
+    // The cases below build a window of their own.
     void acknowledgedTransfer()
     {
+        frisch();
         Anlage a;
         const Datei d(321);
         QVERIFY(d.pakete(0) > 1 && d.pakete(1) >= 1 && d.pakete(2) >= 1);
@@ -204,115 +352,9 @@ private slots:
         QVERIFY(a.f->ui.pushButtonDiagnoseDateifehler->isHidden());
     }
 
-    void gapIsRepeatedFromMissingPacket()
-    {
-        Anlage a;
-        a.name("b.DAT");
-        a.paket(0, 0, false, "Vyk 3.9a ");
-        a.paket(1, 0, false, "eins ");
-        a.paket(3, 0, false, "drei ");
-        QCOMPARE(a.quittungen(), (QList<QByteArray>{q(0, 0, false), q(1, 0, false), q(2, 0, false, true)}));
-        // The control program repeats from packet 2.
-        a.paket(2, 0, false, "zwei ");
-        a.paket(3, 0, true, "drei");
-        QCOMPARE(a.quittungen(), (QList<QByteArray>{q(2, 0, false), q(3, 0, true)}));
-        QCOMPARE(a.f->Link.DatEmpfangsDaten, QByteArray("Vyk 3.9a eins zwei drei"));
-        QCOMPARE(Anlage::daten().DatTeilStatus[0], 2);
-    }
-
-    // A peer that sends the packets of the second part over and over: what
-    // no transfer can carry is a packet error, the table of repeated packets
-    // stays bounded, and the join step writes no file.
-    void repeatingPeerStaysBounded()
-    {
-        Anlage a;
-        a.name("b.DAT");
-        a.paket(0, 0, true, "Vyk 3.9a ");
-        const QByteArray voll(253, 'x');
-        for (int runde = 0; runde < 4; ++runde)
-            for (int id = 0; id < 512; ++id)
-                a.paket(id, 1, false, voll);
-        QVERIFY(a.f->Link.DatEmpfangsDaten.size() <= DatProtokoll::HoechstDaten);
-        QCOMPARE(Anlage::daten().DatTeilStatus[1], -1);
-        QCOMPARE(Anlage::daten().DatTeilZaehler[4], 1);
-
-        // Out of sequence again and again: each asks for a repeat.
-        const int zeilen = a.f->ui.tableDAT->rowCount();
-        for (int i = 0; i < 300; ++i)
-            a.paket(600, 1, false, voll);
-        QVERIFY2(a.f->ui.tableDAT->rowCount() <= zeilen + 200,
-                 qPrintable(QString::number(a.f->ui.tableDAT->rowCount())));
-
-        a.paket(0, 4, true, voll);
-        a.f->DatEmpfang->TimerSlotVykEmpfangsDatenVerarbeiten();
-        QVERIFY(!QFile::exists(Dat + "b.dat"));
-        QVERIFY(!QFile::exists(Dat + "b.datneu"));
-    }
-
-    void gapUnacknowledgedFailsPart()
-    {
-        Anlage a;
-        a.name("b.DAT");
-        a.paket(0, 0, false, "Vyk 3.7b ");
-        a.paket(1, 0, false, "eins ");
-        a.paket(3, 0, false, "drei ");
-        a.paket(4, 0, true, "vier");
-        QCOMPARE(a.quittungen(), QList<QByteArray>());
-        QCOMPARE(Anlage::daten().DatTeilStatus[0], -1);
-        QCOMPARE(Anlage::daten().DatTeilZaehler[3], 1);
-        QCOMPARE(a.f->Link.DatEmpfangsDaten, QByteArray("Vyk 3.7b eins "));
-        a.senden(SimVykProgramm::StatusRahmen(0));
-        QCOMPARE(a.f->ui.textLabelWarteStatusVyk->text(), QString("Fehler bei Dateiübertragung"));
-        QVERIFY(!a.f->ui.pushButtonDiagnoseDateifehler->isHidden());
-        a.f->ui.pushButtonDiagnoseDateifehler->click();
-        QCOMPARE(a.u.Boxen.size(), 1);
-        QVERIFY(a.u.Boxen[0].text.contains("beim 1. Teil der DAT-Datei - Paketfehler"));
-    }
-
-    void silenceSendsOneAbort()
-    {
-        Anlage a;
-        a.name("b.DAT");
-        a.paket(0, 0, false, "Vyk 3.9a ");
-        a.paket(1, 0, false, "eins");
-        QCOMPARE(a.quittungen().size(), 2);
-        QVERIFY(a.timer(Vyk_Manager::T_Ablauf39Abbruch)->isActive());
-        QCOMPARE(a.timer(Vyk_Manager::T_Ablauf39Abbruch)->interval(), 5000);
-        // Five seconds without a packet.
-        a.f->DatEmpfang->timerAblauf39Abbruch();
-        a.sim->Bearbeiten();
-        QCOMPARE(a.quittungen(), (QList<QByteArray>{QByteArray("\x8B\x00\x0C\x87", 4)}));
-        QVERIFY(!a.timer(Vyk_Manager::T_Ablauf39Abbruch)->isActive());
-        // Nothing more follows by itself.
-        a.f->Empfang->timerAblauf();
-        a.sim->Bearbeiten();
-        QCOMPARE(a.quittungen(), QList<QByteArray>());
-    }
-
-    void interruptionShowsOneBoxAndWritesNothing()
-    {
-        Anlage a;
-        const Datei d(9);
-        TestUmgebung::DateiSchreiben(Dat + "b.dat", "ALT");
-        a.name("b.DAT");
-        a.dateiSenden(d.bytes, d.teil2, d.teil3, 1);
-        a.senden(SimVykProgramm::Quittung());
-        QVERIFY(a.timer(Vyk_Manager::T_EmpfangsDatenVerarbeiten)->isActive());
-        QCOMPARE(a.timer(Vyk_Manager::T_EmpfangsDatenVerarbeiten)->interval(), 100);
-        a.f->DatEmpfang->TimerSlotVykEmpfangsDatenVerarbeiten();
-        // A later acknowledgement is no interruption any more.
-        a.senden(SimVykProgramm::Quittung());
-        QVERIFY(!a.timer(Vyk_Manager::T_EmpfangsDatenVerarbeiten)->isActive());
-        QCOMPARE(a.u.Boxen.size(), 1);
-        QCOMPARE(a.u.Boxen[0].titel, QString("Abbruch der Datenübertragung!"));
-        QCOMPARE(a.u.Boxen[0].text, QString("Die Vyk-Steuerung hat die Datenübertragung (*.DAT) unterbrochen!"));
-        QCOMPARE(TestUmgebung::DateiLesen(Dat + "b.dat"), QByteArray("ALT"));
-        QVERIFY(!QFile::exists(Dat + "b.datneu"));
-        QVERIFY(!QFile::exists(Dat + "b.datalt"));
-    }
-
     void receivingOffAnswersNothing()
     {
+        frisch();
         Anlage a(false);
         const Datei d(9);
         Anlage::daten().DateienBereit = 0;
@@ -342,7 +384,14 @@ private slots:
     {
         QFETCH(QByteArray, name);
         QFETCH(QString, datei);
-        Anlage a;
+        // A name taken over changes the settings and loads the layout:
+        // that case gets its own window.
+        std::unique_ptr<Anlage> eigene;
+        if (!datei.isEmpty()) {
+            frisch();
+            eigene = std::make_unique<Anlage>();
+        }
+        Anlage& a = eigene ? *eigene : geteilt();
         const Datei d(12);
         const QStringList vorher = dateienUnter(a.u.Wurzel());
         a.name(name);
@@ -367,6 +416,22 @@ private slots:
             QCOMPARE(TestUmgebung::DateiLesen(Dat + datei), d.bytes);
         }
     }
+
+private:
+    // The window the cases share, built when first needed and put back to
+    // its state after building on every later use.
+    Anlage& geteilt()
+    {
+        if (mGeteilt)
+            mGeteilt->zuruecksetzen();
+        else
+            mGeteilt = std::make_unique<Anlage>();
+        return *mGeteilt;
+    }
+    // A case that needs a window of its own: only one window at a time.
+    void frisch() { mGeteilt.reset(); }
+
+    std::unique_ptr<Anlage> mGeteilt;
 };
 
 QTEST_MAIN(TestVykDatEmpfangEndeZuEnde)

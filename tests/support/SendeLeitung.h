@@ -4,6 +4,7 @@
 #include "state/Befehl.h"
 #include "Konfiguration.h"
 #include "files/KonfigurationsWerte.h"
+#include "LinkZustand.h"
 #include "platform/NullModemPaar.h"
 #include "serial/SerialPort.h"
 #include "protocol/SignalGruppe.h"
@@ -121,30 +122,8 @@ private:
                 t->stop();
     }
 
-    // The link's flags and send turns as the new window had them.
-    struct Zustand {
-        quint8 ok, gueltig, abfrage, erlaubt, steuern, nothalt, einrichtung;
-        int takt, timeout, zaehler, status, cts, sender, indexA, indexB;
-        void lesen(const Vyk_Manager& w)
-        {
-            ok = w.VykVerbindungOK, gueltig = w.VykDatenGueltig, abfrage = w.AbfrageAnfordern;
-            erlaubt = w.SendenErlaubt, steuern = w.SteuerkommandoAnfordern, nothalt = w.GeneralNothaltUmschalten;
-            einrichtung = w.EinrichtungLaeuft, takt = w.SendeTakt, timeout = w.KomTimeOut, zaehler = w.KomZaehler;
-            status = w.VerbindungsStatus, cts = w.FehlendesCTSZaehler;
-            sender = w.Senden->SenderIndex, indexA = w.Senden->ZusatzEbenenIndexA, indexB = w.Senden->ZusatzEbenenIndexB;
-        }
-        void eintragen(Vyk_Manager& w) const
-        {
-            w.VykVerbindungOK = ok, w.VykDatenGueltig = gueltig, w.AbfrageAnfordern = abfrage;
-            w.SendenErlaubt = erlaubt, w.SteuerkommandoAnfordern = steuern, w.GeneralNothaltUmschalten = nothalt;
-            w.EinrichtungLaeuft = einrichtung, w.SendeTakt = takt, w.KomTimeOut = timeout, w.KomZaehler = zaehler;
-            w.VerbindungsStatus = status, w.FehlendesCTSZaehler = cts;
-            w.Senden->SenderIndex = sender, w.Senden->ZusatzEbenenIndexA = indexA, w.Senden->ZusatzEbenenIndexB = indexB;
-        }
-    };
-
     std::unique_ptr<VykDaten> mBild;
-    Zustand mNeu{};
+    LinkZustand mNeu;
     bool mRts0 = false, mDtr0 = false, mSpurAn = false;
 };
 
