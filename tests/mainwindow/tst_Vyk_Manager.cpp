@@ -68,12 +68,88 @@ struct Welt {
     }
 };
 
+// The window most cases share: built once from a settings file without a
+// virtual pair, with a pending first-run marker and the layout's description
+// files, so the cases about that construction read what it left. Each case
+// first puts back what the cases before it may have changed.
+struct Geteilt {
+    Welt w;
+    Vyk_Manager* f = nullptr;
+    QStringList titelNachBau;
+    bool markerNachBau = true;
+    quint8 ok = 0, gueltig = 0, uebertragung = 0;
+    QByteArray datDatei, gleisplanDatei;
+    QWidget* seite = nullptr;
+    bool aktualisierung = false;
+
+    Geteilt()
+    {
+        w.einstellungen(false, 3);
+        TestUmgebung::DateiSchreiben(System + "Vyk_Manager.init", "");
+        TestUmgebung::DateiSchreiben("../Vyk_Daten/zelmdemo_Fahrauftrag.txt", "4;Bereitstellung;\r\n");
+        TestUmgebung::DateiSchreiben("../Vyk_Daten/zelmdemo_Route.txt", "9;Nordschleife;\r\n");
+        f = w.bauen();
+        titelNachBau = w.titel();
+        markerNachBau = QFile::exists(System + "Vyk_Manager.init");
+        ok = f->VykVerbindungOK;
+        gueltig = f->VykDatenGueltig;
+        uebertragung = f->DatUebertragungLaeuft;
+        datDatei = f->pKonfiguration->DatDatei;
+        gleisplanDatei = f->pKonfiguration->ZelmGleisplanDatei;
+        seite = f->ui.tabWidget2->currentWidget();
+        aktualisierung = f->pMelderTest->pTimerUpdate->isActive();
+    }
+
+    void zuruecksetzen()
+    {
+        f->VykVerbindungOK = ok;
+        f->VykDatenGueltig = gueltig;
+        f->DatUebertragungLaeuft = uebertragung;
+        qstrncpy(f->pKonfiguration->DatDatei, datDatei.constData(), sizeof f->pKonfiguration->DatDatei);
+        qstrncpy(f->pKonfiguration->ZelmGleisplanDatei, gleisplanDatei.constData(),
+                 sizeof f->pKonfiguration->ZelmGleisplanDatei);
+        for (int telefon = 1; telefon <= 5; ++telefon) {
+            f->pAnlageDaten->SetzeZelmMobilFahrregler(telefon, 0);
+            f->pAnlageDaten->SetzeZelmMobilFahrreglerWert1(telefon, 0);
+            f->pAnlageDaten->SetzeZelmMobilFahrreglerWert2(telefon, 0);
+        }
+        f->Meldetexte.clear();
+        {
+            const QSignalBlocker still(f->ui.tabWidget2);
+            f->ui.tabWidget2->setCurrentWidget(seite);
+        }
+        if (aktualisierung)
+            f->pMelderTest->pTimerUpdate->start();
+        else
+            f->pMelderTest->pTimerUpdate->stop();
+        w.u.Boxen.clear();
+    }
+};
+
 } // namespace
 
 class TestVykManager : public QObject
 {
     Q_OBJECT
+
+    std::unique_ptr<Geteilt> mGeteilt;
+
+    // The shared window, built on first use and put back to its start.
+    Geteilt& geteilt()
+    {
+        if (!mGeteilt)
+            mGeteilt = std::make_unique<Geteilt>();
+        else
+            mGeteilt->zuruecksetzen();
+        return *mGeteilt;
+    }
+    // Cases that build their own window from their own files drop the
+    // shared one first: both would use one temporary tree and one status image.
+    void eigenesFenster() { mGeteilt.reset(); }
+
 private slots:
+    void cleanupTestCase() { mGeteilt.reset(); }
+
     // The MQTT cycle publishes only while the link is up, its data are valid
     // and no data-file transfer runs; the system topics name the chosen files.
     void mqttBridgeWiredToTheLinkFlags_data()
@@ -93,8 +169,7 @@ private slots:
         QFETCH(int, gueltig);
         QFETCH(int, uebertragung);
         QFETCH(bool, erlaubt);
-        Welt w;
-        Vyk_Manager* f = w.bauen();
+        Vyk_Manager* f = geteilt().f;
         f->VykVerbindungOK = quint8(ok);
         f->VykDatenGueltig = quint8(gueltig);
         f->DatUebertragungLaeuft = quint8(uebertragung);
@@ -106,42 +181,10 @@ private slots:
         QCOMPARE(f->Mqtt.GleisplanDateiName(), QString("Plan.zgp"));
     }
 
-    // The editor's start button drives the bridge with the saved settings; a
-    // cycle time of 0 from the file starts the timer at 1 s, not without pause.
-    void mqttStartButtonDrivesTheBridge()
-    {
-        QList<Prozesse::Aufruf> starts;
-        Prozesse::RekorderSetzen([&starts](const Prozesse::Aufruf& a) {
-            // The configuration page's ISA card tool is no MQTT client.
-            if (!a.Programm.endsWith("VykUserPort.exe"))
-                starts.append(a);
-            return true;
-        });
-        Welt w;
-        w.einstellungen(false);
-        TestUmgebung::DateiSchreiben("../Vyk_Daten/zelmdemo_MQTTDaten.txt", "1;;\r\n0;;\r\nmqtt;;\r\n1884;;\r\n");
-        Vyk_Manager* f = w.bauen();
-        QVERIFY(!f->Mqtt.ZyklusTimer->isActive());
-        QVERIFY(starts.isEmpty()); // nothing starts the bridge but the button
-
-        f->pAnlageDaten->ui.pushButtonMQTTBrokerVerbindungStarten->click();
-        QVERIFY(f->Mqtt.ZyklusTimer->isActive());
-        QCOMPARE(f->Mqtt.ZyklusTimer->interval(), 1000);
-        QCOMPARE(f->Mqtt.Broker, QString("mqtt"));
-        QCOMPARE(f->Mqtt.Port, QString("1884"));
-        QVERIFY(!starts.isEmpty());
-
-        f->pAnlageDaten->ui.checkBoxMQTTAktivieren->setChecked(false);
-        f->pAnlageDaten->ui.pushButtonMQTTBrokerVerbindungStarten->click();
-        QVERIFY(!f->Mqtt.ZyklusTimer->isActive());
-        Prozesse::RekorderSetzen({});
-    }
-
     // The app server reaches each phone's selected throttle in the editor.
     void panelServerReachesThePhonesThrottles()
     {
-        Welt w;
-        Vyk_Manager* f = w.bauen();
+        Vyk_Manager* f = geteilt().f;
         const ZelmAnbindung& a = f->pServer->Anbindung;
         f->pAnlageDaten->SetzeZelmMobilFahrregler(2, 17);
         QCOMPARE(a.ZelmMobilFahrregler(2), 17);
@@ -154,11 +197,7 @@ private slots:
 
     void fixedSizeVersionAndStartState()
     {
-        Welt w;
-        w.einstellungen(false);
-        TestUmgebung::DateiSchreiben("../Vyk_Daten/zelmdemo_Fahrauftrag.txt", "4;Bereitstellung;\r\n");
-        TestUmgebung::DateiSchreiben("../Vyk_Daten/zelmdemo_Route.txt", "9;Nordschleife;\r\n");
-        Vyk_Manager* f = w.bauen();
+        Vyk_Manager* f = geteilt().f;
         QCOMPARE(f->minimumSize(), QSize(1009, 749));
         QCOMPARE(f->maximumSize(), QSize(1009, 749));
         const QString version = "Version : 3.300000 (8613) 29.3.2024 (8:32:48)";
@@ -184,8 +223,153 @@ private slots:
         QCOMPARE(f->SendenErlaubt, quint8(1));
     }
 
+    void timerTable()
+    {
+        Vyk_Manager* f = geteilt().f;
+        struct Zeile { int nr; int intervall; bool aktiv; };
+        const Zeile tabelle[] = {
+            {1, 200, true},   {2, 100, true},    {3, 5000, false},  {4, 100, true},    {5, 50, true},
+            {6, 500, false},  {7, 5000, false},  {8, 1000, true},   {9, 200, true},    {10, 10000, true},
+            {11, 100, true},  {12, 200, true},   {13, 200, true},   {14, 1000, true},  {15, 1000, true},
+            {16, 1000, false}, {17, 5000, false}, {18, 15000, false}, {19, 15000, false}, {20, 15000, false},
+            {21, 0, false},   {22, 0, false},    {23, 0, false},    {24, 100, false},  {25, 6000, false},
+            {26, 2000, false}, {27, 500, true},
+        };
+        for (const Zeile& z : tabelle) {
+            QTimer* t = f->Timer(z.nr);
+            QVERIFY2(t, qPrintable(QString::number(z.nr)));
+            // Owned by the window, or by its link for the timers the link
+            // starts and stops itself.
+            QVERIFY(t->parent() == f || t->parent() == &f->Link);
+            QVERIFY(!t->isSingleShot());
+            QCOMPARE(t->interval(), z.intervall);
+            QVERIFY2(t->isActive() == z.aktiv, qPrintable(QString("timer %1").arg(z.nr)));
+        }
+        QCOMPARE(f->KomTimeOutTimer, f->Timer(Vyk_Manager::T_KomTimeOut));
+        QCOMPARE(f->QuittungsTimer, f->Timer(Vyk_Manager::T_Quittung));
+        QCOMPARE(f->DatWarteIntervall, 500);
+        QCOMPARE(f->DatAbbruchIntervall, 5000);
+        QCOMPARE(f->KSRAntwortZeit, 1000);
+        QCOMPARE(f->KSRDrehZeit, 2000);
+    }
+
+    void withoutVirtualPairOnlyTheManagerPortIsChecked()
+    {
+        const QStringList titel = geteilt().titelNachBau;
+        QCOMPARE(titel.count("Fehler Konfiguration Vyk-Manager"), 1);
+        QCOMPARE(titel.count("Fehler Konfiguration Vyk-Programm"), 0);
+    }
+
+    void markerIsDeletedWhenSettingsExist()
+    {
+        const Geteilt& g = geteilt();
+        QCOMPARE(g.f->ErsterStart, quint8(0));
+        QVERIFY(!g.markerNachBau);
+    }
+
+    // While no screen panel fetches them, the control program's message
+    // texts do not pile up without end.
+    void messageTextsStayBoundedWithoutPanels()
+    {
+        Vyk_Manager* f = geteilt().f;
+        for (int n = 1; n <= Anzeigegrenzen::Meldetexte + 50; ++n) {
+            Meldetext m;
+            m.Nummer = quint32(n % 400 + 1);
+            m.Zeilen = {MeldetextZeile(4, "Zeile\n")};
+            emit f->Link.MeldetextEmpfangen(m);
+        }
+        QCOMPARE(int(f->Meldetexte.size()), Anzeigegrenzen::Meldetexte);
+    }
+
+    void pageChangeReachesBothSlots()
+    {
+        Vyk_Manager* f = geteilt().f;
+        QSignalSpy spion(f->ui.tabWidget2, &QTabWidget::currentChanged);
+        // Applying the state display's mode (status display) starts its
+        // refresh timer.
+        f->pMelderTest->pTimerUpdate->stop();
+        // The debug page has no state display to switch.
+        f->ui.tabWidget2->setCurrentWidget(f->ui.tab_Debug);
+        QCOMPARE(spion.count(), 1);
+        QVERIFY(!f->pMelderTest->pTimerUpdate->isActive());
+        f->ui.tabWidget2->setCurrentWidget(f->ui.tab_VykDaten);
+        QVERIFY(f->pMelderTest->pTimerUpdate->isActive());
+    }
+
+    void timeSyncFileAtStart_data()
+    {
+        QTest::addColumn<bool>("datei");
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<int>("sekunden");
+        QTest::newRow("no file") << false << QByteArray() << 0;
+        QTest::newRow("last line counts, negative is 60") << true << QByteArray("30\n-5") << 60;
+        QTest::newRow("zero: not started") << true << QByteArray("0\r\n") << 0;
+        QTest::newRow("clamped to 3600") << true << QByteArray("5000") << 3600;
+        QTest::newRow("not a number") << true << QByteArray("abc\n") << 0;
+        QTest::newRow("empty file") << true << QByteArray() << 0;
+    }
+    void timeSyncFileAtStart()
+    {
+        QFETCH(bool, datei);
+        QFETCH(QByteArray, inhalt);
+        QFETCH(int, sekunden);
+        // Without a file the shared window, built from the same settings,
+        // is the case itself.
+        std::unique_ptr<Welt> w;
+        Vyk_Manager* f = nullptr;
+        if (datei) {
+            eigenesFenster();
+            w = std::make_unique<Welt>();
+            w->einstellungen(false);
+            TestUmgebung::DateiSchreiben(System + "Manager_VykZeit.dat", inhalt);
+            f = w->bauen();
+        } else {
+            f = geteilt().f;
+        }
+        QCOMPARE(f->ui.spinBoxZeitSynchronisation->value(), sekunden);
+        QTimer* t = f->ZeitSynchronisationsTimer;
+        QVERIFY(t);
+        QCOMPARE(t, f->Timer(Vyk_Manager::T_ZeitSync));
+        QCOMPARE(t->isActive(), sekunden > 0);
+        if (sekunden > 0)
+            QCOMPARE(t->interval(), sekunden * 1000);
+    }
+
+    // The editor's start button drives the bridge with the saved settings; a
+    // cycle time of 0 from the file starts the timer at 1 s, not without pause.
+    void mqttStartButtonDrivesTheBridge()
+    {
+        QList<Prozesse::Aufruf> starts;
+        Prozesse::RekorderSetzen([&starts](const Prozesse::Aufruf& a) {
+            // The configuration page's ISA card tool is no MQTT client.
+            if (!a.Programm.endsWith("VykUserPort.exe"))
+                starts.append(a);
+            return true;
+        });
+        eigenesFenster();
+        Welt w;
+        w.einstellungen(false);
+        TestUmgebung::DateiSchreiben("../Vyk_Daten/zelmdemo_MQTTDaten.txt", "1;;\r\n0;;\r\nmqtt;;\r\n1884;;\r\n");
+        Vyk_Manager* f = w.bauen();
+        QVERIFY(!f->Mqtt.ZyklusTimer->isActive());
+        QVERIFY(starts.isEmpty()); // nothing starts the bridge but the button
+
+        f->pAnlageDaten->ui.pushButtonMQTTBrokerVerbindungStarten->click();
+        QVERIFY(f->Mqtt.ZyklusTimer->isActive());
+        QCOMPARE(f->Mqtt.ZyklusTimer->interval(), 1000);
+        QCOMPARE(f->Mqtt.Broker, QString("mqtt"));
+        QCOMPARE(f->Mqtt.Port, QString("1884"));
+        QVERIFY(!starts.isEmpty());
+
+        f->pAnlageDaten->ui.checkBoxMQTTAktivieren->setChecked(false);
+        f->pAnlageDaten->ui.pushButtonMQTTBrokerVerbindungStarten->click();
+        QVERIFY(!f->Mqtt.ZyklusTimer->isActive());
+        Prozesse::RekorderSetzen({});
+    }
+
     void turntableRunsFromTheWindowsTimerSlots()
     {
+        eigenesFenster();
         Welt w;
         w.einstellungen(false);
         Vyk_Manager* f = w.bauen();
@@ -207,6 +391,7 @@ private slots:
 
     void turntablePageAndRecordAreTheEditors()
     {
+        eigenesFenster();
         Welt w;
         w.einstellungen(false, 3, "drehsch.dat");
         TestUmgebung::DateiSchreiben("../Vyk_KSR/drehsch.dat", "5;\r\n77;\r\n");
@@ -237,71 +422,9 @@ private slots:
         QVERIFY(TestUmgebung::DateiLesen("../Vyk_KSR/drehsch.dat").startsWith("5;\r\n78;\r\n"));
     }
 
-    void timerTable()
-    {
-        Welt w;
-        w.einstellungen(false);
-        Vyk_Manager* f = w.bauen();
-        struct Zeile { int nr; int intervall; bool aktiv; };
-        const Zeile tabelle[] = {
-            {1, 200, true},   {2, 100, true},    {3, 5000, false},  {4, 100, true},    {5, 50, true},
-            {6, 500, false},  {7, 5000, false},  {8, 1000, true},   {9, 200, true},    {10, 10000, true},
-            {11, 100, true},  {12, 200, true},   {13, 200, true},   {14, 1000, true},  {15, 1000, true},
-            {16, 1000, false}, {17, 5000, false}, {18, 15000, false}, {19, 15000, false}, {20, 15000, false},
-            {21, 0, false},   {22, 0, false},    {23, 0, false},    {24, 100, false},  {25, 6000, false},
-            {26, 2000, false}, {27, 500, true},
-        };
-        for (const Zeile& z : tabelle) {
-            QTimer* t = f->Timer(z.nr);
-            QVERIFY2(t, qPrintable(QString::number(z.nr)));
-            // Owned by the window, or by its link for the timers the link
-            // starts and stops itself.
-            QVERIFY(t->parent() == f || t->parent() == &f->Link);
-            QVERIFY(!t->isSingleShot());
-            QCOMPARE(t->interval(), z.intervall);
-            QVERIFY2(t->isActive() == z.aktiv, qPrintable(QString("timer %1").arg(z.nr)));
-        }
-        QCOMPARE(f->KomTimeOutTimer, f->Timer(Vyk_Manager::T_KomTimeOut));
-        QCOMPARE(f->QuittungsTimer, f->Timer(Vyk_Manager::T_Quittung));
-        QCOMPARE(f->DatWarteIntervall, 500);
-        QCOMPARE(f->DatAbbruchIntervall, 5000);
-        QCOMPARE(f->KSRAntwortZeit, 1000);
-        QCOMPARE(f->KSRDrehZeit, 2000);
-    }
-
-    void timeSyncFileAtStart_data()
-    {
-        QTest::addColumn<bool>("datei");
-        QTest::addColumn<QByteArray>("inhalt");
-        QTest::addColumn<int>("sekunden");
-        QTest::newRow("last line counts, negative is 60") << true << QByteArray("30\n-5") << 60;
-        QTest::newRow("zero: not started") << true << QByteArray("0\r\n") << 0;
-        QTest::newRow("clamped to 3600") << true << QByteArray("5000") << 3600;
-        QTest::newRow("not a number") << true << QByteArray("abc\n") << 0;
-        QTest::newRow("empty file") << true << QByteArray() << 0;
-        QTest::newRow("no file") << false << QByteArray() << 0;
-    }
-    void timeSyncFileAtStart()
-    {
-        QFETCH(bool, datei);
-        QFETCH(QByteArray, inhalt);
-        QFETCH(int, sekunden);
-        Welt w;
-        w.einstellungen(false);
-        if (datei)
-            TestUmgebung::DateiSchreiben(System + "Manager_VykZeit.dat", inhalt);
-        Vyk_Manager* f = w.bauen();
-        QCOMPARE(f->ui.spinBoxZeitSynchronisation->value(), sekunden);
-        QTimer* t = f->ZeitSynchronisationsTimer;
-        QVERIFY(t);
-        QCOMPARE(t, f->Timer(Vyk_Manager::T_ZeitSync));
-        QCOMPARE(t->isActive(), sekunden > 0);
-        if (sekunden > 0)
-            QCOMPARE(t->interval(), sekunden * 1000);
-    }
-
     void missingPortsGiveTheirBoxesInOrder()
     {
+        eigenesFenster();
         Welt w;
         w.einstellungen(true, 3);
         Vyk_Manager* f = w.bauen();
@@ -317,17 +440,9 @@ private slots:
         QCOMPARE(f->ui.tabWidget2->currentWidget(), f->ui.tab_Konfiguration);
     }
 
-    void withoutVirtualPairOnlyTheManagerPortIsChecked()
-    {
-        Welt w;
-        w.einstellungen(false, 3);
-        w.bauen();
-        QCOMPARE(w.titel().count("Fehler Konfiguration Vyk-Manager"), 1);
-        QCOMPARE(w.titel().count("Fehler Konfiguration Vyk-Programm"), 0);
-    }
-
     void firstRunPendingShowsNoComBox()
     {
+        eigenesFenster();
         Welt w;
         TestUmgebung::DateiSchreiben(System + "Vyk_Manager.init", "");
         Vyk_Manager* f = w.bauen();
@@ -336,18 +451,9 @@ private slots:
         QCOMPARE(f->ui.tabWidget2->currentWidget(), f->ui.tab_Fahrregler);
     }
 
-    void markerIsDeletedWhenSettingsExist()
-    {
-        Welt w;
-        w.einstellungen(false);
-        TestUmgebung::DateiSchreiben(System + "Vyk_Manager.init", "");
-        Vyk_Manager* f = w.bauen();
-        QCOMPARE(f->ErsterStart, quint8(0));
-        QVERIFY(!QFile::exists(System + "Vyk_Manager.init"));
-    }
-
     void shortcutsClickTheirButtons()
     {
+        eigenesFenster();
         Welt w;
         // With the control program on this computer, so the start button is enabled.
         w.einstellungen(true);
@@ -372,6 +478,7 @@ private slots:
 
     void f9StaysOnTheStartKeyWhenItsTextChanges()
     {
+        eigenesFenster();
         Welt w;
         w.einstellungen(true);
         Vyk_Manager* f = w.bauen();
@@ -380,38 +487,6 @@ private slots:
             QCOMPARE(f->ui.pushButtonSlotBetriebBeenden->shortcut(), QKeySequence(Qt::Key_F9));
         }
         QVERIFY(f->ui.pushButtonSlotBetriebBeenden->text().startsWith("Vyk-Prog."));
-    }
-
-    // While no screen panel fetches them, the control program's message
-    // texts do not pile up without end.
-    void messageTextsStayBoundedWithoutPanels()
-    {
-        Welt w;
-        Vyk_Manager* f = w.bauen();
-        for (int n = 1; n <= Anzeigegrenzen::Meldetexte + 50; ++n) {
-            Meldetext m;
-            m.Nummer = quint32(n % 400 + 1);
-            m.Zeilen = {MeldetextZeile(4, "Zeile\n")};
-            emit f->Link.MeldetextEmpfangen(m);
-        }
-        QCOMPARE(int(f->Meldetexte.size()), Anzeigegrenzen::Meldetexte);
-    }
-
-    void pageChangeReachesBothSlots()
-    {
-        Welt w;
-        w.einstellungen(false);
-        Vyk_Manager* f = w.bauen();
-        QSignalSpy spion(f->ui.tabWidget2, &QTabWidget::currentChanged);
-        // Applying the state display's mode (status display) starts its
-        // refresh timer.
-        f->pMelderTest->pTimerUpdate->stop();
-        // The debug page has no state display to switch.
-        f->ui.tabWidget2->setCurrentWidget(f->ui.tab_Debug);
-        QCOMPARE(spion.count(), 1);
-        QVERIFY(!f->pMelderTest->pTimerUpdate->isActive());
-        f->ui.tabWidget2->setCurrentWidget(f->ui.tab_VykDaten);
-        QVERIFY(f->pMelderTest->pTimerUpdate->isActive());
     }
 };
 
