@@ -106,14 +106,70 @@ QString absolut(const QString& pfad)
     return QFileInfo(pfad).absoluteFilePath();
 }
 
+// The window the cases that call its methods directly share: built once
+// without settings, like theirs was, and put back before each case to the
+// state it had right after building (status image, timers, test clock,
+// time-sync setting, boxes, the files those cases write).
+struct Geteilt {
+    Welt w;
+    Vyk_Manager* f = nullptr;
+    std::unique_ptr<VykDaten> bild;
+    QString titel;
+    int zeitSync = 0;
+
+    Geteilt()
+    {
+        f = w.bauen();
+        bild = std::make_unique<VykDaten>(*VykDatenInstanz);
+        titel = f->windowTitle();
+        zeitSync = f->ui.spinBoxZeitSynchronisation->value();
+    }
+
+    void zuruecksetzen()
+    {
+        Uhr::TestzeitAus();
+        for (int n = 1; n < Vyk_Manager::T_Anzahl; ++n)
+            if (QTimer* t = f->Timer(n))
+                t->stop();
+        *VykDatenInstanz = *bild;
+        f->setWindowTitle(titel);
+        f->ui.spinBoxZeitSynchronisation->setValue(zeitSync);
+        for (const char* datei : {"Manager_Konfiguration.dat", "Vyk_Manager.init", "LetzteFahrreglerliste.dat",
+                                  "Manager_VykZeit.dat"})
+            QFile::remove(System + datei);
+        w.u.Boxen.clear();
+        w.aufrufe.clear();
+    }
+};
+
 } // namespace
 
 class TestVykStarter : public QObject
 {
     Q_OBJECT
+
+    std::unique_ptr<Geteilt> mGeteilt;
+
+    // The shared window, built on first use and put back to its start.
+    Vyk_Manager* geteilt()
+    {
+        if (!mGeteilt)
+            mGeteilt = std::make_unique<Geteilt>();
+        else
+            mGeteilt->zuruecksetzen();
+        return mGeteilt->f;
+    }
+    // Cases that build their own window from their own settings drop the
+    // shared one first: both would use one temporary tree, status image and
+    // process recorder.
+    void eigenesFenster() { mGeteilt.reset(); }
+
 private slots:
+    void cleanupTestCase() { mGeteilt.reset(); }
+
     void controlProgramStartWritesBatchFilesAndPatchesTheDatByte()
     {
+        eigenesFenster();
         Welt w;
         Welt::einstellungen({});
         Welt::starterAnlegen();
@@ -160,6 +216,7 @@ private slots:
 
     void startGoesOnWithoutDatFileAndNeedsTheStarter()
     {
+        eigenesFenster();
         Welt w;
         Welt::einstellungen({});
         Vyk_Manager* f = w.bauen();
@@ -204,6 +261,7 @@ private slots:
         QFETCH(QByteArray, dat);
         QFETCH(QString, titel);
         QFETCH(QString, textAnfang);
+        eigenesFenster();
         Welt w;
         Einstellungen e;
         e.paar = paar;
@@ -242,6 +300,7 @@ private slots:
         QFETCH(QByteArray, gleisplan);
         QFETCH(QByteArray, dat);
         QFETCH(QByteArray, startdatei);
+        eigenesFenster();
         Welt w;
         Welt::einstellungen({});
         Vyk_Manager* f = w.bauen();
@@ -273,6 +332,7 @@ private slots:
     {
         QFETCH(bool, vyk);
         QFETCH(bool, zelm);
+        eigenesFenster();
         Welt w;
         Einstellungen e;
         e.autostartVyk = vyk;
@@ -340,6 +400,7 @@ private slots:
         QFETCH(bool, ausMain);
         QFETCH(QStringList, dialoge);
         QFETCH(QString, seite);
+        eigenesFenster();
         Welt w;
         if (einstellungen)
             Welt::einstellungen({});
@@ -395,6 +456,7 @@ private slots:
     // the indicator reads not-OK until the port is open.
     void postShowStartOpensThePortOnlyAtItsStep()
     {
+        eigenesFenster();
         Welt w;
         auto paar = NullModemPaar::Erzeugen();
         SerialPort::VirtuellenPortEintragen(4, paar, 0);
@@ -448,8 +510,7 @@ private slots:
         QFETCH(bool, einstellungen);
         QFETCH(quint8, ersterStart);
         QFETCH(bool, markeDanach);
-        Welt w;
-        Vyk_Manager* f = w.bauen();
+        Vyk_Manager* f = geteilt();
         QFile::remove(System + "Manager_Konfiguration.dat");
         if (einstellungen)
             Welt::einstellungen({});
@@ -476,16 +537,14 @@ private slots:
         QFETCH(QString, dat);
         QFETCH(QString, gleisplan);
         QFETCH(QString, titel);
-        Welt w;
-        Vyk_Manager* f = w.bauen();
+        Vyk_Manager* f = geteilt();
         f->FensterTitelSetzen(dat, gleisplan);
         QCOMPARE(f->windowTitle(), titel);
     }
 
     void throttleListWhenTheLineDrops()
     {
-        Welt w;
-        Vyk_Manager* f = w.bauen();
+        Vyk_Manager* f = geteilt();
         const QString datei = System + "LetzteFahrreglerliste.dat";
         TestUmgebung::DateiSchreiben(datei, "alt");
 
@@ -501,8 +560,7 @@ private slots:
 
     void timeSynchronisation()
     {
-        Welt w;
-        Vyk_Manager* f = w.bauen();
+        Vyk_Manager* f = geteilt();
         QTimer* t = f->ZeitSynchronisationsTimer;
         const QString datei = System + "Manager_VykZeit.dat";
         Befehle& befehle = VykDatenInstanz->Befehle;
