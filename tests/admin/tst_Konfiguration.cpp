@@ -389,7 +389,7 @@ private slots:
         QFETCH(int, art);
         QFETCH(QString, titel);
         QFETCH(QString, textAnfang);
-        Aufbau a(nullptr);
+        Aufbau& a = Geteilt(nullptr);
         if (!inhalt.isEmpty())
             TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_Dat/Manager/probe.dat"), inhalt);
         a.umgebung.Boxen.clear();

@@ -158,7 +158,7 @@ private slots:
     // per window): two test environments must never be alive at once.
     void init()
     {
-        static const QByteArrayList eigene {"startNeedsTheConfigurationRight", "everyPageRenders"};
+        static const QByteArrayList eigene {"startNeedsTheConfigurationRight", "everyPageShowsItsTexts"};
         if (eigene.contains(QTest::currentTestFunction()))
             mGeteilt.reset();
     }
@@ -667,7 +667,7 @@ private slots:
         QFETCH(QString, datei);
         QFETCH(QString, titel);
         QFETCH(QString, zeile);
-        Aufbau a;
+        Aufbau& a = Geteilt();
         TestUmgebung::DateiSchreiben(datei, "x");
         auto w = a.assistent();
         w->Seite = seite;
@@ -695,7 +695,7 @@ private slots:
     // A port typed into the wizard is tested on the configuration page too.
     void portChangeUpdatesThePagesPortState()
     {
-        Aufbau a;
+        Aufbau& a = Geteilt();
         auto w = a.assistent();
         a.p->textLabeKonfigCOM->clear();
         w->ui.spinBoxKonfigCOM->setValue(4);
