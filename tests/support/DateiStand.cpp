@@ -18,7 +18,7 @@ void DateiStand::lesen(const QString& wurzel)
         } else {
             QFile f(p);
             if (f.open(QIODevice::ReadOnly))
-                mDateien.insert(p, f.readAll());
+                mDateien.insert(p, {f.readAll(), f.permissions()});
         }
     }
 }
@@ -41,15 +41,26 @@ void DateiStand::eintragen() const
         QDir(o).removeRecursively();
     for (const QString& d : neueDateien)
         QFile::remove(d);
+    // A plain file where one of the recorded folders was.
+    for (const QString& o : mOrdner)
+        if (QFileInfo(o).isFile())
+            QFile::remove(o);
     for (const QString& o : mOrdner)
         QDir().mkpath(o);
     for (auto i = mDateien.cbegin(); i != mDateien.cend(); ++i) {
         QFile f(i.key());
-        if (f.open(QIODevice::ReadOnly) && f.readAll() == i.value())
+        if (QFileInfo(i.key()).isDir()) {
+            QDir(i.key()).removeRecursively();
+        } else if (f.open(QIODevice::ReadOnly) && f.readAll() == i->inhalt) {
+            if (f.permissions() != i->rechte)
+                f.setPermissions(i->rechte);
             continue;
+        }
         f.close();
         QFile::remove(i.key());
         if (f.open(QIODevice::WriteOnly))
-            f.write(i.value());
+            f.write(i->inhalt);
+        f.close();
+        f.setPermissions(i->rechte);
     }
 }

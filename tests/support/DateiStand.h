@@ -2,14 +2,16 @@
 #define DATEISTAND_H
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QMap>
 #include <QSet>
 #include <QString>
 
 // The files and folders under one directory as they were when read.
 // eintragen() puts the tree back: what was added since is removed, what was
-// changed or removed is written again. For tests that share one window (and
-// its temporary tree) across cases.
+// changed or removed is written again with its permissions, also where a case
+// put a folder in a file's place or a file in a folder's. For tests that
+// share one window (and its temporary tree) across cases.
 class DateiStand
 {
 public:
@@ -18,7 +20,11 @@ public:
 
 private:
     QString mWurzel;
-    QMap<QString, QByteArray> mDateien;
+    struct Datei {
+        QByteArray inhalt;
+        QFileDevice::Permissions rechte;
+    };
+    QMap<QString, Datei> mDateien;
     QSet<QString> mOrdner;
 };
 
