@@ -2,10 +2,13 @@
 // The table read is written and read again. The file then written is the
 // first one but for the two changes the reader makes by rule: the static
 // keys get their description, and entries without an element the colour
-// "Transparent".
+// "Transparent". A line too long to read back is cut by the writer the same
+// way both times, so the comparison holds for it too, and every line written
+// is one the reader takes.
 #include "FuzzHilfe.h"
 
 #include "dateien/TastenFarben.h"
+#include "dateien/ZeilenLeser.h"
 #include "dateien/ZelmMobilTastenTabelle.h"
 
 using FuzzHilfe::Pruefen;
@@ -17,14 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
     static ZelmMobilTastenTabelle* wieder = new ZelmMobilTastenTabelle();
     t->TastenZuruecksetzen();
     t->InhaltAnwenden(FuzzHilfe::Bytes(daten, groesse));
-    for (const ZelmMobilTaste& taste : t->Tasten)
-        Pruefen(taste.Beschreibung.size() <= ZelmMobilTaste::BeschreibungLaenge
-                && taste.TextZeile1.size() <= ZelmMobilTaste::TextZeileLaenge
-                && taste.TextZeile2.size() <= ZelmMobilTaste::TextZeileLaenge
-                && taste.TBSyntax.size() <= ZelmMobilTaste::BefehlLaenge);
 
+    const QByteArray geschrieben = t->Inhalt();
+    // Reading stops at a line too long: all 255 are taken or one was.
+    Pruefen(ZeilenLeser::Zeilen(geschrieben).size() == ZelmMobilTastenTabelle::AnzahlTasten);
     wieder->TastenZuruecksetzen();
-    wieder->InhaltAnwenden(t->Inhalt());
+    wieder->InhaltAnwenden(geschrieben);
 
     for (int i = 0; i < ZelmMobilTastenTabelle::AnzahlTasten; ++i) {
         ZelmMobilTaste& taste = t->Tasten[i];

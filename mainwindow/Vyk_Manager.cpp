@@ -276,6 +276,10 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
         // Both links trace here for as long as the program runs.
         ui.textEdit_Kommunikation_Vyk->document()->setMaximumBlockCount(Anzeigegrenzen::ProtokollZeilen);
     }
+    // A key the editor's table file cannot hold whole is named in the log.
+    ZelmMobilTastenTabelle::Meldung = [](const QByteArray& text) {
+        KommunikationsLog::Schreiben(text, 0, nullptr, 0, KommunikationsLog::GanzerEintrag);
+    };
     // Trace lines of the link go to the trace page.
     KommunikationsLog::TraceAusgabe = [this](const QString& zeile, const QColor& farbe) {
         ui.textEdit_Kommunikation_Vyk->setTextColor(farbe);

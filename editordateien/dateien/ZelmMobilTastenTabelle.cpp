@@ -11,6 +11,8 @@ namespace {
 const char StatischeBeschreibung[] = "Statische Taste";
 }
 
+std::function<void(const QByteArray&)> ZelmMobilTastenTabelle::Meldung;
+
 ZelmMobilTastenTabelle::ZelmMobilTastenTabelle()
 {
     TastenZuruecksetzen();
@@ -52,11 +54,19 @@ void ZelmMobilTastenTabelle::Speichern()
     if (Nummer < 1 || Nummer > 4)
         return;
     const QString name = mGelesen ? mGelesenUnter : AnlagenName::NameVon(Namen);
+    QList<int> ohneBefehl;
     // A failed write is not reported; the table in memory stays as it is.
-    TextDatei::Schreiben(AnlagenName::PfadFuer(name, Endung()), Inhalt());
+    TextDatei::Schreiben(AnlagenName::PfadFuer(name, Endung()), Inhalt(&ohneBefehl));
+    if (!Meldung)
+        return;
+    for (int i : ohneBefehl)
+        Meldung("!! Tastentabelle " + QByteArray::number(Nummer) + ", Taste " + QByteArray::number(i + 1)
+                + ": Befehl passt nicht in die Datei, nicht gespeichert >> " + Tasten[i].TBSyntax);
 }
 
-QByteArray ZelmMobilTastenTabelle::Zeile(const ZelmMobilTaste& t, int index)
+namespace {
+
+QByteArray ZeileBilden(const ZelmMobilTaste& t, int index)
 {
     QByteArray z;
     z.reserve(160 + t.Beschreibung.size() + t.TextZeile1.size() + t.TextZeile2.size() + t.TBSyntax.size());
@@ -77,12 +87,45 @@ QByteArray ZelmMobilTastenTabelle::Zeile(const ZelmMobilTaste& t, int index)
     return z;
 }
 
-QByteArray ZelmMobilTastenTabelle::Inhalt() const
+} // namespace
+
+QByteArray ZelmMobilTastenTabelle::Zeile(const ZelmMobilTaste& t, int index, bool* ohneBefehl)
+{
+    if (ohneBefehl)
+        *ohneBefehl = false;
+    QByteArray z = ZeileBilden(t, index);
+    if (z.size() <= ZeilenLeser::MaxZeichen)
+        return z;
+    // Too long for the reader, which would stop there and lose every later
+    // key: cut what the editor would cut, in that order, until it fits.
+    ZelmMobilTaste k = t;
+    k.Beschreibung.truncate(ZelmMobilTaste::BeschreibungLaenge);
+    z = ZeileBilden(k, index);
+    if (z.size() <= ZeilenLeser::MaxZeichen)
+        return z;
+    k.TextZeile1.truncate(ZelmMobilTaste::TextZeileLaenge);
+    k.TextZeile2.truncate(ZelmMobilTaste::TextZeileLaenge);
+    z = ZeileBilden(k, index);
+    if (z.size() <= ZeilenLeser::MaxZeichen)
+        return z;
+    // A cut command could mean something else: it is left out whole. The
+    // rest of the line is then well below the bound.
+    k.TBSyntax.clear();
+    if (ohneBefehl)
+        *ohneBefehl = true;
+    return ZeileBilden(k, index);
+}
+
+QByteArray ZelmMobilTastenTabelle::Inhalt(QList<int>* ohneBefehl) const
 {
     QList<QByteArray> zeilen;
     zeilen.reserve(AnzahlTasten);
-    for (int i = 0; i < AnzahlTasten; ++i)
-        zeilen.append(Zeile(Tasten[i], i));
+    for (int i = 0; i < AnzahlTasten; ++i) {
+        bool ohne = false;
+        zeilen.append(Zeile(Tasten[i], i, &ohne));
+        if (ohne && ohneBefehl)
+            ohneBefehl->append(i);
+    }
     return TextDatei::ZeilenVerbinden(zeilen);
 }
 
@@ -97,19 +140,12 @@ void ZelmMobilTastenTabelle::ZeileAnwenden(ZelmMobilTaste& t, int index, const Q
         if (f.isEmpty())
             continue;
         switch (k) {
-        // Texts are held to what the key editor holds, so that the line the
-        // key is written back in always stays readable: a longer one would
-        // end the next reading there and lose every later key. A command is
-        // not cut (a cut one could mean something else): a longer one is
-        // not taken.
-        case 0: t.Beschreibung = f.left(ZelmMobilTaste::BeschreibungLaenge); break;
-        case 1: t.TextZeile1 = f.left(ZelmMobilTaste::TextZeileLaenge); break;
-        case 2: t.TextZeile2 = f.left(ZelmMobilTaste::TextZeileLaenge); break;
+        // Texts as the file holds them, whatever their length.
+        case 0: t.Beschreibung = f; break;
+        case 1: t.TextZeile1 = f; break;
+        case 2: t.TextZeile2 = f; break;
         case 3: t.TBTyp = TextDatei::Zahl(f); break;
-        case 4:
-            if (f.size() <= ZelmMobilTaste::BefehlLaenge)
-                t.TBSyntax = f;
-            break;
+        case 4: t.TBSyntax = f; break;
         default: {
             const int logik = (k - 5) / ZelmMobilTaste::WerteJeLogik;
             const int pos = (k - 5) % ZelmMobilTaste::WerteJeLogik;

@@ -122,6 +122,43 @@ private slots:
         QVERIFY(TestUmgebung::DateiLesen(Daten + "anlage_ZelmRemote2.txt").contains("\r\n12;Ausfahrt;"));
     }
 
+    // The tables are written at every exit: what the file holds comes back
+    // unchanged, also texts longer than the key editor takes.
+    void longFieldsSurviveStartAndExitByteForByte()
+    {
+        Welt w;
+        ZelmMobilTastenTabelle vorlage;
+        for (ZelmMobilTaste& k : vorlage.Tasten)
+            for (auto& logik : k.StatusLogik)
+                logik[ZelmMobilTaste::FarbeEin] = logik[ZelmMobilTaste::FarbeAus] = 15;
+        ZelmMobilTaste& k = vorlage.Tasten[10];
+        k.Beschreibung = "Einfahrt West vom Schattenbahnhof Gleis 3";
+        k.Beschreibung.truncate(40);
+        k.TextZeile1 = "Einfahrt W";
+        k.TBSyntax = QByteArray("12g#23#f1.1#").repeated(50);
+        QCOMPARE(k.Beschreibung.size(), 40);
+        QCOMPARE(k.TBSyntax.size(), 600);
+        vorlage.Tasten[254].Beschreibung = "letzte";
+        const QByteArray datei = vorlage.Inhalt();
+        TestUmgebung::DateiSchreiben(Daten + "anlage_ZelmRemote3.txt", datei);
+
+        AnlageDaten* e = w.bauen();
+        QCOMPARE(e->Tastentabellen[3].Tasten[10].TBSyntax, k.TBSyntax);
+        // The editor takes what its fields hold when the key is loaded.
+        e->ui.spinBox_ZelmMobilIndex->setValue(3);
+        QCOMPARE(w.zelle(10, 4), QString::fromLatin1(k.TBSyntax));
+        e->on_tableZelmMobilTastenListe_clicked(10, 0, Qt::LeftButton, QPoint());
+        QCOMPARE(e->ui.lineEdit_Beschreibung->text(), QString::fromLatin1(k.Beschreibung.left(15)));
+        QCOMPARE(e->ui.lineEdit_VykAktionsBefehl->text(), QString::fromLatin1(k.TBSyntax.left(255)));
+        w.e.reset();
+        QCOMPARE(TestUmgebung::DateiLesen(Daten + "anlage_ZelmRemote3.txt"), datei);
+
+        // And again through a second run.
+        w.bauen();
+        w.e.reset();
+        QCOMPARE(TestUmgebung::DateiLesen(Daten + "anlage_ZelmRemote3.txt"), datei);
+    }
+
     void layoutChangeLeavesTheOtherLayoutsFilesAlone()
     {
         Welt w;

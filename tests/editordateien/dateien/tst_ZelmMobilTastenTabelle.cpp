@@ -130,41 +130,110 @@ private slots:
                                                  << QList<int>{0, -2, 7, 0, 0, 0};
         QTest::newRow("text after the last ';' is not taken")
             << 40 << QByteArray("41;Halle;Tor;auf;1") << QByteArray("Halle") << QByteArray("Tor") << 0 << leer;
-        QTest::newRow("face text held at 8 bytes")
-            << 40 << QByteArray("41;;Stellwerk1;") << QByteArray() << QByteArray("Stellwer") << 0 << leer;
+        QTest::newRow("face text taken whole")
+            << 40 << QByteArray("41;;Stellwerk1;") << QByteArray() << QByteArray("Stellwerk1") << 0 << leer;
         QTest::newRow("the line's place chooses the key, not its number")
             << 40 << QByteArray("7;Lok;") << QByteArray("Lok") << QByteArray() << 0 << leer;
-        QTest::newRow("description held at 15 bytes")
-            << 40 << QByteArray("41;Einfahrt West Gleis 3;") << QByteArray("Einfahrt West G") << QByteArray() << 0
-            << leer;
+        QTest::newRow("description taken whole")
+            << 40 << QByteArray("41;Einfahrt West Gleis 3;") << QByteArray("Einfahrt West Gleis 3") << QByteArray()
+            << 0 << leer;
     }
 
-    // A key is written back with all its fields; from a hand-made line with
-    // a long text that line grew past what a reading takes, and every key
-    // after it was lost at the next start.
-    void longTextsStayReadableWhenWrittenBack_data()
+    // Every field is kept as the file holds it, and written back so. Only a
+    // key whose line would grow past what a reading takes (the reader stops
+    // there and loses every later key) is written shorter: its description,
+    // then its text lines to the editor's lengths, and a command that still
+    // does not fit is left out of the file and reported.
+    void longFieldsAreKeptAndOnlyAnUnreadableLineIsCut_data()
     {
-        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QByteArray>("beschreibung");
+        QTest::addColumn<QByteArray>("text1");
         QTest::addColumn<QByteArray>("befehl");
-        QTest::newRow("long description") << QByteArray("1;\n").repeated(10) + "11;" + QByteArray(990, 'd') + ";\n12;x;\n"
-                                          << QByteArray();
-        QTest::newRow("long command not taken")
-            << QByteArray("1;\n").repeated(10) + "11;;;;;" + QByteArray(900, 's') + ";\n12;x;\n" << QByteArray();
-        QTest::newRow("command of 255 characters taken")
-            << QByteArray("1;\n").repeated(10) + "11;;;;;" + QByteArray(255, 's') + ";\n12;x;\n" << QByteArray(255, 's');
+        // What the file holds for key 11 after writing.
+        QTest::addColumn<QByteArray>("beschreibungDanach");
+        QTest::addColumn<QByteArray>("text1Danach");
+        QTest::addColumn<QByteArray>("befehlDanach");
+
+        const QByteArray befehl600 = QByteArray("f.123,fa456#").repeated(50);
+        QTest::newRow("long command and description fit")
+            << QByteArray(40, 'd') << QByteArray(20, 't') << befehl600 << QByteArray(40, 'd') << QByteArray(20, 't')
+            << befehl600;
+        // The empty number fields are written as "0": the line grows.
+        QTest::newRow("description cut")
+            << QByteArray(200, 'd') << QByteArray(20, 't') << QByteArray(680, 's') << QByteArray(15, 'd')
+            << QByteArray(20, 't') << QByteArray(680, 's');
+        QTest::newRow("description and text lines cut")
+            << QByteArray(100, 'd') << QByteArray(100, 't') << QByteArray(780, 's') << QByteArray(15, 'd')
+            << QByteArray(8, 't') << QByteArray(780, 's');
+        QTest::newRow("command left out") << QByteArray(10, 'd') << QByteArray() << QByteArray(980, 's')
+                                          << QByteArray(10, 'd') << QByteArray() << QByteArray();
     }
 
-    void longTextsStayReadableWhenWrittenBack()
+    void longFieldsAreKeptAndOnlyAnUnreadableLineIsCut()
     {
-        QFETCH(QByteArray, inhalt);
+        QFETCH(QByteArray, beschreibung);
+        QFETCH(QByteArray, text1);
+        QFETCH(QByteArray, befehl);
+        const QByteArray zeile = "11;" + beschreibung + ';' + text1 + ";;;" + befehl + ';';
+        QVERIFY(zeile.size() <= 999);
+        QByteArray inhalt;
+        for (int i = 1; i <= 255; ++i)
+            inhalt += (i == 11 ? zeile : QByteArray::number(i) + ";;;;;B" + QByteArray::number(i) + ';') + "\r\n";
+
         ZelmMobilTastenTabelle t;
         t.InhaltAnwenden(inhalt);
-        QTEST(t.Tasten[10].TBSyntax, "befehl");
+        QCOMPARE(t.Tasten[10].Beschreibung, beschreibung);
+        QCOMPARE(t.Tasten[10].TextZeile1, text1);
+        QCOMPARE(t.Tasten[10].TBSyntax, befehl);
+
+        QList<int> ohneBefehl;
+        const QByteArray geschrieben = t.Inhalt(&ohneBefehl);
+        // The key in memory stays whole.
+        QCOMPARE(t.Tasten[10].TBSyntax, befehl);
+        QFETCH(QByteArray, befehlDanach);
+        QCOMPARE(ohneBefehl, befehlDanach.isEmpty() ? QList<int>{10} : QList<int>{});
+
         ZelmMobilTastenTabelle wieder;
-        wieder.InhaltAnwenden(t.Inhalt());
-        QCOMPARE(wieder.Tasten[10].Beschreibung, t.Tasten[10].Beschreibung);
-        QCOMPARE(wieder.Tasten[10].TBSyntax, t.Tasten[10].TBSyntax);
-        QCOMPARE(wieder.Tasten[11].Beschreibung, QByteArray("x"));
+        wieder.InhaltAnwenden(geschrieben);
+        QTEST(wieder.Tasten[10].Beschreibung, "beschreibungDanach");
+        QTEST(wieder.Tasten[10].TextZeile1, "text1Danach");
+        QTEST(wieder.Tasten[10].TBSyntax, "befehlDanach");
+        // Every other key as it was, the later ones too.
+        for (int i = 0; i < 255; ++i) {
+            if (i == 10)
+                continue;
+            QCOMPARE(wieder.Tasten[i].TBSyntax, "B" + QByteArray::number(i + 1));
+            QCOMPARE(wieder.Tasten[i].Beschreibung, t.Tasten[i].Beschreibung);
+        }
+    }
+
+    // The program reports a command it could not keep in the communication
+    // log; the file still holds the rest of the key.
+    void commandLeftOutIsReported()
+    {
+        const Anlage u;
+        QList<QByteArray> meldungen;
+        ZelmMobilTastenTabelle::Meldung = [&meldungen](const QByteArray& text) { meldungen << text; };
+        {
+            ZelmMobilTastenTabelle t;
+            t.Nummer = 2;
+            t.Tasten[40].Beschreibung = "Ausfahrt";
+            t.Tasten[40].TBSyntax = QByteArray(950, 's');
+            t.Tasten[41].TBSyntax = "f.1";
+            t.Speichern();
+            QCOMPARE(meldungen.size(), 1);
+            QVERIFY(meldungen.first().startsWith("!! Tastentabelle 2, Taste 41: "));
+            QVERIFY(meldungen.first().endsWith(" >> " + QByteArray(950, 's')));
+            t.Nummer = 0;
+        }
+        ZelmMobilTastenTabelle::Meldung = nullptr;
+        ZelmMobilTastenTabelle r;
+        r.Nummer = 2;
+        r.Lesen();
+        QCOMPARE(r.Tasten[40].Beschreibung, QByteArray("Ausfahrt"));
+        QCOMPARE(r.Tasten[40].TBSyntax, QByteArray());
+        QCOMPARE(r.Tasten[41].TBSyntax, QByteArray("f.1"));
+        r.Nummer = 0;
     }
 
     void readerRules()
