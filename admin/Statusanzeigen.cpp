@@ -574,6 +574,7 @@ void Statusanzeigen::DATDateImportieren()
         QString quelle;
         QString ziele[3];
         QByteArray inhalt;
+        bool da = false;
         bool gelesen = false;
         bool frei = false;
     };
@@ -589,16 +590,19 @@ void Statusanzeigen::DATDateImportieren()
     QStringList fehlgeschlagen;
     // Every source is read whole before anything is written: the chosen file
     // may itself be one of the targets or one of their backups (a backup
-    // chosen to go back to it), which the backups below overwrite.
+    // chosen to go back to it), which the backups below overwrite. A layout
+    // file may come without a side file: that part is left out, with no
+    // question, and the closing box names only what was imported.
     for (Teil& t : teile) {
-        if (!IstDatei(t.quelle))
-            fehlend << t.quelle;
-        else
+        t.da = IstDatei(t.quelle);
+        if (t.da)
             t.gelesen = TextDatei::Lesen(t.quelle, t.inhalt);
+        else if (&t == &teile[0])
+            fehlend << t.quelle;
     }
     // Both questions come before any copy.
     for (Teil& t : teile) {
-        if (!IstDatei(t.quelle))
+        if (!t.da)
             continue;
         if (!t.gelesen) {
             for (const QString& ziel : t.ziele)
@@ -683,14 +687,18 @@ void Statusanzeigen::ZelmDateiImportieren()
         && !UeberschreibenFragen(ziele[0]))
         return;
 
+    // A companion file the track plan does not have is left out; one that
+    // is there but cannot be copied is named.
     QStringList fehlend;
     QStringList fehlgeschlagen;
     for (int i = 0; i < 4; ++i) {
-        if (!IstDatei(quellen[i]))
-            fehlend << quellen[i];
-        else if (!Dateiuebertragung::GleicheDatei(quellen[i], ziele[i])
-                 && !Dateiuebertragung::Kopieren(quellen[i], ziele[i]))
+        if (!IstDatei(quellen[i])) {
+            if (i == 0)
+                fehlend << quellen[i];
+        } else if (!Dateiuebertragung::GleicheDatei(quellen[i], ziele[i])
+                   && !Dateiuebertragung::Kopieren(quellen[i], ziele[i])) {
             fehlgeschlagen << ziele[i];
+        }
     }
 
     if (!fehlend.isEmpty() || !fehlgeschlagen.isEmpty()) {
@@ -719,15 +727,14 @@ void Statusanzeigen::DATZelmDateiExportieren()
                               zelmBasis + QStringLiteral(".zelm"),     zelmBasis + QStringLiteral(".fahrpult"),
                               zelmBasis + QStringLiteral(".ftasten"),  zelmBasis + QStringLiteral(".anzeige")};
 
-    QStringList fehlend;
+    // What the installation does not hold is not exported, without a word;
+    // a copy that fails is named.
     QStringList fehlgeschlagen;
     for (int i = 0; i < 6; ++i) {
         const QString quelle = Pfad(i < 2 ? DatSlots[1] : StellpultSlot, namen[i]);
         const QString kopie = ziel + QLatin1Char('/') + namen[i];
-        if (!IstDatei(quelle)) {
-            fehlend << quelle;
+        if (!IstDatei(quelle))
             continue;
-        }
         // An export into the data directories finds its own sources there.
         if (Dateiuebertragung::GleicheDatei(quelle, kopie))
             continue;
@@ -737,8 +744,8 @@ void Statusanzeigen::DATZelmDateiExportieren()
             fehlgeschlagen << kopie;
     }
 
-    if (!fehlend.isEmpty() || !fehlgeschlagen.isEmpty()) {
-        FehlerMelden(QStringLiteral("Fehler bei der Exportierung"), fehlend, fehlgeschlagen);
+    if (!fehlgeschlagen.isEmpty()) {
+        FehlerMelden(QStringLiteral("Fehler bei der Exportierung"), {}, fehlgeschlagen);
         return;
     }
     Dialoge::Zeigen(nullptr, Dialoge::Information, QStringLiteral("Die Exportierung ist abgeschlossen."),

@@ -99,6 +99,13 @@ private slots:
         QTest::newRow("side file only") << true << true << QStringList{"&Nein", "&Ja"} << false << true << Abgeschlossen << NurBda;
         QTest::newRow("both refused") << true << true << QStringList{"&Nein", "&Nein"} << false << false << Abgebrochen << KeineDat;
         QTest::newRow("escape refuses") << true << true << QStringList{"1", "1"} << false << false << Abgebrochen << KeineDat;
+        // A layout file without a side file: no question about the side
+        // file, which is left as it is, and the box for the layout file.
+        QTest::newRow("fresh, no side file") << false << false << QStringList{} << true << false << Abgeschlossen << NurDat;
+        QTest::newRow("replaced, no side file") << true << false << QStringList{"&Ja"} << true << false << Abgeschlossen
+                                                << NurDat;
+        QTest::newRow("refused, no side file") << true << false << QStringList{"&Nein"} << false << false << Abgebrochen
+                                               << KeineDat;
     }
 
     void datImport()
@@ -132,13 +139,17 @@ private slots:
         QCOMPARE(w.u.DateiAnfragen.first().eltern, w.s.get());
 
         QStringList erwartet;
-        if (bestehend)
-            erwartet << Frage << Frage;
+        if (bestehend) {
+            erwartet << Frage;
+            if (mitBda)
+                erwartet << Frage;
+        }
         erwartet << titel;
         QCOMPARE(w.titel(), erwartet);
         if (bestehend) {
             QCOMPARE(w.u.Boxen.at(0).text, Ueberschreiben("../Vyk_Dat/anlage.dat"));
-            QCOMPARE(w.u.Boxen.at(1).text, Ueberschreiben("../Vyk_Dat/anlage.bda"));
+            if (mitBda)
+                QCOMPARE(w.u.Boxen.at(1).text, Ueberschreiben("../Vyk_Dat/anlage.bda"));
             QCOMPARE(w.u.Boxen.at(0).knoepfe, (QStringList{"&Ja", "&Nein"}));
             QCOMPARE(w.u.Boxen.at(0).standard, 1);
             QCOMPARE(w.u.Boxen.at(0).abbruch, 1);
@@ -148,7 +159,10 @@ private slots:
 
         for (const QString& d : {Dat, Manager, Zelm}) {
             QCOMPARE(Lesen(d + "anlage.dat"), QByteArray(datNeu ? "neu-dat" : "alt-dat"));
-            QCOMPARE(Lesen(d + "anlage.bda"), QByteArray(bdaNeu ? "neu-bda" : "alt-bda"));
+            if (bdaNeu || bestehend)
+                QCOMPARE(Lesen(d + "anlage.bda"), QByteArray(bdaNeu ? "neu-bda" : "alt-bda"));
+            else
+                QVERIFY(!QFile::exists(d + "anlage.bda"));
         }
         if (bestehend) {
             // The backup holds the file it replaced; a refused file keeps the old backup.
@@ -157,23 +171,6 @@ private slots:
             if (bdaNeu)
                 QCOMPARE(Lesen(Dat + "anlage.bda.bak"), QByteArray("alt-bda"));
         }
-    }
-
-    void datImportWithoutSideFileNamesIt()
-    {
-        Welt w;
-        TestUmgebung::DateiSchreiben(w.quelle() + "anlage.dat", "neu-dat");
-        w.u.DateiAntworten << w.quelle() + "anlage.dat";
-        w.s->DATDateImportieren();
-
-        for (const QString& d : {Dat, Manager, Zelm}) {
-            QCOMPARE(Lesen(d + "anlage.dat"), QByteArray("neu-dat"));
-            QVERIFY(!QFile::exists(d + "anlage.bda"));
-        }
-        QCOMPARE(w.u.Boxen.size(), 1);
-        QCOMPARE(w.u.Boxen.first().art, Dialoge::Kritisch);
-        QCOMPARE(w.u.Boxen.first().titel, QStringLiteral("Fehler bei der Importierung"));
-        QVERIFY(w.u.Boxen.first().text.contains(w.quelle() + "anlage.bda"));
     }
 
     void nameWithSeveralDotsImportsUnderTheTextBeforeTheFirst()
@@ -371,9 +368,19 @@ private slots:
         QTest::addColumn<bool>("bestehend");
         QTest::addColumn<QString>("antwort");
         QTest::addColumn<bool>("kopiert");
-        QTest::newRow("fresh") << false << QString() << true;
-        QTest::newRow("replaced") << true << "&Ja" << true;
-        QTest::newRow("refused") << true << "&Nein" << false;
+        // The companion files beside the chosen track plan.
+        QTest::addColumn<QStringList>("begleiter");
+        // A companion target that cannot be written (a folder in its place).
+        QTest::addColumn<QString>("versperrt");
+        const QStringList alle{".fahrpult", ".ftasten", ".anzeige"};
+        QTest::newRow("fresh") << false << QString() << true << alle << QString();
+        QTest::newRow("replaced") << true << "&Ja" << true << alle << QString();
+        QTest::newRow("refused") << true << "&Nein" << false << alle << QString();
+        // Companions the track plan does not have are left out without a
+        // word; those already in place stay.
+        QTest::newRow("lone track plan") << false << QString() << true << QStringList{} << QString();
+        QTest::newRow("replaced, one companion") << true << "&Ja" << true << QStringList{".ftasten"} << QString();
+        QTest::newRow("companion cannot be written") << false << QString() << true << alle << ".anzeige";
     }
 
     void zelmImport()
@@ -381,45 +388,52 @@ private slots:
         QFETCH(bool, bestehend);
         QFETCH(QString, antwort);
         QFETCH(bool, kopiert);
+        QFETCH(QStringList, begleiter);
+        QFETCH(QString, versperrt);
 
         Welt w;
         const QStringList endungen{".zelm", ".fahrpult", ".ftasten", ".anzeige"};
         for (const QString& e : endungen) {
-            TestUmgebung::DateiSchreiben(w.quelle() + "plan" + e, "neu" + e.toLatin1());
+            if (e == ".zelm" || begleiter.contains(e))
+                TestUmgebung::DateiSchreiben(w.quelle() + "plan" + e, "neu" + e.toLatin1());
             if (bestehend)
                 TestUmgebung::DateiSchreiben(Stellpult + "plan" + e, "alt");
         }
+        if (!versperrt.isEmpty())
+            QVERIFY(QDir().mkpath(Stellpult + "plan" + versperrt));
         w.u.DateiAntworten << w.quelle() + "plan.zelm";
         if (!antwort.isEmpty())
             w.u.Antworten << antwort;
         w.s->ZelmDateiImportieren();
 
         QCOMPARE(w.u.DateiAnfragen.first().filter, QStringLiteral("*.zelm"));
-        for (const QString& e : endungen)
-            QCOMPARE(Lesen(Stellpult + "plan" + e), kopiert ? "neu" + e.toLatin1() : QByteArray("alt"));
+        for (const QString& e : endungen) {
+            const QString pfad = Stellpult + "plan" + e;
+            if (e == versperrt)
+                QVERIFY(QFileInfo(pfad).isDir());
+            else if (kopiert && (e == ".zelm" || begleiter.contains(e)))
+                QCOMPARE(Lesen(pfad), "neu" + e.toLatin1());
+            else if (bestehend)
+                QCOMPARE(Lesen(pfad), QByteArray("alt"));
+            else
+                QVERIFY2(!QFile::exists(pfad), qPrintable(pfad));
+        }
         QStringList erwartet;
         if (bestehend)
             erwartet << Ueberschreiben("../Vyk_Stellpult/plan.zelm");
         // "Nein" ends the import without a word.
-        if (kopiert)
+        if (kopiert && versperrt.isEmpty())
             erwartet << ZelmFertig;
+        if (!versperrt.isEmpty()) {
+            // A copy that fails is named.
+            QCOMPARE(w.titel().last(), QStringLiteral("Fehler bei der Importierung"));
+            QCOMPARE(w.u.Boxen.last().art, Dialoge::Kritisch);
+            QVERIFY(w.texte().last().contains(Stellpult + "plan" + versperrt));
+            return;
+        }
         QCOMPARE(w.texte(), erwartet);
-    }
-
-    void zelmImportNamesMissingCompanions()
-    {
-        Welt w;
-        TestUmgebung::DateiSchreiben(w.quelle() + "plan.zelm", "z");
-        TestUmgebung::DateiSchreiben(w.quelle() + "plan.ftasten", "f");
-        w.u.DateiAntworten << w.quelle() + "plan.zelm";
-        w.s->ZelmDateiImportieren();
-        QCOMPARE(Lesen(Stellpult + "plan.zelm"), QByteArray("z"));
-        QCOMPARE(Lesen(Stellpult + "plan.ftasten"), QByteArray("f"));
-        QCOMPARE(w.titel(), QStringList{"Fehler bei der Importierung"});
-        const QString text = w.u.Boxen.first().text;
-        QVERIFY(text.contains(w.quelle() + "plan.fahrpult"));
-        QVERIFY(text.contains(w.quelle() + "plan.anzeige"));
-        QVERIFY(!text.contains("plan.ftasten"));
+        if (kopiert)
+            QCOMPARE(w.u.Boxen.last().art, Dialoge::Information);
     }
 
     void exportCopiesEveryFileType()
@@ -453,20 +467,51 @@ private slots:
             QCOMPARE(Lesen(ziel + "/" + n), n.toLatin1());
     }
 
-    void exportWithoutLayoutFilesNamesThem()
+    // A file the installation does not hold is not exported, without a
+    // word, and the closing box is still shown; a copy that fails is named.
+    void exportSkipsWhatIsMissing_data()
     {
+        QTest::addColumn<QStringList>("vorhanden");
+        QTest::addColumn<QString>("versperrt");
+        const QStringList plan{"plan.zelm", "plan.fahrpult", "plan.ftasten", "plan.anzeige"};
+        QTest::newRow("no layout files") << plan << QString();
+        QTest::newRow("no side file") << QStringList{"anlage.dat"} + plan << QString();
+        QTest::newRow("track plan without companions") << QStringList{"anlage.dat", "anlage.bda", "plan.zelm"} << QString();
+        QTest::newRow("nothing at all") << QStringList{} << QString();
+        QTest::newRow("copy that fails, side file missing") << QStringList{"anlage.dat"} + plan << "plan.ftasten";
+    }
+
+    void exportSkipsWhatIsMissing()
+    {
+        QFETCH(QStringList, vorhanden);
+        QFETCH(QString, versperrt);
         Welt w;
-        for (const QString e : {".zelm", ".fahrpult", ".ftasten", ".anzeige"})
-            TestUmgebung::DateiSchreiben(Stellpult + "plan" + e, "p");
+        for (const QString& n : vorhanden)
+            TestUmgebung::DateiSchreiben((n.startsWith("anlage") ? Manager : Stellpult) + n, n.toLatin1());
         const QString ziel = w.u.Wurzel() + "/export";
         QDir().mkpath(ziel);
+        QStringList kopiert = vorhanden;
+        if (!versperrt.isEmpty()) {
+            QVERIFY(QDir().mkpath(ziel + "/" + versperrt));
+            kopiert.removeOne(versperrt);
+            w.u.Antworten << "&Ja";
+        }
         w.u.DateiAntworten << ziel;
         w.s->DATZelmDateiExportieren();
-        QCOMPARE(QDir(ziel).entryList(QDir::Files, QDir::Name),
-                 (QStringList{"plan.anzeige", "plan.fahrpult", "plan.ftasten", "plan.zelm"}));
-        QCOMPARE(w.titel(), QStringList{"Fehler bei der Exportierung"});
-        QVERIFY(w.u.Boxen.first().text.contains("../Vyk_Dat/Manager/anlage.dat"));
-        QVERIFY(w.u.Boxen.first().text.contains("../Vyk_Dat/Manager/anlage.bda"));
+
+        kopiert.sort();
+        QCOMPARE(QDir(ziel).entryList(QDir::Files, QDir::Name), kopiert);
+        for (const QString& n : kopiert)
+            QCOMPARE(Lesen(ziel + "/" + n), n.toLatin1());
+        if (versperrt.isEmpty()) {
+            QCOMPARE(w.titel(), QStringList{"Die Exportierung ist abgeschlossen."});
+            QCOMPARE(w.texte(), QStringList{"Im Verzeichniss <" + ziel + "> finden Sie die Kopien Ihrer Daten."});
+        } else {
+            QCOMPARE(w.titel(), (QStringList{Frage, "Fehler bei der Exportierung"}));
+            QCOMPARE(w.u.Boxen.last().art, Dialoge::Kritisch);
+            QVERIFY(w.texte().last().contains(ziel + "/" + versperrt));
+            QVERIFY(!w.texte().last().contains("anlage.bda"));
+        }
     }
 
     void exportIntoTheDataDirectoryLosesNothing()
