@@ -439,17 +439,24 @@ private slots:
     void descriptionsAreSavedUnderTheNameTheyWereReadUnder_data()
     {
         QTest::addColumn<bool>("route");
-        QTest::newRow("routes") << true;
-        QTest::newRow("driving orders") << false;
+        // Whether the layout announced later has a file of its own.
+        QTest::addColumn<bool>("suedDatei");
+        QTest::newRow("routes") << true << true;
+        QTest::newRow("driving orders") << false << true;
+        QTest::newRow("routes, B has no description file") << true << false;
+        QTest::newRow("driving orders, B has no description file") << false << false;
     }
 
     void descriptionsAreSavedUnderTheNameTheyWereReadUnder()
     {
         QFETCH(bool, route);
+        QFETCH(bool, suedDatei);
         Welt w;
         const QString endung = route ? "_Route.txt" : "_Fahrauftrag.txt";
+        const QByteArray sued = suedDatei ? "3;sued;\r\n" : "";
         TestUmgebung::DateiSchreiben(Daten + "anlage" + endung, "2;nord;\r\n");
-        TestUmgebung::DateiSchreiben(Daten + "sued" + endung, "3;sued;\r\n");
+        if (suedDatei)
+            TestUmgebung::DateiSchreiben(Daten + "sued" + endung, sued);
         AnlageDaten* e = w.bauen();
         QTableWidget* t = route ? e->ui.tableRouteBeschreibungen : e->ui.tableFahrauftragBeschreibungen;
         const int spalte = route ? 0 : 1;
@@ -462,16 +469,18 @@ private slots:
         t->setItem(4, spalte, new QTableWidgetItem("auch nord"));
         speichern->click();
         QCOMPARE(TestUmgebung::DateiLesen(Daten + "anlage" + endung), QByteArray("2;nord;\r\n5;auch nord;\r\n"));
-        QCOMPARE(TestUmgebung::DateiLesen(Daten + "sued" + endung), QByteArray("3;sued;\r\n"));
+        QCOMPARE(QFile::exists(Daten + "sued" + endung), suedDatei);
+        QCOMPARE(TestUmgebung::DateiLesen(Daten + "sued" + endung), sued);
 
-        // Read again: now they are the new layout's texts.
+        // Read again: now they are the new layout's texts, also when it has
+        // no file yet.
         route ? e->RouteBeschreibungenLesen() : e->FahrauftragBeschreibungenLesen();
+        QCOMPARE(t->item(1, spalte)->text(), QString());
         t->setItem(5, spalte, new QTableWidgetItem("neu"));
         speichern->click();
-        QCOMPARE(TestUmgebung::DateiLesen(Daten + "sued" + endung), QByteArray("3;sued;\r\n6;neu;\r\n"));
+        QCOMPARE(TestUmgebung::DateiLesen(Daten + "sued" + endung), sued + "6;neu;\r\n");
         QCOMPARE(TestUmgebung::DateiLesen(Daten + "anlage" + endung), QByteArray("2;nord;\r\n5;auch nord;\r\n"));
     }
-
 
     void descriptionsSaveThenRead()
     {
