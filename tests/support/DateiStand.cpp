@@ -5,15 +5,24 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+// Dangling links are listed only with QDir::System.
+constexpr QDir::Filters AlleEintraege = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+}
+
 void DateiStand::lesen(const QString& wurzel)
 {
     mWurzel = QDir::cleanPath(wurzel);
     mDateien.clear();
     mOrdner.clear();
-    QDirIterator it(mWurzel, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    mLinks.clear();
+    QDirIterator it(mWurzel, AlleEintraege, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = QDir::cleanPath(it.next());
-        if (it.fileInfo().isDir()) {
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink()) {
+            mLinks.insert(p, info.symLinkTarget());
+        } else if (info.isDir()) {
             mOrdner.insert(p);
         } else {
             QFile f(p);
@@ -25,12 +34,18 @@ void DateiStand::lesen(const QString& wurzel)
 
 void DateiStand::eintragen() const
 {
-    // Whatever was added, first the folders (with all in them), then files.
-    QDirIterator it(mWurzel, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    // Whatever was added, first the folders (with all in them), then files
+    // and links; a link that points elsewhere now goes too.
+    QDirIterator it(mWurzel, AlleEintraege, QDirIterator::Subdirectories);
     QStringList neueOrdner, neueDateien;
     while (it.hasNext()) {
         const QString p = QDir::cleanPath(it.next());
-        if (it.fileInfo().isDir() && !it.fileInfo().isSymLink()) {
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink()) {
+            const auto l = mLinks.constFind(p);
+            if (l == mLinks.cend() || *l != info.symLinkTarget())
+                neueDateien << p;
+        } else if (info.isDir()) {
             if (!mOrdner.contains(p))
                 neueOrdner << p;
         } else if (!mDateien.contains(p)) {
@@ -47,6 +62,10 @@ void DateiStand::eintragen() const
             QFile::remove(o);
     for (const QString& o : mOrdner)
         QDir().mkpath(o);
+    for (auto l = mLinks.cbegin(); l != mLinks.cend(); ++l) {
+        if (!QFileInfo(l.key()).isSymLink())
+            QFile::link(l.value(), l.key());
+    }
     for (auto i = mDateien.cbegin(); i != mDateien.cend(); ++i) {
         QFile f(i.key());
         if (QFileInfo(i.key()).isDir()) {

@@ -10,8 +10,10 @@
 // The files and folders under one directory as they were when read.
 // eintragen() puts the tree back: what was added since is removed, what was
 // changed or removed is written again with its permissions, also where a case
-// put a folder in a file's place or a file in a folder's. For tests that
-// share one window (and its temporary tree) across cases.
+// put a folder in a file's place or a file in a folder's. Symbolic links are
+// entries of their own, dangling ones too: they are kept or put back with
+// their target, never read or written through. For tests that share one
+// window (and its temporary tree) across cases.
 class DateiStand
 {
 public:
@@ -26,6 +28,8 @@ private:
     };
     QMap<QString, Datei> mDateien;
     QSet<QString> mOrdner;
+    // Link -> its target.
+    QMap<QString, QString> mLinks;
 };
 
 #endif
