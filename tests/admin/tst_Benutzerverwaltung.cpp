@@ -136,6 +136,36 @@ private slots:
     }
 
 
+    // The login at start finds the configuration page's two settings groups
+    // as the page was built, whoever logged in during the case before: the
+    // rows run in this order on one shared window.
+    void loginFindsTheSettingsGroupsAsBuilt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("passwort");
+        QTest::addColumn<bool>("administrator");
+        QTest::newRow("user") << "Bert" << QByteArray("bert1") << false;
+        QTest::newRow("administrator after a user") << "Alfa" << QByteArray("alfa1") << true;
+        QTest::newRow("administrator at user level") << "Alfa" << QByteArray("alfa1") << false;
+        QTest::newRow("user after an administrator at user level") << "Bert" << QByteArray("bert1") << false;
+    }
+    void loginFindsTheSettingsGroupsAsBuilt()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, passwort);
+        QFETCH(bool, administrator);
+        BenutzerWelt w;
+        w.zweiKonten();
+        w.anmeldungen({{name, passwort, administrator}});
+        QVERIFY(w.konfigGruppe("Virtueller_COM_USB_2")->isEnabled());
+        w.bauen();
+        QCOMPARE(AktuellerBenutzer.Name, name);
+        QCOMPARE(w.konfigurationFreiBeimZeigen, QList<bool>{true});
+        // After the login only an administrator may change the settings.
+        QCOMPARE(w.konfigGruppe("groupBox8")->isEnabled(), administrator);
+        QCOMPARE(w.konfigGruppe("Virtueller_COM_USB_2")->isEnabled(), administrator);
+    }
+
     void createAccount_data()
     {
         QTest::addColumn<QString>("name");

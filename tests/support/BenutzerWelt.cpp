@@ -24,6 +24,9 @@ struct BenutzerWelt::Buehne {
     std::unique_ptr<Vyk_Manager> manager;
     Neubeginn neubeginn;
     bool simulation = false;
+    // The stand-ins for the configuration page's two settings groups, which
+    // every login enables or disables.
+    QPointer<QGroupBox> gruppen[2];
 
     Buehne()
     {
@@ -38,6 +41,8 @@ struct BenutzerWelt::Buehne {
         g1->setObjectName(QStringLiteral("Virtueller_COM_USB_2"));
         auto* g2 = new QGroupBox(manager->ui.tab_Konfiguration);
         g2->setObjectName(QStringLiteral("groupBox8"));
+        gruppen[0] = g1;
+        gruppen[1] = g2;
         simulation = manager->pMelderTest->SimulationErlaubt;
         neubeginn.Merken(u.Wurzel());
     }
@@ -80,6 +85,10 @@ BenutzerWelt::BenutzerWelt(bool ohneEinstellungen)
     manager = b.manager.get();
     manager->pStatusanzeigen = nullptr;
     manager->pMelderTest->SimulationErlaubt = b.simulation;
+    // As the page was built, whoever logged in during the case before.
+    for (QGroupBox* g : b.gruppen)
+        if (g)
+            g->setEnabled(true);
     AktuellerBenutzer = BenutzerEintrag();
 }
 
