@@ -725,14 +725,14 @@ private slots:
             w->Seite = seite;
             w->SeiteAnzeigen();
             QVERIFY(FensterPruefung::BildAblegen(w.get(), QStringLiteral("assistent_seite%1").arg(seite)));
-            VYK_FENSTER_PRUEFEN_AUSSER(w.get(), trenner);
+            VYK_FENSTER_PRUEFEN_VOLL_AUSSER(w.get(), trenner);
         }
         Vyk_Manager_Install_Com0Com info;
         info.show();
         QVERIFY(QTest::qWaitForWindowExposed(&info));
         QVERIFY(info.ui.textBrowser->toPlainText().contains("<Software automatisch installieren>"));
         QVERIFY(FensterPruefung::BildAblegen(&info, QStringLiteral("com0com")));
-        VYK_FENSTER_PRUEFEN(&info);
+        VYK_FENSTER_PRUEFEN_VOLL(&info);
     }
 };
 
