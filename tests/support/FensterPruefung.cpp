@@ -281,6 +281,7 @@ bool Deckend(const QWidget* w)
 // that widget's face or frame: on screen the letters seem to go on under it,
 // though the label itself is wide enough. The text as drawn (its advance,
 // placed as the label aligns it) keeps a pixel clear of every such sibling.
+// One-line plain texts only: wrapped and rich texts fill their label.
 void NachbarnPruefen(const QLabel* l, const QWidget* fenster, QStringList& fehler)
 {
     const QWidget* eltern = l->parentWidget();
