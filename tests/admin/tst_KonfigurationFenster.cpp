@@ -1,4 +1,5 @@
 #include "BenutzerEintrag.h"
+#include "FensterPruefung.h"
 #include "Konfiguration.h"
 #include "Neubeginn.h"
 #include "PtyPaar.h"
@@ -8,6 +9,7 @@
 #include "VykDatDateiAuswaehlen.h"
 #include "Vyk_Manager.h"
 #include "Vyk_Manager_Install_Com0Com.h"
+#include "platform/Betriebssystem.h"
 #include "platform/Schriften.h"
 #include "seams/Prozesse.h"
 #include "serial/SerialPort.h"
@@ -20,6 +22,7 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -122,11 +125,6 @@ QColor Hintergrund(const QLabel* l)
     return l->palette().color(QPalette::Window);
 }
 
-void Bild(QWidget* w, const QString& name)
-{
-    w->grab().save("/tmp/" + name + ".png");
-}
-
 } // namespace
 
 class TestKonfigurationFenster : public QObject
@@ -152,7 +150,8 @@ private slots:
     void init()
     {
         static const QByteArrayList eigene {"auswahlDialogListe", "auswahlDialogWahl", "auswahlDialogLeer",
-                                            "werkzeugMachtUndEntferntDasPaar", "infoFenster", "bilder"};
+                                            "werkzeugMachtUndEntferntDasPaar", "infoFenster", "seiteZeigtAlleTexte",
+                                            "auswahlZeigtAlleTexte"};
         if (eigene.contains(QTest::currentTestFunction()))
             mGeteilt.reset();
     }
@@ -746,59 +745,99 @@ private slots:
         QVERIFY(text.endsWith(QString::fromUtf8("Wählen Sie im Windows Assistenten <Software automatisch installieren> "
                                                 "aus und betätigen Sie mit <Weiter> und danach <Fertig stellen>.")));
         QVERIFY(f.ui.textBrowser->toHtml().contains("#32cd32"));
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
-        Bild(&f, "konfiguration_com0com_info");
     }
 
     // ---- how it looks -----------------------------------------------------
 
-    void bilder_data()
+    void seiteZeigtAlleTexte_data()
     {
         QTest::addColumn<bool>("einRechner");
         QTest::addColumn<bool>("datenEmpfangen");
+        QTest::addColumn<bool>("windowsXP");
         QTest::addColumn<QString>("name");
-        QTest::newRow("control program elsewhere") << false << true << "konfiguration_getrennt";
-        QTest::newRow("one computer") << true << false << "konfiguration_ein_rechner";
+        QTest::newRow("control program elsewhere") << false << true << false << "konfiguration_getrennt";
+        QTest::newRow("one computer") << true << false << false << "konfiguration_ein_rechner";
+        QTest::newRow("one computer, ISA card on Windows XP") << true << false << true << "konfiguration_isa";
     }
-    void bilder()
+    // The page on its tab of the main window (F8), as the operator sees it
+    // at the program's fonts: every text whole, every widget inside the tab.
+    // Which groups, selection boxes and status texts show depends on the
+    // settings: each row is one of the page's faces.
+    void seiteZeigtAlleTexte()
     {
         QFETCH(bool, einRechner);
         QFETCH(bool, datenEmpfangen);
+        QFETCH(bool, windowsXP);
         QFETCH(QString, name);
         const QFont alt = QApplication::font();
+        const auto zurueck = qScopeGuard([&] {
+            QApplication::setFont(alt);
+            Betriebssystem::WindowsXPVorgeben(-1);
+        });
         Schriften::Einrichten();
-        {
-            Fenster w;
-            w.k->ui->checkBoxVirtuellerComPortEinrichten->setChecked(einRechner);
-            w.k->ui->checkBoxVYK_DatenEmpfangen->setChecked(datenEmpfangen);
-            w.k->ComStatusAnzeigen();
-            QHostInfo info;
-            info.setAddresses({QHostAddress("192.168.178.20")});
-            w.k->lookedUpLocalHost(info);
-            w.f->ui.tabWidget2->setCurrentWidget(w.f->ui.tab_Konfiguration);
-            w.f->show();
-            QVERIFY(QTest::qWaitForWindowExposed(w.f.get()));
-            Bild(w.f.get(), name);
-            // Nothing of the page is cut off at its bottom.
-            for (QWidget* c : w.k->findChildren<QWidget*>()) {
-                if (!c->isVisible())
-                    continue;
-                const QRect r(c->mapTo(w.f->ui.tab_Konfiguration, QPoint(0, 0)), c->size());
-                QVERIFY2(w.f->ui.tab_Konfiguration->rect().contains(r), qPrintable(c->objectName()));
+        Betriebssystem::WindowsXPVorgeben(windowsXP ? 1 : 0);
+        Fenster w;
+        w.k->ui->checkBoxVirtuellerComPortEinrichten->setChecked(einRechner);
+        w.k->ui->checkBoxVYK_DatenEmpfangen->setChecked(datenEmpfangen);
+        if (windowsXP)
+            w.k->ui->checkBoxVykHardwareWindowsXP->setChecked(true);
+        w.k->ComStatusAnzeigen();
+        QHostInfo info;
+        info.setAddresses({QHostAddress("192.168.178.20")});
+        w.k->lookedUpLocalHost(info);
+        w.f->ui.tabWidget2->setCurrentWidget(w.f->ui.tab_Konfiguration);
+        w.f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.f.get()));
+        QCOMPARE(w.k->ui->comboBoxPort1->isVisible(), windowsXP);
+        QVERIFY(FensterPruefung::BildAblegen(w.f->ui.tab_Konfiguration, name));
+        VYK_FENSTER_PRUEFEN_VOLL(w.f->ui.tab_Konfiguration);
+    }
+
+    void auswahlZeigtAlleTexte_data()
+    {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("datei");
+        QTest::newRow("layout data file") << 0 << "../Vyk_Dat/Manager/anlage12.dat";
+        QTest::newRow("track plan") << 1 << "../Vyk_Stellpult/gleisplan_bahnhof_nord_2.zelm";
+        QTest::newRow("turntable file") << 2 << "../Vyk_KSR/KSR_Config_12.dat";
+    }
+    // The file chooser as the page opens it, at the program's fonts, with
+    // its directory and a long name listed and chosen.
+    void auswahlZeigtAlleTexte()
+    {
+        QFETCH(int, art);
+        QFETCH(QString, datei);
+        const QFont alt = QApplication::font();
+        const auto zurueck = qScopeGuard([&] { QApplication::setFont(alt); });
+        Schriften::Einrichten();
+        Fenster w;
+        TestUmgebung::DateiSchreiben(datei, "x");
+        QStringList fehler;
+        QString fenster;
+        w.u.DialogAntwort = [&](QDialog* d) {
+            auto* a = static_cast<VykDatDateiAuswaehlen*>(d);
+            a->ui->listWidget->setCurrentRow(0);
+            a->show();
+            if (QTest::qWaitForWindowExposed(a)) {
+                FensterPruefung::BildAblegen(a, QStringLiteral("auswahl_%1").arg(art));
+                fehler = FensterPruefung::Fehler(a, {}, FensterPruefung::Umfang::Voll);
+                fenster = FensterPruefung::Bericht(a, fehler);
+            } else {
+                fenster = QStringLiteral("not shown");
+                fehler << fenster;
             }
-        }
-        {
-            TestUmgebung u;
-            for (const char* n : {"zelmdemo.dat", "anlage.dat", "bahnhof.dat"})
-                TestUmgebung::DateiSchreiben(QString("liste/") + n, "x");
-            VykDatDateiAuswaehlen d(nullptr, "Vyk DAT-Datei auswaehlen", -1, "anlage.dat", "..\\Vyk_Dat\\Manager",
-                                    "liste", "dat");
-            d.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&d));
-            Bild(&d, "konfiguration_auswahl");
-        }
-        QApplication::setFont(alt);
+            return int(QDialog::Rejected);
+        };
+        if (art == 0)
+            w.k->DATDateiAuswaehlen();
+        else if (art == 1)
+            w.k->ZELMDateiAuswaehlen();
+        else
+            w.k->KSRDateiAuswaehlen();
+        QCOMPARE(w.u.DialogTitel.size(), 1);
+        for (const QString& zeile : fehler)
+            qWarning("%s", qPrintable(zeile));
+        QVERIFY2(fehler.isEmpty(), qPrintable(fenster));
     }
 };
 

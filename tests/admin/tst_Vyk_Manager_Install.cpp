@@ -704,35 +704,66 @@ private slots:
         QCOMPARE(a.p->textLabeKonfigCOM->text(), QStringLiteral("COM9 NOK"));
     }
 
+    void everyPageShowsItsTexts_data()
+    {
+        QTest::addColumn<bool>("einRechner");
+        QTest::addColumn<bool>("installation");
+        QTest::newRow("one computer") << true << false;
+        QTest::newRow("two computers") << false << false;
+        QTest::newRow("virtual pair being installed") << true << true;
+    }
     // Every page as the operator sees it, at the program's fonts: every text
-    // whole, every widget inside its parent. With VYK_BILDER set to a
-    // directory the pictures are kept there.
+    // whole, every widget inside its parent. The notes beside the ports and
+    // the installation's line change with the set-up; each row is one of
+    // the faces. With VYK_BILDER set to a directory the pictures are kept
+    // there.
     void everyPageShowsItsTexts()
     {
+        QFETCH(bool, einRechner);
+        QFETCH(bool, installation);
         const QFont alt = QApplication::font();
         const auto zurueck = qScopeGuard([&] { QApplication::setFont(alt); });
         Schriften::Einrichten();
-        Aufbau a;
+        Aufbau a(einRechner);
         auto w = a.assistent();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        if (installation) {
+            for (const char* d : {"setupc.exe", "com0com.sys", "com0com.inf"})
+                TestUmgebung::DateiSchreiben(Tools + d, "x");
+            w->Seite = 4;
+            w->SeiteAnzeigen();
+            a.u.Antworten << "&Ja" << "&Ja" << "&Ja" << "&Ja";
+            w->ui.pushButtonVirtuellerPortInstallieren->click();
+            // Held at the running installation's face.
+            w->TimerPortPruefung->stop();
+            QVERIFY(w->ui.labelInstallCom0Com->text().contains("\n"));
+        }
         // The pages' frames serve as separators: the form lets them run off
         // the window's right edge (and the first one off its top, the last
         // one off its bottom), so no frame shows a right side.
         const QList<const QWidget*> trenner{w->ui.groupBox_12, w->ui.groupBox_34, w->ui.groupBox_67, w->ui.groupBox_89,
                                             w->ui.groupBox_10};
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
         for (int seite = 1; seite <= 10; ++seite) {
             w->Seite = seite;
             w->SeiteAnzeigen();
-            QVERIFY(FensterPruefung::BildAblegen(w.get(), QStringLiteral("assistent_seite%1").arg(seite)));
-            VYK_FENSTER_PRUEFEN_AUSSER(w.get(), trenner);
+            QVERIFY(FensterPruefung::BildAblegen(w.get(), QStringLiteral("assistent_%1_seite%2").arg(name).arg(seite)));
+            VYK_FENSTER_PRUEFEN_VOLL_AUSSER(w.get(), trenner);
         }
+    }
+
+    void infoWindowShowsItsTexts()
+    {
+        const QFont alt = QApplication::font();
+        const auto zurueck = qScopeGuard([&] { QApplication::setFont(alt); });
+        Schriften::Einrichten();
         Vyk_Manager_Install_Com0Com info;
         info.show();
         QVERIFY(QTest::qWaitForWindowExposed(&info));
         QVERIFY(info.ui.textBrowser->toPlainText().contains("<Software automatisch installieren>"));
         QVERIFY(FensterPruefung::BildAblegen(&info, QStringLiteral("com0com")));
-        VYK_FENSTER_PRUEFEN(&info);
+        VYK_FENSTER_PRUEFEN_VOLL(&info);
     }
 };
 

@@ -1,8 +1,10 @@
+#include "FensterPruefung.h"
 #include "platform/Schriften.h"
 #include "Vyk_Manager_Intro.h"
 #include "ui_Vyk_Manager_Intro.h"
 
 #include <QImage>
+#include <QScopeGuard>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -149,18 +151,28 @@ private slots:
         QVERIFY(!(d.windowFlags() & Qt::WindowSystemMenuHint));
     }
 
-    void screenshots()
+    // Every slide as the operator sees it, at the program's fonts: every
+    // text whole, every widget inside the window. The texts of the other
+    // slides wait beyond the window's right edge, out of sight on purpose.
+    void everySlideShowsItsTexts()
     {
         const QFont alt = QApplication::font();
+        const auto zurueck = qScopeGuard([&] { QApplication::setFont(alt); });
         Schriften::Einrichten();
         Vyk_Manager_Intro d(nullptr, true, true, true);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTextBrowser* const texte[] = {d.ui->textBrowser1, d.ui->textBrowser2, d.ui->textBrowser3};
         for (int n = 1; n <= 3; ++n) {
-            d.grab().save(QString("/tmp/intro_seite%1.png").arg(n));
+            QCOMPARE(d.Seite, n);
+            QList<const QWidget*> abseits;
+            for (int i = 1; i <= 3; ++i)
+                if (i != n)
+                    abseits << texte[i - 1];
+            QVERIFY(FensterPruefung::BildAblegen(&d, QStringLiteral("intro_seite%1").arg(n)));
+            VYK_FENSTER_PRUEFEN_VOLL_AUSSER(&d, abseits);
             d.ui->pushButtonVor->click();
         }
-        QApplication::setFont(alt);
     }
 };
 

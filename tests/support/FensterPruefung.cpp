@@ -1,15 +1,19 @@
 #include "FensterPruefung.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionToolButton>
 #include <QTextDocument>
@@ -241,6 +245,72 @@ void GroupBoxPruefen(const QGroupBox* g, QStringList& fehler)
         Melden(g, g->title(), QSize(noetig, titel.height()), QSize(verfuegbar, titel.height()), fehler);
 }
 
+// A closed selection box shows the chosen entry in its field beside the
+// arrow, cut at the field's edge; every entry can be the chosen one. An
+// editable box scrolls its line instead.
+void AuswahlPruefen(const QComboBox* c, QStringList& fehler)
+{
+    if (c->isEditable())
+        return;
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = false;
+    opt.frame = c->hasFrame();
+    opt.iconSize = c->iconSize();
+    opt.subControls = QStyle::SC_All;
+    const QRect feld = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    for (int i = 0; i < c->count(); ++i) {
+        QRect flaeche = feld.adjusted(1, 0, -1, 0);
+        if (!c->itemIcon(i).isNull())
+            flaeche.setLeft(flaeche.left() + c->iconSize().width() + 4);
+        ZeilenPruefen(c, c->itemText(i), c->fontMetrics(), Qt::AlignLeft | Qt::AlignVCenter, flaeche.size(), fehler);
+    }
+}
+
+// Whether a widget paints over what lies beneath it: fields, boxes, buttons
+// and lists have a face of their own; plain containers and labels let the
+// widgets below show through unless they fill their background.
+bool Deckend(const QWidget* w)
+{
+    return w->autoFillBackground() || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+           || qobject_cast<const QComboBox*>(w) || qobject_cast<const QPushButton*>(w)
+           || qobject_cast<const QAbstractScrollArea*>(w);
+}
+
+// A label's text that reaches a field, button or list beside it runs into
+// that widget's face or frame: on screen the letters seem to go on under it,
+// though the label itself is wide enough. The text as drawn (its advance,
+// placed as the label aligns it) keeps a pixel clear of every such sibling.
+// One-line plain texts only: wrapped and rich texts fill their label.
+void NachbarnPruefen(const QLabel* l, const QWidget* fenster, QStringList& fehler)
+{
+    const QWidget* eltern = l->parentWidget();
+    if (!eltern || l->text().isEmpty() || IstRichText(l) || l->wordWrap())
+        return;
+    int flags = int(l->alignment()) | Qt::TextExpandTabs;
+    if (l->buddy())
+        flags |= Qt::TextShowMnemonic;
+    const QRect flaeche = LabelFlaeche(l);
+    QRect text = QStyle::alignedRect(l->layoutDirection(), l->alignment(), l->fontMetrics().size(flags, l->text()),
+                                     flaeche)
+                     .intersected(flaeche);
+    text.translate(l->pos());
+    text.adjust(-1, 0, 1, 0);
+    for (const QObject* o : eltern->children()) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (!w || w == l || w->isWindow() || !w->isVisibleTo(fenster) || !Deckend(w))
+            continue;
+        const QRect ueber = text.intersected(w->geometry());
+        if (!ueber.isEmpty())
+            fehler << QStringLiteral("%1 text \"%2\" reaches %3 (text at %4..%5, it at %6..%7)")
+                          .arg(Name(l), l->text(), Name(w))
+                          .arg(text.left() + 1)
+                          .arg(text.right() - 1)
+                          .arg(w->x())
+                          .arg(w->geometry().right());
+    }
+}
+
 // A scroll area's contents may be larger than what shows of them, and item
 // views place their editors over cells that can be scrolled half out.
 bool DarfUeberstehen(const QWidget* w)
@@ -265,7 +335,7 @@ void LagePruefen(const QWidget* w, QStringList& fehler)
                   .arg(Groesse(g.size()), Name(eltern), Groesse(eltern->size()));
 }
 
-void TextPruefen(const QWidget* w, QStringList& fehler)
+void TextPruefen(const QWidget* w, FensterPruefung::Umfang umfang, QStringList& fehler)
 {
     if (const auto* l = qobject_cast<const QLabel*>(w))
         LabelPruefen(l, fehler);
@@ -279,11 +349,13 @@ void TextPruefen(const QWidget* w, QStringList& fehler)
         ToolButtonPruefen(t, fehler);
     else if (const auto* g = qobject_cast<const QGroupBox*>(w))
         GroupBoxPruefen(g, fehler);
+    else if (const auto* c = qobject_cast<const QComboBox*>(w); c && umfang == FensterPruefung::Umfang::Voll)
+        AuswahlPruefen(c, fehler);
 }
 
 } // namespace
 
-QStringList FensterPruefung::Fehler(const QWidget* fenster, const QList<const QWidget*>& ueberstehend)
+QStringList FensterPruefung::Fehler(const QWidget* fenster, const QList<const QWidget*>& ueberstehend, Umfang umfang)
 {
     QStringList fehler;
     QList<const QWidget*> widgets{fenster};
@@ -291,7 +363,9 @@ QStringList FensterPruefung::Fehler(const QWidget* fenster, const QList<const QW
         if (w->window() == fenster->window() && w->isVisibleTo(fenster))
             widgets << w;
     for (const QWidget* w : widgets) {
-        TextPruefen(w, fehler);
+        TextPruefen(w, umfang, fehler);
+        if (const auto* l = qobject_cast<const QLabel*>(w); l && w != fenster && umfang == Umfang::Voll)
+            NachbarnPruefen(l, fenster, fehler);
         if (w != fenster && !ueberstehend.contains(w))
             LagePruefen(w, fehler);
     }

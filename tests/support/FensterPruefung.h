@@ -29,7 +29,14 @@ public:
     // or wholly outside their parent (a frame used as a separator that runs
     // off the window's edge, a label parked beyond the visible area); their
     // place is not checked, their texts are.
-    static QStringList Fehler(const QWidget* fenster, const QList<const QWidget*>& ueberstehend = {});
+    // `Umfang::Voll` adds two looks not every form passes yet:
+    // - every entry of a closed selection box fits the field beside its
+    //   arrow (any entry can be the chosen one);
+    // - a label's text keeps a pixel clear of every field, box, button or
+    //   list beside or over it (the letters would seem to run on under it).
+    enum class Umfang { Grund, Voll };
+    static QStringList Fehler(const QWidget* fenster, const QList<const QWidget*>& ueberstehend = {},
+                              Umfang umfang = Umfang::Grund);
     // The faults joined for a test's failure message, with the window's
     // name in front.
     static QString Bericht(const QWidget* fenster, const QStringList& fehler);
@@ -42,13 +49,19 @@ public:
 // Fails the running test with the checker's report when the window shows
 // a cut-off text or a widget outside its parent; every fault is also
 // logged, as a test's failure message is cut short.
-#define VYK_FENSTER_PRUEFEN_AUSSER(fenster, ueberstehend)                                                  \
+#define VYK_FENSTER_PRUEFEN_UMFANG(fenster, ueberstehend, umfang)                                          \
     do {                                                                                                   \
-        const QStringList vykFehler = FensterPruefung::Fehler(fenster, ueberstehend);                     \
+        const QStringList vykFehler = FensterPruefung::Fehler(fenster, ueberstehend, umfang);             \
         for (const QString& vykZeile : vykFehler)                                                        \
             qWarning("%s", qPrintable(vykZeile));                                                         \
         QVERIFY2(vykFehler.isEmpty(), qPrintable(FensterPruefung::Bericht(fenster, vykFehler)));          \
     } while (false)
+#define VYK_FENSTER_PRUEFEN_AUSSER(fenster, ueberstehend)                                                  \
+    VYK_FENSTER_PRUEFEN_UMFANG(fenster, ueberstehend, FensterPruefung::Umfang::Grund)
 #define VYK_FENSTER_PRUEFEN(fenster) VYK_FENSTER_PRUEFEN_AUSSER(fenster, QList<const QWidget*>())
+// With the selection boxes' entries and the labels' neighbours.
+#define VYK_FENSTER_PRUEFEN_VOLL_AUSSER(fenster, ueberstehend)                                             \
+    VYK_FENSTER_PRUEFEN_UMFANG(fenster, ueberstehend, FensterPruefung::Umfang::Voll)
+#define VYK_FENSTER_PRUEFEN_VOLL(fenster) VYK_FENSTER_PRUEFEN_VOLL_AUSSER(fenster, QList<const QWidget*>())
 
 #endif

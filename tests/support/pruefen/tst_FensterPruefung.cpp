@@ -3,8 +3,10 @@
 #include "platform/Schriften.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -161,6 +163,53 @@ private slots:
             w->setGeometry(10, -5, 30, 20);
             return g;
         }) << true;
+        // A selection box shows its chosen entry beside the arrow; any entry
+        // may be the chosen one.
+        QTest::newRow("selection box: a later entry too wide") << Aufbau([](QWidget* f) {
+            auto* c = new QComboBox(f);
+            c->addItems({QStringLiteral("Gleis 3"), Lang});
+            c->setGeometry(10, 10, Breite(c, Lang), 24);
+            return c;
+        }) << true;
+        QTest::newRow("selection box wide enough") << Aufbau([](QWidget* f) {
+            auto* c = new QComboBox(f);
+            c->addItems({QStringLiteral("Gleis 3"), Lang});
+            c->setGeometry(10, 10, Breite(c, Lang) + 60, 24);
+            return c;
+        }) << false;
+        QTest::newRow("editable selection box scrolls its line") << Aufbau([](QWidget* f) {
+            auto* c = new QComboBox(f);
+            c->setEditable(true);
+            c->addItems({Lang});
+            c->setGeometry(10, 10, 60, 24);
+            return c;
+        }) << false;
+        // A label wide enough for its text, with a field flush beside it or
+        // laid over it: the letters run into the field.
+        QTest::newRow("label text flush against a field") << Aufbau([](QWidget* f) {
+            QLabel* l = Label(f, Lang, 0);
+            new QLineEdit(f);
+            f->findChild<QLineEdit*>()->setGeometry(l->geometry().right() + 1, 10, 80, 22);
+            return l;
+        }) << true;
+        QTest::newRow("field laid over a wide label's text") << Aufbau([](QWidget* f) {
+            QLabel* l = Label(f, Lang, 100);
+            auto* e = new QLineEdit(f);
+            e->setGeometry(10 + Breite(l, Lang) - 10, 10, 150, 22);
+            return l;
+        }) << true;
+        QTest::newRow("field over a label's empty end") << Aufbau([](QWidget* f) {
+            QLabel* l = Label(f, Lang, 100);
+            auto* e = new QLineEdit(f);
+            e->setGeometry(10 + Breite(l, Lang) + 2, 10, 150, 22);
+            return l;
+        }) << false;
+        QTest::newRow("transparent frame over a label") << Aufbau([](QWidget* f) {
+            QLabel* l = Label(f, Lang, 0);
+            auto* g = new QGroupBox(f);
+            g->setGeometry(0, 0, 300, 100);
+            return l;
+        }) << false;
         QTest::newRow("contents larger than their scroll area") << Aufbau([](QWidget* f) {
             auto* s = new QScrollArea(f);
             s->setGeometry(10, 10, 100, 100);
@@ -179,7 +228,7 @@ private slots:
         aufbau(&fenster);
         fenster.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenster));
-        const QStringList gefunden = FensterPruefung::Fehler(&fenster);
+        const QStringList gefunden = FensterPruefung::Fehler(&fenster, {}, FensterPruefung::Umfang::Voll);
         QVERIFY2(gefunden.isEmpty() != fehler, qPrintable(gefunden.join(QLatin1Char('\n'))));
     }
 
