@@ -15,7 +15,10 @@ class QWidget;
 //   their wrapped height, rich-text labels laid out as the label lays them
 //   out); empty texts, icon-only tool buttons and pixmap labels (whose
 //   picture must fit unless the label scales it) have no text to cut;
-// - every visible widget lies inside its parent's rectangle.
+// - every visible widget lies inside its parent's rectangle;
+// - on request, no widget in a titled group box reaches up into the title's
+//   row, where the box's frame line runs (asked for by the checks of the
+//   windows whose forms keep to it).
 // The texts are measured in whatever fonts are set, so a test sets up the
 // program's fonts (Schriften::Einrichten) before it builds the window.
 // Call it on a shown window: only what is visible on screen is checked,
@@ -29,7 +32,10 @@ public:
     // or wholly outside their parent (a frame used as a separator that runs
     // off the window's edge, a label parked beyond the visible area); their
     // place is not checked, their texts are.
-    static QStringList Fehler(const QWidget* fenster, const QList<const QWidget*>& ueberstehend = {});
+    // `gruppenRahmen`: also report widgets that run over the frame line of
+    // the titled group box they lie in.
+    static QStringList Fehler(const QWidget* fenster, const QList<const QWidget*>& ueberstehend = {},
+                              bool gruppenRahmen = false);
     // The faults joined for a test's failure message, with the window's
     // name in front.
     static QString Bericht(const QWidget* fenster, const QStringList& fehler);
@@ -42,13 +48,16 @@ public:
 // Fails the running test with the checker's report when the window shows
 // a cut-off text or a widget outside its parent; every fault is also
 // logged, as a test's failure message is cut short.
-#define VYK_FENSTER_PRUEFEN_AUSSER(fenster, ueberstehend)                                                  \
+#define VYK_FENSTER_PRUEFEN_MIT(fenster, ueberstehend, gruppenRahmen)                                     \
     do {                                                                                                   \
-        const QStringList vykFehler = FensterPruefung::Fehler(fenster, ueberstehend);                     \
+        const QStringList vykFehler = FensterPruefung::Fehler(fenster, ueberstehend, gruppenRahmen);      \
         for (const QString& vykZeile : vykFehler)                                                        \
             qWarning("%s", qPrintable(vykZeile));                                                         \
         QVERIFY2(vykFehler.isEmpty(), qPrintable(FensterPruefung::Bericht(fenster, vykFehler)));          \
     } while (false)
+#define VYK_FENSTER_PRUEFEN_AUSSER(fenster, ueberstehend) VYK_FENSTER_PRUEFEN_MIT(fenster, ueberstehend, false)
 #define VYK_FENSTER_PRUEFEN(fenster) VYK_FENSTER_PRUEFEN_AUSSER(fenster, QList<const QWidget*>())
+// The same with the group boxes' frame lines checked too.
+#define VYK_FENSTER_UND_RAHMEN_PRUEFEN(fenster) VYK_FENSTER_PRUEFEN_MIT(fenster, QList<const QWidget*>(), true)
 
 #endif
