@@ -1,6 +1,7 @@
 #include "AnalogUhr.h"
 #include "Anweisungen.h"
 #include "BenutzerEintrag.h"
+#include "FensterPruefung.h"
 #include "platform/Schriften.h"
 #include "Statusanzeigen.h"
 #include "state/VykDaten.h"
@@ -115,15 +116,19 @@ private slots:
         QVERIFY(VykDatenInstanz->Befehle.isEmpty());
     }
 
-    void bildschirmfotos()
+    // Both pages as the operator sees them, the clock showing a time: the
+    // window check, and with VYK_BILDER a picture of each.
+    void seitenImFenster()
     {
         f->ui.tabWidget2->setCurrentWidget(f->ui.tab_BefehleAnweisungen);
-        QVERIFY(f->grab().save(QStringLiteral("/tmp/vyk_fenster_anweisungen.png")));
+        QVERIFY(FensterPruefung::BildAblegen(f, QStringLiteral("fenster_anweisungen")));
+        VYK_FENSTER_PRUEFEN_VOLL(f);
         VykDatenInstanz->Modellzeit.Zeit = QTime(10, 8, 37);
         VykDatenInstanz->Modellzeit.Zusatzbyte = 20;
         f->ui.tabWidget2->setCurrentWidget(f->ui.tab_Modellzeit);
         f->pUhr->timeout();
-        QVERIFY(f->grab().save(QStringLiteral("/tmp/vyk_fenster_uhr.png")));
+        QVERIFY(FensterPruefung::BildAblegen(f, QStringLiteral("fenster_uhr")));
+        VYK_FENSTER_PRUEFEN_VOLL(f);
     }
 };
 

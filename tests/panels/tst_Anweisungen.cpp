@@ -221,7 +221,7 @@ private slots:
         TestUmgebung u;
         Anweisungen a;
         QCOMPARE(a.objectName(), QStringLiteral("Anweisungen"));
-        QCOMPARE(a.size(), QSize(983, 583));
+        QCOMPARE(a.size(), QSize(983, 555));
         auto* s = a.findChild<QSpinBox*>(name);
         QVERIFY(s);
         QCOMPARE(s->minimum(), 0);
@@ -485,7 +485,7 @@ private slots:
         s.setzen({{QStringLiteral("spinBoxFahrstrassenNr"), 17}, {QStringLiteral("spinBoxVonBlock"), 12},
                   {QStringLiteral("spinBoxNachBlock"), 40}});
         QVERIFY(FensterPruefung::BildAblegen(s.panel, QStringLiteral("anweisungen")));
-        VYK_FENSTER_PRUEFEN(s.panel);
+        VYK_FENSTER_PRUEFEN_VOLL(s.panel);
     }
 };
 

@@ -55,7 +55,7 @@ struct Panel {
     Panel()
     {
         Hauptfenster::Instanz = &hf;
-        fenster.resize(983, 563);
+        fenster.resize(983, 555);
         p = std::make_unique<Fahrregler>(&fenster);
         p->TimerFahrregler->stop();
         p->TimerFahrregler2->stop();
@@ -163,7 +163,7 @@ private slots:
     {
         Panel w;
         QCOMPARE(w.p->objectName(), QString("Fahrregler"));
-        QCOMPARE(w.p->size(), QSize(983, 563));
+        QCOMPARE(w.p->size(), QSize(983, 555));
         QCOMPARE(w.p->windowTitle(), QString("Fahrregler"));
         const struct {
             const char* name;

@@ -223,7 +223,6 @@ private slots:
         p->TimerSlotUpdate();
         QCOMPARE(tabelle("tableBlockStatus")->item(0, 0)->text(), QString("1"));
 
-        p->resize(1012, 826);
         p->show();
         QVERIFY(QTest::qWaitForWindowExposed(p.get()));
         QTableWidget* t = tabelle("tableBlockStatus");
@@ -583,22 +582,21 @@ private slots:
         d->BlockFahrstrSetzen(5, 1, 1, 0);
         Belegen(7, 3, "BR 218");
         Belegen(42, 1, "ICE 4");
-        p->resize(1012, 826);
         p->show();
         QVERIFY(QTest::qWaitForWindowExposed(p.get()));
         p->ModusAnzeigen(false);
         seite(0);
         p->TimerSlotUpdate();
         QVERIFY(FensterPruefung::BildAblegen(p.get(), "meldertest_anzeige"));
-        VYK_FENSTER_PRUEFEN(p.get());
+        VYK_FENSTER_PRUEFEN_VOLL(p.get());
         seite(4);
         p->TimerSlotUpdate();
         QVERIFY(FensterPruefung::BildAblegen(p.get(), "meldertest_fahrregler"));
-        VYK_FENSTER_PRUEFEN(p.get());
+        VYK_FENSTER_PRUEFEN_VOLL(p.get());
         seite(3);
         simulationEin();
         QVERIFY(FensterPruefung::BildAblegen(p.get(), "meldertest_simulation"));
-        VYK_FENSTER_PRUEFEN(p.get());
+        VYK_FENSTER_PRUEFEN_VOLL(p.get());
     }
 };
 

@@ -1,9 +1,12 @@
+#include "FensterPruefung.h"
 #include "TestUmgebung.h"
 #include "VykAnzeigen.h"
 #include "seams/Hauptfenster.h"
+#include "platform/Schriften.h"
 #include "state/VykDaten.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -179,15 +182,21 @@ private slots:
         QVERIFY(TestUmgebung::Befehlstexte().isEmpty());
     }
 
-    void screenshot()
+    // The pad as the operator sees it, at its own size in the program's
+    // fonts: every key's text whole, every widget inside the dialog. The
+    // backdrop frame runs off the top and right edges on purpose, so that
+    // only its left and bottom lines show.
+    void padShowsItsTexts()
     {
-        const QString ziel = qEnvironmentVariable("VYK_BILDER");
-        if (ziel.isEmpty())
-            QSKIP("VYK_BILDER not set");
+        const QFont alt = QApplication::font();
+        const auto zurueck = qScopeGuard([&] { QApplication::setFont(alt); });
+        Schriften::Einrichten();
         TestUmgebung u;
         VykAnzeigen pad;
         pad.show();
-        QVERIFY(pad.grab().save(ziel + "/vykanzeigen.png"));
+        QVERIFY(QTest::qWaitForWindowExposed(&pad));
+        QVERIFY(FensterPruefung::BildAblegen(&pad, QStringLiteral("vykanzeigen")));
+        VYK_FENSTER_PRUEFEN_VOLL_AUSSER(&pad, QList<const QWidget*>{pad.ui.groupBox9_3});
     }
 };
 

@@ -320,19 +320,47 @@ bool DarfUeberstehen(const QWidget* w)
     return bereich && bereich->viewport() == eltern;
 }
 
-void LagePruefen(const QWidget* w, QStringList& fehler)
+// Where a titled group box's frame begins: below its title. A widget
+// placed higher runs over the frame line and into the title's row.
+int RahmenOben(const QGroupBox* g)
+{
+    if (g->title().isEmpty() || g->isFlat())
+        return 0;
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.lineWidth = 1;
+    opt.textAlignment = g->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (g->isCheckable())
+        opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+    const QRect titel = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    return titel.bottom() + 1;
+}
+
+void LagePruefen(const QWidget* w, bool gruppenRahmen, QStringList& fehler)
 {
     const QWidget* eltern = w->parentWidget();
     if (!eltern || w->isWindow() || DarfUeberstehen(w))
         return;
-    if (eltern->rect().contains(w->geometry()))
-        return;
     const QRect g = w->geometry();
-    fehler << QStringLiteral("%1 at %2,%3 size %4 lies outside its parent %5 of size %6")
-                  .arg(Name(w))
-                  .arg(g.x())
-                  .arg(g.y())
-                  .arg(Groesse(g.size()), Name(eltern), Groesse(eltern->size()));
+    if (!eltern->rect().contains(g)) {
+        fehler << QStringLiteral("%1 at %2,%3 size %4 lies outside its parent %5 of size %6")
+                      .arg(Name(w))
+                      .arg(g.x())
+                      .arg(g.y())
+                      .arg(Groesse(g.size()), Name(eltern), Groesse(eltern->size()));
+        return;
+    }
+    const auto* box = gruppenRahmen ? qobject_cast<const QGroupBox*>(eltern) : nullptr;
+    const int oben = box ? RahmenOben(box) : 0;
+    if (g.y() < oben)
+        fehler << QStringLiteral("%1 at %2,%3 size %4 runs over the frame of %5, which begins at y %6")
+                      .arg(Name(w))
+                      .arg(g.x())
+                      .arg(g.y())
+                      .arg(Groesse(g.size()), Name(eltern))
+                      .arg(oben);
 }
 
 void TextPruefen(const QWidget* w, FensterPruefung::Umfang umfang, QStringList& fehler)
@@ -367,7 +395,7 @@ QStringList FensterPruefung::Fehler(const QWidget* fenster, const QList<const QW
         if (const auto* l = qobject_cast<const QLabel*>(w); l && w != fenster && umfang == Umfang::Voll)
             NachbarnPruefen(l, fenster, fehler);
         if (w != fenster && !ueberstehend.contains(w))
-            LagePruefen(w, fehler);
+            LagePruefen(w, umfang == Umfang::Voll, fehler);
     }
     return fehler;
 }

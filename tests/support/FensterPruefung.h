@@ -15,7 +15,10 @@ class QWidget;
 //   their wrapped height, rich-text labels laid out as the label lays them
 //   out); empty texts, icon-only tool buttons and pixmap labels (whose
 //   picture must fit unless the label scales it) have no text to cut;
-// - every visible widget lies inside its parent's rectangle.
+// - every visible widget lies inside its parent's rectangle;
+// - on request, no widget in a titled group box reaches up into the title's
+//   row, where the box's frame line runs (asked for by the checks of the
+//   windows whose forms keep to it).
 // The texts are measured in whatever fonts are set, so a test sets up the
 // program's fonts (Schriften::Einrichten) before it builds the window.
 // Call it on a shown window: only what is visible on screen is checked,
@@ -33,7 +36,8 @@ public:
     // - every entry of a closed selection box fits the field beside its
     //   arrow (any entry can be the chosen one);
     // - a label's text keeps a pixel clear of every field, box, button or
-    //   list beside or over it (the letters would seem to run on under it).
+    //   list beside or over it (the letters would seem to run on under it);
+    // - no widget in a titled group box runs over the box's frame line.
     enum class Umfang { Grund, Voll };
     static QStringList Fehler(const QWidget* fenster, const QList<const QWidget*>& ueberstehend = {},
                               Umfang umfang = Umfang::Grund);
