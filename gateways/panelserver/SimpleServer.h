@@ -52,6 +52,8 @@ protected:
 
 private:
     void ZugangLesen();
+    // Takes a client out of the list; false when it was not there.
+    bool Austragen(ServerSocket* s);
 };
 
 #endif

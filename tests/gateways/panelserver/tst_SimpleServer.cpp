@@ -5,7 +5,9 @@
 #include "SimpleServer.h"
 #include "TestUmgebung.h"
 #include "state/VykDaten.h"
+#include "dateien/ZelmMobilTastenDienste.h"
 #include "panelserver/ServerZugang.h"
+#include "seams/Uhr.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -115,6 +117,54 @@ private slots:
         QCOMPARE(VykDatenInstanz->Befehle[0].Text, QString::fromLatin1(text));
     }
 
+    // A script that sends a batch of commands and closes at once: every
+    // command it delivered reaches the control program, also those beyond
+    // one pass, before the connection goes.
+    void batchBeforeCloseAllCarriedOut_data()
+    {
+        QTest::addColumn<QByteArray>("letzter");
+        // The close comes before the server has read anything.
+        QTest::addColumn<bool>("ungelesen");
+        QTest::newRow("40 commands") << QByteArray("FA40") << false;
+        QTest::newRow("the 40th is the general stop") << QByteArray("TOGGLE_GENERALNOTHALT") << false;
+        QTest::newRow("40 commands, none read before the close") << QByteArray("FA40") << true;
+    }
+    void batchBeforeCloseAllCarriedOut()
+    {
+        QFETCH(QByteArray, letzter);
+        QFETCH(bool, ungelesen);
+        TestUmgebung u;
+        SimpleServer server(nullptr, 0);
+        QSignalSpy geschlossen(&server, &SimpleServer::closeConnection);
+        // How many commands were queued when the general stop came.
+        QList<int> nothalt;
+        server.Anbindung.FernGeneralNothalt = [&]() { nothalt.append(int(VykDatenInstanz->Befehle.size())); };
+        SimZelm panel;
+        QPointer<ServerSocket> s = panel.VerbindenMit(&server);
+        QVERIFY(s);
+        if (ungelesen)
+            QVERIFY(disconnect(s, &QTcpSocket::readyRead, s, &ServerSocket::readClient));
+        QByteArray stapel;
+        QStringList erwartet;
+        for (int i = 1; i < 40; ++i) {
+            const QByteArray text = "FA" + QByteArray::number(i);
+            stapel += SimZelm::Text(0x86, text);
+            erwartet << QString::fromLatin1(text);
+        }
+        stapel += SimZelm::Text(0x86, letzter);
+        const bool stopp = letzter == "TOGGLE_GENERALNOTHALT";
+        if (!stopp)
+            erwartet << QString::fromLatin1(letzter);
+        panel.Senden(stapel);
+        panel.Trennen();
+        // Gone from the list at once, destroyed when its frames are done.
+        QTRY_COMPARE(geschlossen.size(), 1);
+        QVERIFY(server.Verbindungen.isEmpty());
+        QTRY_VERIFY(s.isNull());
+        QCOMPARE(TestUmgebung::Befehlstexte(), erwartet);
+        QCOMPARE(nothalt, stopp ? QList<int>{39} : QList<int>());
+    }
+
     // A client with a hundred requests waiting gets a fixed share of one
     // pass; the rest follow in later passes, without the client sending.
     void workPerPassIsBounded()
@@ -138,13 +188,21 @@ private slots:
         QCOMPARE(s->EmpfangsAnzahl(), 0);
     }
 
-    // A client that sends requests and never takes the replies: reading
-    // from it stops while more than the mark waits to go out; it is closed
-    // when that lasts, and served on when it reads again.
+    // Clients that send requests and never take the replies: reading from
+    // them stops while more than the mark waits to go out; one is closed
+    // when that lasts, and one served on when it reads again.
     void unsentOutputIsBounded()
     {
         TestUmgebung u;
+        // The cut-off runs on the program's clock, which the test moves.
+        Uhr::TestzeitSetzen(QDateTime(QDate(2026, 3, 2), QTime(12, 0)));
         SimpleServer server(nullptr, 0);
+        // Phone 1 has a command on every key: its configuration request is
+        // answered with 255 frames.
+        ZelmMobilTastenDienste tasten;
+        for (int i = 0; i < ZelmMobilTastenTabelle::AnzahlTasten; ++i)
+            tasten.Taste(1, i)->TBSyntax = "x";
+        server.Anbindung.TastenAnbinden([&tasten]() { return &tasten; });
         QSignalSpy getrennt(&server, &SimpleServer::verbindungGetrennt);
         QTcpSocket stumm, traege;
         // Neither reads: once their small buffers are full, TCP holds the
@@ -154,13 +212,17 @@ private slots:
         QPointer<ServerSocket> s = SimZelm::VerbindenMit(stumm, &server);
         ServerSocket* t = SimZelm::VerbindenMit(traege, &server);
         QVERIFY(s && t);
-        // A full refresh is answered with about 11 kB.
-        QByteArray flut;
-        for (int i = 0; i < 3000; ++i)
+        // A phone asking for its keys, and a screen panel asking for full
+        // refreshes (about 11 kB each).
+        QByteArray konfiguration, flut;
+        for (int i = 0; i < 3000; ++i) {
+            konfiguration += SimZelmRemote::Rahmen('C', 1);
             flut += SimZelm::Anfrage(0x5D, 0x5D);
-        stumm.write(flut);
+        }
+        stumm.write(konfiguration);
         traege.write(flut);
         QTRY_VERIFY_WITH_TIMEOUT(s && s->AusgabePausiert() && t->AusgabePausiert(), 20000);
+        QVERIFY(s->AppErkannt);
         // Not above the mark by more than one pass's replies.
         for (ServerSocket* x : {s.data(), t}) {
             QVERIFY(x->bytesToWrite() > PanelVerbindung::AusgabeGrenze);
@@ -180,8 +242,21 @@ private slots:
         QVERIFY(!t->AusgabeWache->isActive());
         QVERIFY(erhalten > 3000 * 10000);
 
-        // The other is still stuck when its watch runs out: cut off.
+        // The phone stays stuck while its frames of every second keep
+        // coming: it is cut off 30 s after its output first went above the
+        // mark, not 30 s after the last of them.
         QVERIFY(s->AusgabePausiert());
+        for (int sekunde = 1; sekunde < ServerSocket::AusgabeHaengtMs / 1000; ++sekunde) {
+            Uhr::TestzeitVorstellen(1000);
+            const qint64 vorher = s->bytesToWrite();
+            s->writeZyklischeDaten1000();
+            QVERIFY(s->bytesToWrite() > vorher);
+            s->AusgabeWacheAbgelaufen();
+            QCOMPARE(getrennt.size(), 0);
+            QVERIFY(s->AusgabeWache->isActive());
+        }
+        Uhr::TestzeitVorstellen(1000);
+        s->writeZyklischeDaten1000();
         s->AusgabeWacheAbgelaufen();
         QCOMPARE(getrennt.size(), 1);
         QCOMPARE(getrennt.at(0).at(0).toString(), QString("127.0.0.1"));
