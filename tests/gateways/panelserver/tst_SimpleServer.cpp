@@ -362,15 +362,37 @@ private slots:
             QCOMPARE(server.Zugang.Netze.size(), 1);
             QCOMPARE(server.Zugang.HoechstVerbindungen, 64);
         }
-        TestUmgebung::DateiSchreiben(pfad, "*;\r\n127.0.0.0/8;\r\n5;\r\n");
-        {
-            SimpleServer server(nullptr, 0);
-            QCOMPARE(server.Zugang.HoechstVerbindungen, 5);
-        }
-        // A cap that does not parse keeps the default.
-        TestUmgebung::DateiSchreiben(pfad, "*;\r\n127.0.0.0/8;\r\nviele;\r\n");
+    }
+
+    // The cap as the user wrote it; one that would turn away every panel,
+    // or does not parse, is the default.
+    void connectionCapFromAccessFile_data()
+    {
+        QTest::addColumn<QByteArray>("zeile");
+        QTest::addColumn<int>("hoechst");
+        QTest::newRow("5") << QByteArray("5;") << 5;
+        QTest::newRow("1") << QByteArray("1;") << 1;
+        QTest::newRow("0") << QByteArray("0;") << 64;
+        QTest::newRow("-3") << QByteArray("-3;") << 64;
+        QTest::newRow("does not parse") << QByteArray("viele;") << 64;
+        QTest::newRow("empty") << QByteArray(";") << 64;
+    }
+    void connectionCapFromAccessFile()
+    {
+        QFETCH(QByteArray, zeile);
+        QFETCH(int, hoechst);
+        TestUmgebung u;
+        u.VerzeichnisseSetzen();
+        TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_System/Manager_PanelServerZugang.dat"),
+                                     "*;\r\n127.0.0.0/8;\r\n" + zeile + "\r\n");
         SimpleServer server(nullptr, 0);
-        QCOMPARE(server.Zugang.HoechstVerbindungen, 64);
+        QCOMPARE(server.Zugang.HoechstVerbindungen, hoechst);
+        // A panel is served.
+        QSignalSpy abgewiesen(&server, &SimpleServer::verbindungAbgewiesen);
+        SimZelm panel;
+        QVERIFY(panel.VerbindenMit(&server));
+        QCOMPARE(panel.Fragen(SimZelm::Anfrage(0x86, 0x86)).size(), 1);
+        QVERIFY(abgewiesen.isEmpty());
     }
 
     void portInUse()
