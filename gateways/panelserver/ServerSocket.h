@@ -45,10 +45,10 @@ public:
     // Reading stopped until the client has taken its replies.
     bool AusgabePausiert() const { return mAusgabePause; }
 
-    // The client has closed the connection: the complete frames it sent
-    // before are still carried out, in passes like any others, and their
-    // replies dropped; then the object closes and deletes itself. Its
-    // timers stop at once.
+    // The connection has closed (the client closed it, or the server cut it
+    // off): the complete frames the client sent before are still carried
+    // out, in passes like any others, and their replies dropped; then the
+    // object closes and deletes itself. Its timers stop at once.
     void Ausklingen();
 
     // The read slot's re-entry flag is shared by all connections; tests

@@ -97,9 +97,13 @@ void SimpleServer::AusgabeHaengt(ServerSocket* s)
     if (!s || !Verbindungen.contains(s))
         return;
     const QString adresse = ServerZugang::Normal(s->peerAddress()).toString();
-    // Its unsent replies go with it; closing gently would wait for them.
+    Austragen(s);
+    // Its unsent replies go with it; closing gently would wait for them. The
+    // requests it did send are still carried out, like those of a client
+    // that closes itself.
     s->abort();
-    SocketEntfernen(s);
+    s->Ausklingen();
+    emit closeConnection(nullptr);
     emit verbindungGetrennt(adresse, QStringLiteral("Antworten nicht abgenommen"));
 }
 

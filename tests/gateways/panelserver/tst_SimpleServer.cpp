@@ -50,11 +50,12 @@ private slots:
         QCOMPARE(zelm, QList<bool>({true, false}));
         QCOMPARE(h->HandyId, 2);
 
-        // Later frames announce nobody again.
-        panel.Senden(SimZelm::Anfrage(0x86, 0x86));
-        handy.Senden(SimZelmRemote::Rahmen('@', 2));
-        QVERIFY(panel.WartenAuf(2));
-        QTest::qWait(50);
+        // Later frames announce nobody again. Behind them the panel's fence
+        // request, and a key the phone presses (without key tables: one
+        // empty command).
+        QCOMPARE(panel.Fragen(SimZelm::Anfrage(0x86, 0x86)).size(), 1);
+        handy.Senden(SimZelmRemote::Rahmen('@', 2) + SimZelmRemote::Rahmen('S', 2, QByteArray("\x00\x01", 2)));
+        QTRY_COMPARE(TestUmgebung::Befehlstexte(), QStringList{QString()});
         QCOMPARE(gemeldet.size(), 2);
         for (ServerSocket* s : server.Verbindungen)
             QCOMPARE(int(s->VerbindungGemeldet), s == server.Verbindungen.back() ? 0 : 1);
@@ -98,10 +99,12 @@ private slots:
         TestUmgebung u;
         SimpleServer server(nullptr, 0);
         SimZelm panel;
-        QVERIFY(panel.VerbindenMit(&server));
+        ServerSocket* s = panel.VerbindenMit(&server);
+        QVERIFY(s);
+        // Each first part is taken in and waits before the rest is sent.
         const QByteArray anfrage = SimZelm::Anfrage(0x86, 0x86);
         panel.Senden(anfrage.left(2));
-        QTest::qWait(50);
+        QTRY_COMPARE(s->EmpfangsAnzahl(), 2);
         panel.Senden(anfrage.mid(2));
         QVERIFY(panel.WartenAuf(1));
         QCOMPARE(quint8(panel.Antworten[0][0]), quint8(0x86));
@@ -110,7 +113,8 @@ private slots:
         const QByteArray text(250, 'F');
         const QByteArray lang = SimZelm::Text(0x87, text);
         panel.Senden(lang.left(100));
-        QTest::qWait(30);
+        QTRY_COMPARE(s->EmpfangsAnzahl(), 100);
+        QCOMPARE(panel.Antworten.size(), 1);
         panel.Senden(lang.mid(100));
         QVERIFY(panel.WartenAuf(2));
         QCOMPARE(VykDatenInstanz->Befehle.size(), 1);
@@ -262,7 +266,8 @@ private slots:
         QCOMPARE(getrennt.at(0).at(0).toString(), QString("127.0.0.1"));
         QCOMPARE(getrennt.at(0).at(1).toString(), QString("Antworten nicht abgenommen"));
         QCOMPARE(server.Verbindungen, QVector<ServerSocket*>({t}));
-        QTRY_VERIFY(s.isNull());
+        // Gone once the requests it sent are carried out, the replies dropped.
+        QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), 60000);
         // Its client learns of it once it reads.
         stumm.setReadBufferSize(0);
         connect(&stumm, &QTcpSocket::readyRead, this, [&] { stumm.readAll(); });
@@ -418,11 +423,13 @@ private slots:
         QVERIFY(sb);
         bool bWartet = false;
         server.Anbindung.FernGeneralNothalt = [&]() {
-            b.Senden(SimZelm::Anfrage(0x86, 0x86));
-            // The request reaches the server and is refused: a read runs.
-            QTRY_VERIFY(sb->bytesAvailable() > 0 || sb->EmpfangsAnzahl() > 0);
-            QTest::qWait(50);
-            bWartet = b.Antworten.isEmpty();
+            const QByteArray anfrage = SimZelm::Anfrage(0x86, 0x86);
+            b.Senden(anfrage);
+            // The request has reached b's socket, which has announced it at
+            // once; its read was refused, so nothing of it has been taken in
+            // or answered.
+            QTRY_COMPARE(sb->bytesAvailable(), qint64(anfrage.size()));
+            bWartet = sb->EmpfangsAnzahl() == 0 && sb->bytesToWrite() == 0 && b.Antworten.isEmpty();
         };
         a.Senden(SimZelm::Text(0x86, "TOGGLE_GENERALNOTHALT"));
         QVERIFY(a.WartenAuf(1));
