@@ -227,6 +227,11 @@ private slots:
         traege.write(flut);
         QTRY_VERIFY_WITH_TIMEOUT(s && s->AusgabePausiert() && t->AusgabePausiert(), 20000);
         QVERIFY(s->AppErkannt);
+        // While the phone is held, a key press whose command ("x") must not
+        // be lost: it waits in the socket.
+        const QByteArray taste = SimZelmRemote::Rahmen('S', 1, QByteArray("\x00\x01", 2));
+        stumm.write(taste);
+        QTRY_COMPARE(s->bytesAvailable(), qint64(taste.size()));
         // Not above the mark by more than one pass's replies.
         for (ServerSocket* x : {s.data(), t}) {
             QVERIFY(x->bytesToWrite() > PanelVerbindung::AusgabeGrenze);
@@ -268,6 +273,7 @@ private slots:
         QCOMPARE(server.Verbindungen, QVector<ServerSocket*>({t}));
         // Gone once the requests it sent are carried out, the replies dropped.
         QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), 60000);
+        QCOMPARE(TestUmgebung::Befehlstexte(), QStringList{"x"});
         // Its client learns of it once it reads.
         stumm.setReadBufferSize(0);
         connect(&stumm, &QTcpSocket::readyRead, this, [&] { stumm.readAll(); });
