@@ -127,26 +127,31 @@ private slots:
     void batchBeforeCloseAllCarriedOut_data()
     {
         QTest::addColumn<QByteArray>("letzter");
-        // The close comes before the server has read anything.
-        QTest::addColumn<bool>("ungelesen");
-        QTest::newRow("40 commands") << QByteArray("FA40") << false;
-        QTest::newRow("the 40th is the general stop") << QByteArray("TOGGLE_GENERALNOTHALT") << false;
-        QTest::newRow("40 commands, none read before the close") << QByteArray("FA40") << true;
+        // 0: the batch arrives and the client closes; 1: the close comes
+        // before the server has read anything; 2: batch and close come while
+        // another client's read runs below a nested event loop.
+        QTest::addColumn<int>("fall");
+        QTest::newRow("40 commands") << QByteArray("FA40") << 0;
+        QTest::newRow("the 40th is the general stop") << QByteArray("TOGGLE_GENERALNOTHALT") << 0;
+        QTest::newRow("40 commands, none read before the close") << QByteArray("FA40") << 1;
+        QTest::newRow("40 commands, closed during another client's read") << QByteArray("TOGGLE_GENERALNOTHALT") << 2;
     }
     void batchBeforeCloseAllCarriedOut()
     {
         QFETCH(QByteArray, letzter);
-        QFETCH(bool, ungelesen);
+        QFETCH(int, fall);
         TestUmgebung u;
         SimpleServer server(nullptr, 0);
         QSignalSpy geschlossen(&server, &SimpleServer::closeConnection);
         // How many commands were queued when the general stop came.
         QList<int> nothalt;
         server.Anbindung.FernGeneralNothalt = [&]() { nothalt.append(int(VykDatenInstanz->Befehle.size())); };
-        SimZelm panel;
+        SimZelm anderer, panel;
+        if (fall == 2)
+            QVERIFY(anderer.VerbindenMit(&server));
         QPointer<ServerSocket> s = panel.VerbindenMit(&server);
         QVERIFY(s);
-        if (ungelesen)
+        if (fall == 1)
             QVERIFY(disconnect(s, &QTcpSocket::readyRead, s, &ServerSocket::readClient));
         QByteArray stapel;
         QStringList erwartet;
@@ -159,11 +164,34 @@ private slots:
         const bool stopp = letzter == "TOGGLE_GENERALNOTHALT";
         if (!stopp)
             erwartet << QString::fromLatin1(letzter);
-        panel.Senden(stapel);
-        panel.Trennen();
+        auto sendenUndSchliessen = [&]() {
+            panel.Senden(stapel);
+            panel.Trennen();
+        };
+        if (fall == 2) {
+            // Asked while the other client's reply is built: the batch comes
+            // and the client has gone from the list before that read ends.
+            bool gesendet = false, ausgetragen = false;
+            server.Anbindung.VerbindungOK = [&]() {
+                if (!gesendet) {
+                    gesendet = true;
+                    sendenUndSchliessen();
+                    QElapsedTimer t;
+                    t.start();
+                    while (server.Verbindungen.contains(s.data()) && t.elapsed() < 10000)
+                        QTest::qWait(5);
+                    ausgetragen = !server.Verbindungen.contains(s.data()) && !s.isNull();
+                }
+                return false;
+            };
+            QCOMPARE(anderer.Fragen(SimZelm::Anfrage(0x86, 0x86)).size(), 1);
+            QVERIFY(ausgetragen);
+        } else {
+            sendenUndSchliessen();
+        }
         // Gone from the list at once, destroyed when its frames are done.
         QTRY_COMPARE(geschlossen.size(), 1);
-        QVERIFY(server.Verbindungen.isEmpty());
+        QCOMPARE(server.Verbindungen.size(), fall == 2 ? 1 : 0);
         QTRY_VERIFY(s.isNull());
         QCOMPARE(TestUmgebung::Befehlstexte(), erwartet);
         QCOMPARE(nothalt, stopp ? QList<int>{39} : QList<int>());
