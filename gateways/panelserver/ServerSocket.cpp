@@ -89,7 +89,8 @@ QByteArray ServerSocket::Eingang()
 
 void ServerSocket::Lesen()
 {
-    // A client cut off by the server is served no more.
+    // Not connected: the close signal starts the last passes (and until
+    // then the bytes wait), or the object is being removed.
     if (mGeschlossen || (!mAbschied && state() != ConnectedState))
         return;
     const qint64 zeit = Uhr::Sekunden();
@@ -106,6 +107,9 @@ void ServerSocket::Lesen()
     if (state() != ConnectedState)
         return;
     flush();
+    // A failed write closes the socket at once.
+    if (mAbschied || state() != ConnectedState)
+        return;
     switch (halt) {
     case BudgetErschoepft:
         WeiterTimer->start(0);
