@@ -42,6 +42,13 @@ ServerSocket::ServerSocket(qintptr socket, SimpleServer* parent)
     AusgabeWache->setSingleShot(true);
     connect(AusgabeWache, &QTimer::timeout, this, &ServerSocket::AusgabeWacheAbgelaufen);
     connect(this, &QIODevice::bytesWritten, this, &ServerSocket::AusgabeAbgenommen);
+    // A reply written to a client that has just closed fails, and the socket
+    // then closes itself and drops what it had read: the requests in it were
+    // delivered all the same.
+    connect(this, &QIODevice::aboutToClose, this, [this]() {
+        if (!mGeschlossen)
+            mRest += readAll();
+    });
 }
 
 ServerSocket::~ServerSocket()
@@ -68,19 +75,41 @@ void ServerSocket::readClient()
     NachgeholteLesen(mServer);
 }
 
+QByteArray ServerSocket::Eingang()
+{
+    const int platz = Platz();
+    if (!mRest.isEmpty()) {
+        const QByteArray teil = mRest.left(platz);
+        mRest.remove(0, teil.size());
+        return teil;
+    }
+    const qint64 neu = isOpen() ? qMin<qint64>(bytesAvailable(), platz) : 0;
+    return neu > 0 ? read(neu) : QByteArray();
+}
+
 void ServerSocket::Lesen()
 {
-    if (state() != ConnectedState)
+    // Not connected: the close signal starts the last passes (and until
+    // then the bytes wait), or the object is being removed.
+    if (mGeschlossen || (!mAbschied && state() != ConnectedState))
         return;
     const qint64 zeit = Uhr::Sekunden();
-    const qint64 neu = qMin<qint64>(bytesAvailable(), Platz());
     ZuletztEmpfangen = 0;
-    if (neu > 0)
-        Empfangen(read(neu));
+    const QByteArray neu = Eingang();
+    if (!neu.isEmpty())
+        Empfangen(neu);
     const Halt halt = RahmenVerarbeiten(zeit, RahmenJeDurchgang, BytesJeDurchgang);
+    if (mAbschied) {
+        Weiterklingen(halt);
+        return;
+    }
+    // Closed during the pass: the close signal carries on from here.
     if (state() != ConnectedState)
         return;
     flush();
+    // A failed write closes the socket at once.
+    if (mAbschied || state() != ConnectedState)
+        return;
     switch (halt) {
     case BudgetErschoepft:
         WeiterTimer->start(0);
@@ -106,11 +135,51 @@ void ServerSocket::Lesen()
     }
 }
 
+void ServerSocket::Ausklingen()
+{
+    if (mAbschied || mGeschlossen)
+        return;
+    mAbschied = true;
+    mAusgabePause = false;
+    mUeberMarkeSeit = -1;
+    for (QTimer* t : {ZyklusTimer500, ZyklusTimer1000, ZelmMobilTimer, AusgabeWache})
+        t->stop();
+    // Not from inside the socket's own close.
+    WeiterTimer->start(0);
+}
+
+void ServerSocket::Weiterklingen(Halt halt)
+{
+    switch (halt) {
+    case UebertragungLaeuft:
+        WeiterTimer->start(UebertragungPruefenMs);
+        return;
+    case BudgetErschoepft:
+    case AusgabeVoll:
+        WeiterTimer->start(0);
+        return;
+    case Erledigt:
+        break;
+    }
+    if (Platz() > 0 && (!mRest.isEmpty() || (isOpen() && bytesAvailable() > 0))) {
+        WeiterTimer->start(0);
+        return;
+    }
+    // No complete frame is left; the start of one whose rest never came is
+    // dropped with the object.
+    WeiterTimer->stop();
+    mGeschlossen = true;
+    close();
+    deleteLater();
+}
+
 void ServerSocket::AusgabeAbgenommen()
 {
     const qint64 offen = bytesToWrite();
-    if (offen <= AusgabeGrenze)
+    if (offen <= AusgabeGrenze) {
         AusgabeWache->stop();
+        mUeberMarkeSeit = -1;
+    }
     // Resumed with room to spare, not at every byte the client takes.
     if (mAusgabePause && offen <= AusgabeGrenze / 2) {
         mAusgabePause = false;
@@ -120,8 +189,13 @@ void ServerSocket::AusgabeAbgenommen()
 
 void ServerSocket::AusgabeWacheAbgelaufen()
 {
-    if (bytesToWrite() <= AusgabeGrenze || !mServer)
+    if (mUeberMarkeSeit < 0 || bytesToWrite() <= AusgabeGrenze || !mServer)
         return;
+    const qint64 vergangen = Uhr::Millisekunden() - mUeberMarkeSeit;
+    if (vergangen < AusgabeHaengtMs) {
+        AusgabeWache->start(int(AusgabeHaengtMs - vergangen));
+        return;
+    }
     mServer->AusgabeHaengt(this);
 }
 
@@ -130,8 +204,9 @@ void ServerSocket::NachgeholteLesen(SimpleServer* server)
     if (!server)
         return;
     QList<QPointer<ServerSocket>> warten;
-    for (ServerSocket* s : server->Verbindungen)
-        if (s && s->mNachholen)
+    // Also the clients that have closed and still have frames to go.
+    for (ServerSocket* s : server->findChildren<ServerSocket*>(QString(), Qt::FindDirectChildrenOnly))
+        if (s->mNachholen)
             warten.append(s);
     for (const QPointer<ServerSocket>& s : warten)
         if (s && s->mNachholen && !sLesenLaeuft)
@@ -140,10 +215,17 @@ void ServerSocket::NachgeholteLesen(SimpleServer* server)
 
 void ServerSocket::Schreiben(const QByteArray& bytes)
 {
-    // A client that has gone is removed when its socket reports the close.
+    // Replies to a client that has gone are dropped; it is removed when its
+    // socket reports the close.
+    if (mAbschied || state() != ConnectedState)
+        return;
     write(bytes);
-    if (bytesToWrite() > AusgabeGrenze && !AusgabeWache->isActive())
+    // Counted from the first write above the mark: the frames that keep
+    // coming meanwhile (the cyclic ones) do not put the cut-off back.
+    if (bytesToWrite() > AusgabeGrenze && mUeberMarkeSeit < 0) {
+        mUeberMarkeSeit = Uhr::Millisekunden();
         AusgabeWache->start(AusgabeHaengtMs);
+    }
 }
 
 void ServerSocket::Gemeldet()

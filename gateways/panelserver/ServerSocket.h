@@ -33,15 +33,23 @@ public:
     // this often the connection looks whether the transfer is over.
     static constexpr int UebertragungPruefenMs = 100;
     // A client that leaves more than PanelVerbindung::AusgabeGrenze unsent
-    // for this long is closed.
+    // for this long is closed, counted on the program's clock from the write
+    // that first took the output above the mark.
     static constexpr int AusgabeHaengtMs = 30000;
 
     // The next read pass, when one is due (zero time, or the transfer check).
     QTimer* WeiterTimer = nullptr;
-    // Runs while the unsent output is above the mark.
+    // Runs while the unsent output is above the mark; when it runs out, the
+    // clock decides whether the client is cut off or the watch goes on.
     QTimer* AusgabeWache = nullptr;
     // Reading stopped until the client has taken its replies.
     bool AusgabePausiert() const { return mAusgabePause; }
+
+    // The connection has closed (the client closed it, or the server cut it
+    // off): the complete frames the client sent before are still carried
+    // out, in passes like any others, and their replies dropped; then the
+    // object closes and deletes itself. Its timers stop at once.
+    void Ausklingen();
 
     // The read slot's re-entry flag is shared by all connections; tests
     // start with it clear.
@@ -63,6 +71,10 @@ protected:
 
 private:
     void Lesen();
+    // The next step for a client that has closed, after a pass that stopped
+    // with `halt`.
+    void Weiterklingen(Halt halt);
+    QByteArray Eingang();
     void AusgabeAbgenommen();
     static void NachgeholteLesen(SimpleServer* server);
 
@@ -70,6 +82,14 @@ private:
     // A read was refused while another connection's read was running.
     bool mNachholen = false;
     bool mAusgabePause = false;
+    bool mAbschied = false;
+    bool mGeschlossen = false;
+    // What the socket still held when it was closed under us (a write to
+    // the gone client failed); at most its read buffer size.
+    QByteArray mRest;
+    // Program clock (ms) of the write that took the output above the mark;
+    // -1 while it is not above.
+    qint64 mUeberMarkeSeit = -1;
     static bool sLesenLaeuft;
 };
 

@@ -73,7 +73,23 @@ void SimpleServer::incomingConnection(qintptr handle)
 
 void SimpleServer::connectionClosed()
 {
-    SocketEntfernen(qobject_cast<ServerSocket*>(sender()));
+    auto* s = qobject_cast<ServerSocket*>(sender());
+    if (!Austragen(s))
+        return;
+    // What the client sent before it closed is still carried out; the
+    // object goes once that is done.
+    s->Ausklingen();
+    emit closeConnection(nullptr);
+}
+
+bool SimpleServer::Austragen(ServerSocket* s)
+{
+    const int i = s ? int(Verbindungen.indexOf(s)) : -1;
+    if (i < 0)
+        return false;
+    Verbindungen.remove(i);
+    s->disconnect(this);
+    return true;
 }
 
 void SimpleServer::AusgabeHaengt(ServerSocket* s)
@@ -81,19 +97,20 @@ void SimpleServer::AusgabeHaengt(ServerSocket* s)
     if (!s || !Verbindungen.contains(s))
         return;
     const QString adresse = ServerZugang::Normal(s->peerAddress()).toString();
-    // Its unsent replies go with it; closing gently would wait for them.
+    Austragen(s);
+    // Its unsent replies go with it; closing gently would wait for them. The
+    // requests it did send are still carried out, like those of a client
+    // that closes itself.
     s->abort();
-    SocketEntfernen(s);
+    s->Ausklingen();
+    emit closeConnection(nullptr);
     emit verbindungGetrennt(adresse, QStringLiteral("Antworten nicht abgenommen"));
 }
 
 void SimpleServer::SocketEntfernen(ServerSocket* s)
 {
-    const int i = s ? int(Verbindungen.indexOf(s)) : -1;
-    if (i < 0)
+    if (!Austragen(s))
         return;
-    Verbindungen.remove(i);
-    s->disconnect(this);
     s->close();
     // Deleted once control is back in the event loop: the socket may be
     // inside one of its own signals now.

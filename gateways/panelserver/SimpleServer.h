@@ -31,7 +31,8 @@ public:
     // Closes and forgets a client; nothing happens for one not in the list.
     void SocketEntfernen(ServerSocket* s);
     // A client has left its replies untaken for too long: it is cut off and
-    // the connection log says why.
+    // the connection log says why; the requests it sent are still carried
+    // out.
     void AusgabeHaengt(ServerSocket* s);
 
 signals:
@@ -52,6 +53,8 @@ protected:
 
 private:
     void ZugangLesen();
+    // Takes a client out of the list; false when it was not there.
+    bool Austragen(ServerSocket* s);
 };
 
 #endif

@@ -65,6 +65,27 @@ struct Welt {
         VykDatenInstanz->Befehle.clear();
         return z;
     }
+
+    // A fence: phone 4 asks for its keys, of which only key 99 has a command,
+    // on the same connection. The types of the frames received before its
+    // answer, which begins with the 'D' frame of key 99.
+    QByteArray typenVorZaun()
+    {
+        tasten.Taste(4, 98)->TBSyntax = "zaun";
+        handy.Senden(SimZelmRemote::Rahmen('C', 4));
+        auto zaun = [this]() {
+            for (int i = 0; i < handy.Empfangen.size(); ++i)
+                if (handy.Empfangen[i].size() > 4 && handy.Empfangen[i][0] == 'D' && quint8(handy.Empfangen[i][4]) == 99)
+                    return i;
+            return -1;
+        };
+        QElapsedTimer t;
+        t.start();
+        while (zaun() < 0 && t.elapsed() < 10000)
+            QTest::qWait(5);
+        const int i = zaun();
+        return i < 0 ? QByteArray("(no fence)") : handy.Typen().left(i);
+    }
 };
 
 QStringList mitVor(const QString& throttlePrefix, const QStringList& teile)
@@ -93,9 +114,7 @@ private slots:
         FahrreglerBelegen(3);
         // Phone 0 is answered with nothing; phone 2 right behind it.
         w.handy.Senden(SimZelmRemote::Rahmen('C', 0) + SimZelmRemote::Rahmen('C', 2));
-        QVERIFY(w.handy.WartenAuf(4, 10000));
-        QTest::qWait(50);
-        QCOMPARE(w.handy.Typen(), QByteArray("DDDT"));
+        QCOMPARE(w.typenVorZaun(), QByteArray("DDDT"));
         QCOMPARE(quint8(w.handy.Empfangen[0][4]), quint8(4));
         QCOMPARE(quint8(w.handy.Empfangen[1][4]), quint8(13));
         QCOMPARE(quint8(w.handy.Empfangen[2][4]), quint8(41));
@@ -113,9 +132,7 @@ private slots:
         VykDatenInstanz->AlleFahrreglerLoeschen();
         w.handy.Empfangen.clear();
         w.handy.Senden(SimZelmRemote::Rahmen('C', 3) + SimZelmRemote::Rahmen('C', 2));
-        QVERIFY(w.handy.WartenAuf(3, 10000));
-        QTest::qWait(50);
-        QCOMPARE(w.handy.Typen(), QByteArray("DDD"));
+        QCOMPARE(w.typenVorZaun(), QByteArray("DDD"));
     }
 
     // Each mode bit is compared with the record: only a difference is
@@ -291,9 +308,7 @@ private slots:
         w.s->FahrreglerListeGeaendert();
         w.s->writeZyklischeDatenZelmMobil();
         w.s->writeZyklischeDatenZelmMobil();
-        QVERIFY(w.handy.WartenAuf(6, 10000));
-        QTest::qWait(50);
-        QCOMPARE(w.handy.Typen(), QByteArray("IHEETE"));
+        QCOMPARE(w.typenVorZaun(), QByteArray("IHEETE"));
         QCOMPARE(SimZelmRemote::Nutzdaten(w.handy.Empfangen[4]).size(), 81);
     }
 };

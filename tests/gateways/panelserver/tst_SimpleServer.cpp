@@ -5,7 +5,9 @@
 #include "SimpleServer.h"
 #include "TestUmgebung.h"
 #include "state/VykDaten.h"
+#include "dateien/ZelmMobilTastenDienste.h"
 #include "panelserver/ServerZugang.h"
+#include "seams/Uhr.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -48,11 +50,12 @@ private slots:
         QCOMPARE(zelm, QList<bool>({true, false}));
         QCOMPARE(h->HandyId, 2);
 
-        // Later frames announce nobody again.
-        panel.Senden(SimZelm::Anfrage(0x86, 0x86));
-        handy.Senden(SimZelmRemote::Rahmen('@', 2));
-        QVERIFY(panel.WartenAuf(2));
-        QTest::qWait(50);
+        // Later frames announce nobody again. Behind them the panel's fence
+        // request, and a key the phone presses (without key tables: one
+        // empty command).
+        QCOMPARE(panel.Fragen(SimZelm::Anfrage(0x86, 0x86)).size(), 1);
+        handy.Senden(SimZelmRemote::Rahmen('@', 2) + SimZelmRemote::Rahmen('S', 2, QByteArray("\x00\x01", 2)));
+        QTRY_COMPARE(TestUmgebung::Befehlstexte(), QStringList{QString()});
         QCOMPARE(gemeldet.size(), 2);
         for (ServerSocket* s : server.Verbindungen)
             QCOMPARE(int(s->VerbindungGemeldet), s == server.Verbindungen.back() ? 0 : 1);
@@ -96,10 +99,12 @@ private slots:
         TestUmgebung u;
         SimpleServer server(nullptr, 0);
         SimZelm panel;
-        QVERIFY(panel.VerbindenMit(&server));
+        ServerSocket* s = panel.VerbindenMit(&server);
+        QVERIFY(s);
+        // Each first part is taken in and waits before the rest is sent.
         const QByteArray anfrage = SimZelm::Anfrage(0x86, 0x86);
         panel.Senden(anfrage.left(2));
-        QTest::qWait(50);
+        QTRY_COMPARE(s->EmpfangsAnzahl(), 2);
         panel.Senden(anfrage.mid(2));
         QVERIFY(panel.WartenAuf(1));
         QCOMPARE(quint8(panel.Antworten[0][0]), quint8(0x86));
@@ -108,11 +113,88 @@ private slots:
         const QByteArray text(250, 'F');
         const QByteArray lang = SimZelm::Text(0x87, text);
         panel.Senden(lang.left(100));
-        QTest::qWait(30);
+        QTRY_COMPARE(s->EmpfangsAnzahl(), 100);
+        QCOMPARE(panel.Antworten.size(), 1);
         panel.Senden(lang.mid(100));
         QVERIFY(panel.WartenAuf(2));
         QCOMPARE(VykDatenInstanz->Befehle.size(), 1);
         QCOMPARE(VykDatenInstanz->Befehle[0].Text, QString::fromLatin1(text));
+    }
+
+    // A script that sends a batch of commands and closes at once: every
+    // command it delivered reaches the control program, also those beyond
+    // one pass, before the connection goes.
+    void batchBeforeCloseAllCarriedOut_data()
+    {
+        QTest::addColumn<QByteArray>("letzter");
+        // 0: the batch arrives and the client closes; 1: the close comes
+        // before the server has read anything; 2: batch and close come while
+        // another client's read runs below a nested event loop.
+        QTest::addColumn<int>("fall");
+        QTest::newRow("40 commands") << QByteArray("FA40") << 0;
+        QTest::newRow("the 40th is the general stop") << QByteArray("TOGGLE_GENERALNOTHALT") << 0;
+        QTest::newRow("40 commands, none read before the close") << QByteArray("FA40") << 1;
+        QTest::newRow("40 commands, closed during another client's read") << QByteArray("TOGGLE_GENERALNOTHALT") << 2;
+    }
+    void batchBeforeCloseAllCarriedOut()
+    {
+        QFETCH(QByteArray, letzter);
+        QFETCH(int, fall);
+        TestUmgebung u;
+        SimpleServer server(nullptr, 0);
+        QSignalSpy geschlossen(&server, &SimpleServer::closeConnection);
+        // How many commands were queued when the general stop came.
+        QList<int> nothalt;
+        server.Anbindung.FernGeneralNothalt = [&]() { nothalt.append(int(VykDatenInstanz->Befehle.size())); };
+        SimZelm anderer, panel;
+        if (fall == 2)
+            QVERIFY(anderer.VerbindenMit(&server));
+        QPointer<ServerSocket> s = panel.VerbindenMit(&server);
+        QVERIFY(s);
+        if (fall == 1)
+            QVERIFY(disconnect(s, &QTcpSocket::readyRead, s, &ServerSocket::readClient));
+        QByteArray stapel;
+        QStringList erwartet;
+        for (int i = 1; i < 40; ++i) {
+            const QByteArray text = "FA" + QByteArray::number(i);
+            stapel += SimZelm::Text(0x86, text);
+            erwartet << QString::fromLatin1(text);
+        }
+        stapel += SimZelm::Text(0x86, letzter);
+        const bool stopp = letzter == "TOGGLE_GENERALNOTHALT";
+        if (!stopp)
+            erwartet << QString::fromLatin1(letzter);
+        auto sendenUndSchliessen = [&]() {
+            panel.Senden(stapel);
+            panel.Trennen();
+        };
+        if (fall == 2) {
+            // Asked while the other client's reply is built: the batch comes
+            // and the client has gone from the list before that read ends.
+            bool gesendet = false, ausgetragen = false;
+            server.Anbindung.VerbindungOK = [&]() {
+                if (!gesendet) {
+                    gesendet = true;
+                    sendenUndSchliessen();
+                    QElapsedTimer t;
+                    t.start();
+                    while (server.Verbindungen.contains(s.data()) && t.elapsed() < 10000)
+                        QTest::qWait(5);
+                    ausgetragen = !server.Verbindungen.contains(s.data()) && !s.isNull();
+                }
+                return false;
+            };
+            QCOMPARE(anderer.Fragen(SimZelm::Anfrage(0x86, 0x86)).size(), 1);
+            QVERIFY(ausgetragen);
+        } else {
+            sendenUndSchliessen();
+        }
+        // Gone from the list at once, destroyed when its frames are done.
+        QTRY_COMPARE(geschlossen.size(), 1);
+        QCOMPARE(server.Verbindungen.size(), fall == 2 ? 1 : 0);
+        QTRY_VERIFY(s.isNull());
+        QCOMPARE(TestUmgebung::Befehlstexte(), erwartet);
+        QCOMPARE(nothalt, stopp ? QList<int>{39} : QList<int>());
     }
 
     // A client with a hundred requests waiting gets a fixed share of one
@@ -138,13 +220,21 @@ private slots:
         QCOMPARE(s->EmpfangsAnzahl(), 0);
     }
 
-    // A client that sends requests and never takes the replies: reading
-    // from it stops while more than the mark waits to go out; it is closed
-    // when that lasts, and served on when it reads again.
+    // Clients that send requests and never take the replies: reading from
+    // them stops while more than the mark waits to go out; one is closed
+    // when that lasts, and one served on when it reads again.
     void unsentOutputIsBounded()
     {
         TestUmgebung u;
+        // The cut-off runs on the program's clock, which the test moves.
+        Uhr::TestzeitSetzen(QDateTime(QDate(2026, 3, 2), QTime(12, 0)));
         SimpleServer server(nullptr, 0);
+        // Phone 1 has a command on every key: its configuration request is
+        // answered with 255 frames.
+        ZelmMobilTastenDienste tasten;
+        for (int i = 0; i < ZelmMobilTastenTabelle::AnzahlTasten; ++i)
+            tasten.Taste(1, i)->TBSyntax = "x";
+        server.Anbindung.TastenAnbinden([&tasten]() { return &tasten; });
         QSignalSpy getrennt(&server, &SimpleServer::verbindungGetrennt);
         QTcpSocket stumm, traege;
         // Neither reads: once their small buffers are full, TCP holds the
@@ -154,13 +244,22 @@ private slots:
         QPointer<ServerSocket> s = SimZelm::VerbindenMit(stumm, &server);
         ServerSocket* t = SimZelm::VerbindenMit(traege, &server);
         QVERIFY(s && t);
-        // A full refresh is answered with about 11 kB.
-        QByteArray flut;
-        for (int i = 0; i < 3000; ++i)
+        // A phone asking for its keys, and a screen panel asking for full
+        // refreshes (about 11 kB each).
+        QByteArray konfiguration, flut;
+        for (int i = 0; i < 3000; ++i) {
+            konfiguration += SimZelmRemote::Rahmen('C', 1);
             flut += SimZelm::Anfrage(0x5D, 0x5D);
-        stumm.write(flut);
+        }
+        stumm.write(konfiguration);
         traege.write(flut);
         QTRY_VERIFY_WITH_TIMEOUT(s && s->AusgabePausiert() && t->AusgabePausiert(), 20000);
+        QVERIFY(s->AppErkannt);
+        // While the phone is held, a key press whose command ("x") must not
+        // be lost: it waits in the socket.
+        const QByteArray taste = SimZelmRemote::Rahmen('S', 1, QByteArray("\x00\x01", 2));
+        stumm.write(taste);
+        QTRY_COMPARE(s->bytesAvailable(), qint64(taste.size()));
         // Not above the mark by more than one pass's replies.
         for (ServerSocket* x : {s.data(), t}) {
             QVERIFY(x->bytesToWrite() > PanelVerbindung::AusgabeGrenze);
@@ -180,14 +279,29 @@ private slots:
         QVERIFY(!t->AusgabeWache->isActive());
         QVERIFY(erhalten > 3000 * 10000);
 
-        // The other is still stuck when its watch runs out: cut off.
+        // The phone stays stuck while its frames of every second keep
+        // coming: it is cut off 30 s after its output first went above the
+        // mark, not 30 s after the last of them.
         QVERIFY(s->AusgabePausiert());
+        for (int sekunde = 1; sekunde < ServerSocket::AusgabeHaengtMs / 1000; ++sekunde) {
+            Uhr::TestzeitVorstellen(1000);
+            const qint64 vorher = s->bytesToWrite();
+            s->writeZyklischeDaten1000();
+            QVERIFY(s->bytesToWrite() > vorher);
+            s->AusgabeWacheAbgelaufen();
+            QCOMPARE(getrennt.size(), 0);
+            QVERIFY(s->AusgabeWache->isActive());
+        }
+        Uhr::TestzeitVorstellen(1000);
+        s->writeZyklischeDaten1000();
         s->AusgabeWacheAbgelaufen();
         QCOMPARE(getrennt.size(), 1);
         QCOMPARE(getrennt.at(0).at(0).toString(), QString("127.0.0.1"));
         QCOMPARE(getrennt.at(0).at(1).toString(), QString("Antworten nicht abgenommen"));
         QCOMPARE(server.Verbindungen, QVector<ServerSocket*>({t}));
-        QTRY_VERIFY(s.isNull());
+        // Gone once the requests it sent are carried out, the replies dropped.
+        QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), 60000);
+        QCOMPARE(TestUmgebung::Befehlstexte(), QStringList{"x"});
         // Its client learns of it once it reads.
         stumm.setReadBufferSize(0);
         connect(&stumm, &QTcpSocket::readyRead, this, [&] { stumm.readAll(); });
@@ -287,15 +401,37 @@ private slots:
             QCOMPARE(server.Zugang.Netze.size(), 1);
             QCOMPARE(server.Zugang.HoechstVerbindungen, 64);
         }
-        TestUmgebung::DateiSchreiben(pfad, "*;\r\n127.0.0.0/8;\r\n5;\r\n");
-        {
-            SimpleServer server(nullptr, 0);
-            QCOMPARE(server.Zugang.HoechstVerbindungen, 5);
-        }
-        // A cap that does not parse keeps the default.
-        TestUmgebung::DateiSchreiben(pfad, "*;\r\n127.0.0.0/8;\r\nviele;\r\n");
+    }
+
+    // The cap as the user wrote it; one that would turn away every panel,
+    // or does not parse, is the default.
+    void connectionCapFromAccessFile_data()
+    {
+        QTest::addColumn<QByteArray>("zeile");
+        QTest::addColumn<int>("hoechst");
+        QTest::newRow("5") << QByteArray("5;") << 5;
+        QTest::newRow("1") << QByteArray("1;") << 1;
+        QTest::newRow("0") << QByteArray("0;") << 64;
+        QTest::newRow("-3") << QByteArray("-3;") << 64;
+        QTest::newRow("does not parse") << QByteArray("viele;") << 64;
+        QTest::newRow("empty") << QByteArray(";") << 64;
+    }
+    void connectionCapFromAccessFile()
+    {
+        QFETCH(QByteArray, zeile);
+        QFETCH(int, hoechst);
+        TestUmgebung u;
+        u.VerzeichnisseSetzen();
+        TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_System/Manager_PanelServerZugang.dat"),
+                                     "*;\r\n127.0.0.0/8;\r\n" + zeile + "\r\n");
         SimpleServer server(nullptr, 0);
-        QCOMPARE(server.Zugang.HoechstVerbindungen, 64);
+        QCOMPARE(server.Zugang.HoechstVerbindungen, hoechst);
+        // A panel is served.
+        QSignalSpy abgewiesen(&server, &SimpleServer::verbindungAbgewiesen);
+        SimZelm panel;
+        QVERIFY(panel.VerbindenMit(&server));
+        QCOMPARE(panel.Fragen(SimZelm::Anfrage(0x86, 0x86)).size(), 1);
+        QVERIFY(abgewiesen.isEmpty());
     }
 
     void portInUse()
@@ -321,11 +457,13 @@ private slots:
         QVERIFY(sb);
         bool bWartet = false;
         server.Anbindung.FernGeneralNothalt = [&]() {
-            b.Senden(SimZelm::Anfrage(0x86, 0x86));
-            // The request reaches the server and is refused: a read runs.
-            QTRY_VERIFY(sb->bytesAvailable() > 0 || sb->EmpfangsAnzahl() > 0);
-            QTest::qWait(50);
-            bWartet = b.Antworten.isEmpty();
+            const QByteArray anfrage = SimZelm::Anfrage(0x86, 0x86);
+            b.Senden(anfrage);
+            // The request has reached b's socket, which has announced it at
+            // once; its read was refused, so nothing of it has been taken in
+            // or answered.
+            QTRY_COMPARE(sb->bytesAvailable(), qint64(anfrage.size()));
+            bWartet = sb->EmpfangsAnzahl() == 0 && sb->bytesToWrite() == 0 && b.Antworten.isEmpty();
         };
         a.Senden(SimZelm::Text(0x86, "TOGGLE_GENERALNOTHALT"));
         QVERIFY(a.WartenAuf(1));

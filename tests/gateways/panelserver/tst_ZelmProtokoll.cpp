@@ -161,6 +161,48 @@ private slots:
             QCOMPARE(nutz.mid(st.first, st.second.size()), st.second);
     }
 
+    // One flag at a time, in the header of every reply of a full refresh.
+    void replyHeaderStatusBits_data()
+    {
+        QTest::addColumn<int>("fall");
+        QTest::addColumn<int>("bits");
+        QTest::newRow("nothing reported") << 0 << 0x00;
+        QTest::newRow("0x01 link up") << 1 << 0x01;
+        QTest::newRow("0x02 general stop") << 2 << 0x02;
+        QTest::newRow("control status without bit 7") << 3 << 0x00;
+        QTest::newRow("0x04 train lost") << 4 << 0x04;
+        QTest::newRow("0x08 train too long") << 5 << 0x08;
+        QTest::newRow("0x10 short circuit") << 6 << 0x10;
+        QTest::newRow("0x20 train stuck") << 7 << 0x20;
+        QTest::newRow("0x80 all panels to quit") << 8 << 0x80;
+    }
+    void replyHeaderStatusBits()
+    {
+        QFETCH(int, fall);
+        QFETCH(int, bits);
+        Welt w;
+        QVERIFY(w.s);
+        VykDaten& d = *VykDatenInstanz;
+        d.Steuerstatus = 0;
+        d.SammelStatus = {};
+        ZelmAnbindung& a = w.server->Anbindung;
+        switch (fall) {
+        case 1: a.VerbindungOK = []() { return true; }; break;
+        case 2: d.Steuerstatus = 0x80; break;
+        case 3: d.Steuerstatus = 0x7F; break;
+        case 4: d.SammelStatus.ZugVerloren = 1; break;
+        case 5: d.SammelStatus.ZugZuLang = 1; break;
+        case 6: d.SammelStatus.Kurzschluss = 1; break;
+        case 7: d.SammelStatus.ZugKlemmt = 1; break;
+        case 8: a.AlleZelmBeenden = []() { return true; }; break;
+        default: break;
+        }
+        const QList<QByteArray> r = w.fragen(SimZelm::Anfrage(0x5D, 0x5D));
+        QCOMPARE(r.size(), 15);
+        for (const QByteArray& antwort : r)
+            QCOMPARE(int(quint8(antwort[3])), bits);
+    }
+
     void turntableConfigurationBytes()
     {
         struct Konfig {
