@@ -674,8 +674,9 @@ private slots:
         Anlage a;
         a.Verbinden();
         a.Drehauftrag(startverzoegerung);
-        // The control program sets the button when the arrival is reported.
-        auto sekunde = [&a](int t) {
+        // One tick, the start check every fifth; the control program sets
+        // the button when the arrival is reported.
+        auto takt = [&a](int t) {
             if (t % 5 == 0)
                 a.Starten();
             a.Takt();
@@ -683,7 +684,7 @@ private slots:
                 VykDatenInstanz->TasterSetzen(600, 1);
         };
         for (int t = 0; t < 100 && a.sim->Abgang != 4; ++t)
-            sekunde(t);
+            takt(t);
         QCOMPARE(a.sim->Abgang, 4);
         QCOMPARE(a.m->KSRStade, 19);
         QCOMPARE(a.Drehbefehle(), 1);
@@ -695,7 +696,7 @@ private slots:
         qint64 erneut = -1;
         for (int t = 0; t < 400 && erneut < 0; ++t) {
             const qint64 jetzt = Uhr::Millisekunden();
-            sekunde(t);
+            takt(t);
             if (a.link->KSRAktuellerAbgang != abgang) {
                 abgang = a.link->KSRAktuellerAbgang;
                 geaendert = jetzt;
@@ -714,7 +715,7 @@ private slots:
         // The controller answers again and takes the repeated command.
         a.geraetLaeuft = true;
         for (int t = 0; t < 50; ++t)
-            sekunde(t);
+            takt(t);
         int drehbefehle = 0;
         for (const QByteArray& r : a.sim->Empfangen)
             drehbefehle += quint8(r.at(1)) == Drehen ? 1 : 0;
