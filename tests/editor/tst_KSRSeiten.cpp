@@ -401,17 +401,19 @@ private slots:
     {
         QTest::addColumn<QString>("knopf");
         QTest::addColumn<int>("stade");
-        QTest::newRow("Stade-Init") << "pushButtonKSR_StadeInit" << 2;
-        QTest::newRow("Werte lesen") << "pushButtonKSR_WerteLesen" << 31;
-        QTest::newRow("Werte schreiben") << "pushButtonKSR_WerteSchreiben" << 35;
-        QTest::newRow("Start") << "pushButtonKSR_Start" << 18;
-        QTest::newRow("Halt") << "pushButtonKSR_Halt" << 21;
-        QTest::newRow("Notstop") << "pushButtonKSR_Notstop" << 22;
-        QTest::newRow("Notstop Reset") << "pushButtonKSR_NotstopReset" << 23;
-        QTest::newRow("Polaritaet") << "pushButtonKSR_PolaritaetBruecke" << 29;
-        QTest::newRow("Relais") << "pushButtonKSR_Relais" << 28;
-        QTest::newRow("unterbrechen") << "pushButtonKSR_VerbindungUnterbrechen" << 5;
-        QTest::newRow("aufbauen") << "pushButtonKSR_VerbindungAufbauen" << 0;
+        // The port marked usable after the click; the link simulates before.
+        QTest::addColumn<int>("schnittstelleOk");
+        QTest::newRow("Stade-Init") << "pushButtonKSR_StadeInit" << 2 << 0;
+        QTest::newRow("Werte lesen") << "pushButtonKSR_WerteLesen" << 31 << 0;
+        QTest::newRow("Werte schreiben") << "pushButtonKSR_WerteSchreiben" << 35 << 0;
+        QTest::newRow("Start") << "pushButtonKSR_Start" << 18 << 0;
+        QTest::newRow("Halt") << "pushButtonKSR_Halt" << 21 << 0;
+        QTest::newRow("Notstop") << "pushButtonKSR_Notstop" << 22 << 0;
+        QTest::newRow("Notstop Reset") << "pushButtonKSR_NotstopReset" << 23 << 0;
+        QTest::newRow("Polaritaet") << "pushButtonKSR_PolaritaetBruecke" << 29 << 0;
+        QTest::newRow("Relais") << "pushButtonKSR_Relais" << 28 << 0;
+        QTest::newRow("unterbrechen") << "pushButtonKSR_VerbindungUnterbrechen" << 5 << 0;
+        QTest::newRow("aufbauen") << "pushButtonKSR_VerbindungAufbauen" << 0 << 1;
     }
 
     void buttonsReachTheStateMachine()
@@ -432,10 +434,9 @@ private slots:
         QCOMPARE(d.m->KSRStade, stade);
         QCOMPARE(d.link->KSRAntwortWerte2, quint8(0));
         QCOMPARE(d.link->KSRVerbindungGetrennt, quint8(knopf.endsWith("Unterbrechen") ? 1 : 0));
-        // Only the connect button marks the port usable again; the other
-        // buttons leave it as it was, which the flags above already show.
-        if (knopf.endsWith("Aufbauen"))
-            QCOMPARE(d.link->KSRSchnittstelleOk, 1);
+        // Only the connect button marks the port usable again; every other
+        // button leaves the simulation as it was.
+        QTEST(d.link->KSRSchnittstelleOk, "schnittstelleOk");
     }
 
     void modeSwitchEnablesTheTestGroups()

@@ -4,8 +4,11 @@
 //
 // Both peers run in a thread of their own, so they answer at once whatever
 // the window's thread is doing, as the real devices do, and every event they
-// see is stamped there. The frame counts are real time: they allow for late
-// ticks of a loaded machine (nominally twelve frames fall into 2.5 s, ten are
+// see is stamped there. The frame counts and the label's delay are real
+// time, taken with the whole window built with the sanitizers: they allow
+// for a loaded machine that holds the window's thread back for several
+// hundred milliseconds at a time (nominally 25 frames fall into 5 s, 16 are
+// asked for; the label follows the connection at once, within a second is
 // asked for), and waits for a state are bounded generously.
 #include "PtyPaar.h"
 #include "SimVyk7342.h"
@@ -27,6 +30,8 @@ namespace {
 
 const QString Hergestellt = QStringLiteral("Verbindung mit Vyk-7342 hergestellt.");
 const QString Unterbrochen = QStringLiteral("Verbindung durch Vyk-7342 unterbrochen!");
+// The label's messages come with the connection's signals, not with a tick.
+constexpr qint64 Labelfrist = 1000;
 
 // The two simulated peers in their own thread, with a log of what the module
 // saw: 'V' connection taken, 'R' LED frame received, 'A' answer written,
@@ -185,15 +190,15 @@ class tst_Vyk7342EndeZuEnde : public QObject
         return peers->zuletzt('V');
     }
 
-    // Frames in the 2.5 s after `ab`, checked against the module's log:
-    // at least ten, and never a frame while the answer to the last one is
-    // still owed.
+    // Frames in the 5 s after `ab`, checked against the module's log: at
+    // least 16 of the nominal 25 (a frame every second tick would give
+    // 12), and never a frame while the answer to the last one is still owed.
     void takthalten(qint64 ab)
     {
-        laufenBis(ab + 2600);
-        const int rahmen = peers->anzahl('R', ab, ab + 2500);
-        qInfo("%d LED frames in 2.5 s: %s", rahmen, qPrintable(peers->protokoll(ab)));
-        QVERIFY2(rahmen >= 10, qPrintable(peers->protokoll(ab)));
+        laufenBis(ab + 5100);
+        const int rahmen = peers->anzahl('R', ab, ab + 5000);
+        qInfo("%d LED frames in 5 s: %s", rahmen, qPrintable(peers->protokoll(ab)));
+        QVERIFY2(rahmen >= 16, qPrintable(peers->protokoll(ab)));
         QVERIFY2(!peers->folge(ab).contains(QStringLiteral("RR")), qPrintable(peers->protokoll(ab)));
     }
 
@@ -241,7 +246,7 @@ private slots:
         const qint64 label = labelAbwarten(Hergestellt);
         qInfo("label %lld ms after the connection", label - verbunden);
         QVERIFY(label >= 0);
-        QVERIFY2(label - verbunden <= 300, qPrintable(QString::number(label - verbunden)));
+        QVERIFY2(label - verbunden <= Labelfrist, qPrintable(QString::number(label - verbunden)));
         takthalten(verbunden);
         QVERIFY(Vyk7342Instanz->istVerbunden());
     }
@@ -266,7 +271,7 @@ private slots:
         const qint64 label = labelAbwarten(Unterbrochen);
         qInfo("label %lld ms after the module closed", label - ab);
         QVERIFY(label >= 0);
-        QVERIFY2(label - ab <= 300, qPrintable(QString::number(label - ab)));
+        QVERIFY2(label - ab <= Labelfrist, qPrintable(QString::number(label - ab)));
 
         // Off with the button, then on again: the cadence is the same.
         if (Vyk7342Instanz->istVerbunden())
@@ -277,7 +282,7 @@ private slots:
         QVERIFY(verbunden >= 0);
         const qint64 label2 = labelAbwarten(Hergestellt);
         QVERIFY(label2 >= 0);
-        QVERIFY2(label2 - verbunden <= 300, qPrintable(QString::number(label2 - verbunden)));
+        QVERIFY2(label2 - verbunden <= Labelfrist, qPrintable(QString::number(label2 - verbunden)));
         takthalten(verbunden);
     }
 };

@@ -342,7 +342,8 @@ void KSRStadeMaschine::DrehenStarten()
     KSRLetzterAbgang = mLink.KSRAktuellerAbgang;
     feld.SollpositionSetzen(mLink.KSRBefehlDrehenSenden(KSRLetzterDrehModus, KSRZielGleis));
     KSRLetzterAbgang = mLink.KSRAktuellerAbgang;
-    mAbgangSeit = Uhr::Millisekunden();
+    mDrehenSeit = Uhr::Millisekunden();
+    mUnterwegs = false;
     TimeOutStarten(KSRDrehZeit);
     KSRStade = WarteDrehen;
 }
@@ -357,16 +358,17 @@ void KSRStadeMaschine::Drehen()
         return;
     }
     // The turning time counts from the last sign of progress: the bridge
-    // reached another exit, or the controller reports it turning (it rings
-    // and waits its start delay before the bridge moves). A bridge that stops
-    // short, or that the controller stopped, runs into the time-out; so does
-    // one reported turning that stays at its exit for longer than any start.
+    // reached another exit. Before the bridge first leaves its start exit
+    // the controller rings and waits its start delay; while it reports the
+    // turning then, and no longer than any start takes, that counts as well.
+    // Once under way only a new exit does: a controller that falls silent
+    // keeps its last reported motion, and that must not hold the turn open.
     const qint64 jetzt = Uhr::Millisekunden();
     const bool dreht = mLink.KSRBewegung == 1 || mLink.KSRBewegung == 2;
     if (mLink.KSRAktuellerAbgang != KSRLetzterAbgang) {
-        mAbgangSeit = jetzt;
+        mUnterwegs = true;
         TimeOutStarten(KSRDrehZeit);
-    } else if (dreht && jetzt - mAbgangSeit < KSRAnlaufZeit) {
+    } else if (!mUnterwegs && dreht && jetzt - mDrehenSeit < KSRAnlaufZeit) {
         TimeOutStarten(KSRDrehZeit);
     }
     KSRLetzterAbgang = mLink.KSRAktuellerAbgang;

@@ -90,8 +90,9 @@ public:
     quint8 KSRPolaritaet = 0;
     int KSRAntwortZeit = 1000;
     int KSRDrehZeit = 2000;
-    // How long a bridge may stand at one exit while the controller reports
-    // it turning: its bell and its start delay, 25.5 s each at most.
+    // How long a bridge may stand at its start exit after the turning
+    // command while the controller reports it turning: its bell and its
+    // start delay, 25.5 s each at most.
     int KSRAnlaufZeit = 51000;
     int KSRLetzterDrehModus = 0;
 
@@ -128,8 +129,10 @@ private:
     int mGezeigt = -1;
     bool mTimeOutLaeuft = false;
     qint64 mTimeOutBis = 0;
-    // When the bridge last reached an exit (or the turn began).
-    qint64 mAbgangSeit = 0;
+    // When the turning command went out, and whether the bridge has left
+    // its start exit since.
+    qint64 mDrehenSeit = 0;
+    bool mUnterwegs = false;
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,25 @@ struct Welt {
     bool antwortAbwarten()
     {
         return QTest::qWaitFor([this] { return !link->AntwortTimer->isActive(); }, 5000);
+    }
+
+    // Fences for the checks that nothing else came: the frames built from
+    // `markieren` on carry an LED that no earlier frame carried. Once the
+    // module holds a marked frame it holds everything the link wrote before
+    // it on that connection.
+    int marke = 900;
+    void markieren() { VykDatenInstanz->LedSetzen(++marke, 1); }
+    bool markiert(const QByteArray& r) const
+    {
+        const int n = marke - 1;
+        return (static_cast<quint8>(r.at(5 + n / 8)) >> (n % 8)) & 1;
+    }
+    bool markeAbwarten()
+    {
+        return QTest::qWaitFor(
+            [this] { return std::any_of(modul.LedRahmen.cbegin(), modul.LedRahmen.cend(),
+                                        [this](const QByteArray& r) { return markiert(r); }); },
+            5000);
     }
 };
 
@@ -122,9 +142,15 @@ private slots:
         VykDatenInstanz->LedSetzen(1001, 1); // bank 1 is not sent
         QVERIFY(w.verbinden());
         QVERIFY(w.senden());
-        QTest::qWait(50);
-        QCOMPARE(w.modul.Empfangen.size(), 132);
+        // The next frame as a fence: no byte came between the two.
+        w.modul.Senden(SimVyk7342::Meldung(1, QByteArray()));
+        QVERIFY(w.antwortAbwarten());
+        w.markieren();
+        w.link->timerEventVyk_7342();
+        QVERIFY(w.markeAbwarten());
+        QCOMPARE(w.modul.Empfangen.size(), 2 * 132);
         QCOMPARE(w.modul.Empfangen.at(0), '\x01');
+        QCOMPARE(w.modul.Empfangen.at(132), '\x01');
         const QByteArray r = w.modul.LedRahmen.first();
         QCOMPARE(r.left(5), QByteArray::fromHex("0180050001"));
         QCOMPARE(static_cast<quint8>(r.at(5)), quint8(0x01));
@@ -146,15 +172,16 @@ private slots:
         // While the reply is awaited the 200 ms ticks send nothing.
         for (int i = 0; i < 5; ++i)
             w.link->timerEventVyk_7342();
-        QTest::qWait(100);
-        QCOMPARE(w.modul.LedRahmen.size(), 1);
-        QCOMPARE(w.modul.Empfangen.size(), 132);
 
         // The ticks missed meanwhile owe one frame: it goes out as soon as
-        // the report is in, and the tick counts again from there.
+        // the report is in, and the tick counts again from there. It is the
+        // fence: nothing went out before it.
         w.link->SendeTimer->stop();
+        w.markieren();
         w.modul.Senden(SimVyk7342::Meldung(1, QByteArray()));
-        QVERIFY(QTest::qWaitFor([&] { return w.modul.LedRahmen.size() == 2; }, 5000));
+        QVERIFY(w.markeAbwarten());
+        QCOMPARE(w.modul.LedRahmen.size(), 2);
+        QCOMPARE(w.modul.Empfangen.size(), 2 * 132);
         QVERIFY(w.link->AntwortTimer->isActive());
         QVERIFY(w.link->SendeTimer->isActive());
         QCOMPARE(w.link->SendeTimer->interval(), w.link->SendeIntervall);
@@ -163,9 +190,9 @@ private slots:
         w.modul.Senden(SimVyk7342::Meldung(1, QByteArray()));
         QVERIFY(w.antwortAbwarten());
         QVERIFY(w.link->istVerbunden());
-        QTest::qWait(100);
-        QCOMPARE(w.modul.LedRahmen.size(), 2);
-        QVERIFY(w.senden());
+        w.markieren();
+        w.link->timerEventVyk_7342();
+        QVERIFY(w.markeAbwarten());
         QCOMPARE(w.modul.LedRahmen.size(), 3);
     }
 
@@ -181,10 +208,16 @@ private slots:
         QVERIFY(!w.link->SendeTimer->isActive());
         QVERIFY(!w.link->AntwortTimer->isActive());
         QCOMPARE(w.link->Socket->state(), QAbstractSocket::UnconnectedState);
-        // Down until asked again: ticks send nothing.
+        // Down until asked again: ticks send nothing. The fence: the module
+        // has seen the connection end, then a frame on a new one.
         w.link->timerEventVyk_7342();
-        QTest::qWait(50);
-        QCOMPARE(w.modul.LedRahmen.size(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return !w.modul.Verbunden(); }, 5000));
+        QVERIFY(w.verbinden());
+        w.markieren();
+        w.link->timerEventVyk_7342();
+        QVERIFY(w.markeAbwarten());
+        QCOMPARE(w.modul.LedRahmen.size(), 2);
+        QCOMPARE(w.modul.Verbindungen, 2);
     }
 
     void wiederVerbinden()
@@ -397,14 +430,23 @@ private slots:
     void falscheMeldungWirdVerworfen()
     {
         Welt w;
+        QSignalSpy trace(w.link.get(), &Vyk_7342::Rahmenanzeige);
         QVERIFY(w.verbinden());
         QVERIFY(w.senden());
         QByteArray m = SimVyk7342::Meldung('e', daten({{3, 0x01}}));
         m[m.size() - 1] = static_cast<char>(m.at(m.size() - 1) ^ 0x10);
         w.modul.Senden(m);
-        QTest::qWait(200);
+        // The fence: a valid report that changes nothing ends the wait; it
+        // is the only report the link took.
+        const QByteArray zaun = SimVyk7342::Meldung(1, QByteArray());
+        w.modul.Senden(zaun);
+        QVERIFY(w.antwortAbwarten());
         QCOMPARE(VykDatenInstanz->BlockStatusLesen(1, 1), 0);
-        QVERIFY(w.link->AntwortTimer->isActive());
+        QCOMPARE(trace.size(), 2);
+        QCOMPARE(trace.at(1).at(0).toInt(), 2);
+        QCOMPARE(trace.at(1).at(1).toByteArray(), zaun);
+        QCOMPARE(w.link->EmpfangsAnzahl, 0);
+        QVERIFY(w.link->istVerbunden());
     }
 
     void dateienBereitBleibtUnberuehrt()

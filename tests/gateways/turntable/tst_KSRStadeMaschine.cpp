@@ -46,6 +46,10 @@ struct Anlage {
     Feld seite;
     Feld* feld = &seite;
     QList<int> stade;
+    // False while the controller is dead: it reads nothing, its bridge does
+    // not move and it reports nothing; what is sent meanwhile waits on the
+    // line.
+    bool geraetLaeuft = true;
 
     explicit Anlage(bool mitGeraet = true)
     {
@@ -73,7 +77,7 @@ struct Anlage {
     // machine's tick.
     void Takt()
     {
-        if (sim) {
+        if (sim && geraetLaeuft) {
             sim->Bearbeiten();
             sim->Schritt();
         }
@@ -121,6 +125,15 @@ struct Anlage {
         sim->Startverzoegerung = startverzoegerung;
         Gleis(5, 100, 600, 0);
         VykDatenInstanz->FahrstrasseSetzen(100, 1);
+    }
+    // Turning commands the machine sent, from its trace.
+    int Drehbefehle() const
+    {
+        const QString kopf = QStringLiteral(">> KSR: H193 %1 ").arg(int(Drehen));
+        int n = 0;
+        for (const QString& zeile : feld->Protokoll)
+            n += zeile.startsWith(kopf) ? 1 : 0;
+        return n;
     }
     // Track i watched: its route, acknowledgement button and output.
     void Gleis(int i, int fstr, int qsch, int rel)
@@ -412,22 +425,30 @@ private slots:
 
     void polarity_data()
     {
+        QTest::addColumn<int>("plus");
+        QTest::addColumn<int>("minus");
         QTest::addColumn<int>("ziel");
         QTest::addColumn<int>("abgang");
         QTest::addColumn<int>("polaritaet");
-        QTest::newRow("cabin end at 10") << 10 << 10 << 1;
-        QTest::newRow("other end at 10") << 10 << 34 << 0;
-        QTest::newRow("minus zone, cabin end") << 30 << 30 << 0;
-        QTest::newRow("minus zone, other end") << 30 << 6 << 1;
+        QTest::newRow("cabin end at 10") << 1 << 25 << 10 << 10 << 1;
+        QTest::newRow("other end at 10") << 1 << 25 << 10 << 34 << 0;
+        QTest::newRow("minus zone, cabin end") << 1 << 25 << 30 << 30 << 0;
+        QTest::newRow("minus zone, other end") << 1 << 25 << 30 << 6 << 1;
+        // The zones walked from exit 40 on past 48 to 1: exit 5 lies in the
+        // plus zone, exit 20 behind the minus zone's start at 10.
+        QTest::newRow("walk past 48, plus zone, cabin end") << 40 << 10 << 5 << 5 << 1;
+        QTest::newRow("walk past 48, minus zone, other end") << 40 << 10 << 20 << 44 << 1;
     }
     void polarity()
     {
+        QFETCH(int, plus);
+        QFETCH(int, minus);
         QFETCH(int, ziel);
         QFETCH(int, abgang);
         Anlage a;
         a.Verbinden();
-        a.k.RichtungStartP = 1;
-        a.k.RichtungStartM = 25;
+        a.k.RichtungStartP = plus;
+        a.k.RichtungStartM = minus;
         a.m->KSRZielGleis = ziel;
         a.link->KSRAktuellerAbgang = abgang;
         a.m->KSRStade = 29;
@@ -634,6 +655,75 @@ private slots:
         a.Takte((1000 + a.m->KSRDrehZeit) / 200 + 2);
         QCOMPARE(a.m->KSRStade, 2);
         QVERIFY(a.feld->ZeitUeberschritten());
+    }
+
+    // A controller that reports the turning, passes three exits and then
+    // falls silent: the motion it reported last does not hold the turn
+    // open. Soon after the turning time the turn is commanded again, and it
+    // completes once the controller answers again. With a start delay the
+    // wait at the start exit is no time-out.
+    void controllerSilentMidTurnIsNoticed_data()
+    {
+        QTest::addColumn<int>("startverzoegerung");
+        QTest::newRow("moving at once") << 0;
+        QTest::newRow("5 s start delay") << 5000;
+    }
+    void controllerSilentMidTurnIsNoticed()
+    {
+        QFETCH(int, startverzoegerung);
+        Anlage a;
+        a.Verbinden();
+        a.Drehauftrag(startverzoegerung);
+        // One tick, the start check every fifth; the control program sets
+        // the button when the arrival is reported.
+        auto takt = [&a](int t) {
+            if (t % 5 == 0)
+                a.Starten();
+            a.Takt();
+            if (a.Texte().contains("s600.1"))
+                VykDatenInstanz->TasterSetzen(600, 1);
+        };
+        for (int t = 0; t < 100 && a.sim->Abgang != 4; ++t)
+            takt(t);
+        QCOMPARE(a.sim->Abgang, 4);
+        QCOMPARE(a.m->KSRStade, 19);
+        QCOMPARE(a.Drehbefehle(), 1);
+        QVERIFY(!a.feld->StadeVerlauf.contains("KSR_STADE_TIMEOUT    "));
+
+        a.geraetLaeuft = false;
+        int abgang = a.link->KSRAktuellerAbgang;
+        qint64 geaendert = Uhr::Millisekunden();
+        qint64 erneut = -1;
+        for (int t = 0; t < 400 && erneut < 0; ++t) {
+            const qint64 jetzt = Uhr::Millisekunden();
+            takt(t);
+            if (a.link->KSRAktuellerAbgang != abgang) {
+                abgang = a.link->KSRAktuellerAbgang;
+                geaendert = jetzt;
+            }
+            if (a.Drehbefehle() == 2)
+                erneut = jetzt;
+        }
+        QCOMPARE(a.link->KSRAktuellerAbgang, 4);
+        QCOMPARE(a.link->KSRBewegung, 1);
+        QVERIFY(erneut > 0);
+        QVERIFY2(erneut - geaendert <= a.m->KSRDrehZeit + 2000, qPrintable(QString::number(erneut - geaendert)));
+        // Through the time-out; the start check may lead on from there.
+        QCOMPARE(a.feld->StadeVerlauf.count("KSR_STADE_TIMEOUT    "), 1);
+        QVERIFY(!a.Texte().contains("s600.1"));
+
+        // The controller answers again and takes the repeated command.
+        a.geraetLaeuft = true;
+        for (int t = 0; t < 50; ++t)
+            takt(t);
+        int drehbefehle = 0;
+        for (const QByteArray& r : a.sim->Empfangen)
+            drehbefehle += quint8(r.at(1)) == Drehen ? 1 : 0;
+        QCOMPARE(drehbefehle, 2);
+        QCOMPARE(a.sim->Abgang, 5);
+        QCOMPARE(a.link->KSRAktuellerAbgang, 5);
+        QCOMPARE(a.Texte().count("s600.1"), 1);
+        QCOMPARE(a.m->KSRStade, 2);
     }
 
     void startCheckLeavesExchangesAlone_data()
