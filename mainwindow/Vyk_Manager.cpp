@@ -5,6 +5,7 @@
 #include "AnalogUhr.h"
 #include "AnlageDaten.h"
 #include "Anweisungen.h"
+#include "seams/Aussenhinweise.h"
 #include "seams/Dialoge.h"
 #include "Fahrregler.h"
 #include "KSRGeraet.h"
@@ -664,14 +665,14 @@ void Vyk_Manager::PanelServerAnbinden()
     a.VerbindungOK = [this]() { return Link.VykVerbindungOK != 0; };
     a.AlleZelmBeenden = [this]() { return ZelmAlleBeenden != 0; };
     a.FernGeneralNothalt = [this]() { FernGeneralNothalt(); };
-    // Any phone on the network can cause this warning: a box that waited for
-    // the operator would stop every connection and the window itself.
+    // Any host on the network can cause this warning, for any phone id and
+    // at any rate: one box for all phones, naming the latest.
     a.KeinFahrreglerAngewaehlt = [](int handyId) {
         Dialoge::Anfrage anfrage;
         anfrage.art = Dialoge::Warnung;
         anfrage.titel = QStringLiteral(" ZelmRemote Nr. ") + QString::number(handyId);
         anfrage.text = QStringLiteral("Kein Fahrregler angewählt!");
-        Dialoge::Hinweis(anfrage, QStringLiteral("ZelmRemoteKeinFahrregler%1").arg(handyId));
+        Aussenhinweise::Zeigen(Aussenhinweise::ZelmRemoteOhneFahrregler, anfrage);
     };
     a.KSRMaschine = KSRMaschine;
     a.KSRStatus = [m = KSRMaschine]() { return m->PanelStatus(); };
