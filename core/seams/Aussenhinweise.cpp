@@ -67,6 +67,17 @@ void Aussenhinweise::Zeigen(Art art, const Dialoge::Anfrage& anfrage)
         box->show();
 }
 
+void Aussenhinweise::Zeigen(Art art, QWidget* eltern, Dialoge::Art symbol, const QString& titel,
+                            const QString& text)
+{
+    Dialoge::Anfrage a;
+    a.art = symbol;
+    a.titel = titel;
+    a.text = text;
+    a.eltern = eltern;
+    Zeigen(art, a);
+}
+
 bool Aussenhinweise::IstOffen(Art art)
 {
     if (!gueltig(art))

@@ -32,6 +32,8 @@ public:
     // `anfrage` (its buttons when it is new; "OK" when none are given), or
     // gives the open box the new icon, title and text.
     static void Zeigen(Art art, const Dialoge::Anfrage& anfrage);
+    // The same with one OK button.
+    static void Zeigen(Art art, QWidget* eltern, Dialoge::Art symbol, const QString& titel, const QString& text);
 
     // The boxes open now, and what the box of `art` shows (an empty request
     // when it is closed).
