@@ -37,6 +37,9 @@ QMessageBox* neueBox(const Dialoge::Anfrage& anfrage)
     // Appearing must not take the keyboard from the operator's window: the
     // next report may come while someone types a command.
     box->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Left open, it does not keep the program running once its window has
+    // closed.
+    box->setAttribute(Qt::WA_QuitOnClose, false);
     box->setWindowModality(Qt::NonModal);
     box->setModal(false);
     const QStringList texte = anfrage.knoepfe.isEmpty() ? QStringList{QStringLiteral("OK")} : anfrage.knoepfe;

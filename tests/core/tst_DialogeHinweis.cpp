@@ -48,6 +48,8 @@ private slots:
         QVERIFY(!box->isModal());
         QCOMPARE(box->windowModality(), Qt::NonModal);
         QVERIFY(box->testAttribute(Qt::WA_ShowWithoutActivating));
+        // Left open, it does not keep the program running after its window.
+        QVERIFY(!box->testAttribute(Qt::WA_QuitOnClose));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(box->icon(), QMessageBox::Warning);
         QCOMPARE(box->buttons().size(), 1);
