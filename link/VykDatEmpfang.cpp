@@ -1,6 +1,7 @@
 #include "VykDatEmpfang.h"
 
 #include "protocol/DatProtokoll.h"
+#include "seams/Aussenhinweise.h"
 #include "seams/Dialoge.h"
 #include "files/KonfigurationsWerte.h"
 #include "files/TextDatei.h"
@@ -322,14 +323,19 @@ void VykDatEmpfang::TimerSlotVykEmpfangsDatenVerarbeiten()
     L.VykDatenGueltig = 1;
     emit L.DateienErneuert();
 
+    // What the control program sends decides these boxes, and it may send
+    // transfer after transfer: each kind has one box that waits for nobody.
     if (d.DatTeilStatus[0] == 99 && d.DatTeilStatus[1] == 99 && d.DatTeilStatus[2] == 99) {
-        Dialoge::Zeigen(L.DialogEltern, Dialoge::Kritisch, QStringLiteral("Abbruch der Datenübertragung!"),
-                        QStringLiteral("Die Vyk-Steuerung hat die Datenübertragung (*.DAT) unterbrochen!"));
+        Aussenhinweise::Zeigen(Aussenhinweise::DatUebertragungAbgebrochen, L.DialogEltern, Dialoge::Kritisch,
+                               QStringLiteral("Abbruch der Datenübertragung!"),
+                               QStringLiteral("Die Vyk-Steuerung hat die Datenübertragung (*.DAT) unterbrochen!"));
     } else {
         for (int j = 1; j <= 3; ++j) {
             if (d.DatTeilStatus[j - 1] != 2 || d.DatTeilZaehler[j + 2] == 1) {
-                Dialoge::Zeigen(L.DialogEltern, Dialoge::Kritisch, QStringLiteral("Fehler bei der Datenübertragung!"),
-                                QStringLiteral("Der %1. Teil der DAT-Datei wurde nicht korrekt empfangen!").arg(j));
+                Aussenhinweise::Zeigen(Aussenhinweise::Art(Aussenhinweise::DatTeil1Fehlerhaft + j - 1),
+                                       L.DialogEltern, Dialoge::Kritisch,
+                                       QStringLiteral("Fehler bei der Datenübertragung!"),
+                                       QStringLiteral("Der %1. Teil der DAT-Datei wurde nicht korrekt empfangen!").arg(j));
             }
         }
     }
@@ -383,8 +389,10 @@ void VykDatEmpfang::timertimerUebertragungsfehlerSlot()
         zeigen = zeigen || zeile;
     }
     text += Anleitung();
+    // The transfer's timers raise this box, not the operator.
     if (zeigen)
-        Dialoge::Zeigen(L.DialogEltern, Dialoge::Kritisch, fehlerTitel(), text);
+        Aussenhinweise::Zeigen(Aussenhinweise::DatUebertragungsfehler, L.DialogEltern, Dialoge::Kritisch,
+                               fehlerTitel(), text);
 }
 
 void VykDatEmpfang::diagnoseDateifehler()

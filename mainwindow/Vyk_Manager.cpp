@@ -5,6 +5,7 @@
 #include "AnalogUhr.h"
 #include "AnlageDaten.h"
 #include "Anweisungen.h"
+#include "seams/Aussenhinweise.h"
 #include "seams/Dialoge.h"
 #include "Fahrregler.h"
 #include "KSRGeraet.h"
@@ -398,7 +399,12 @@ void Vyk_Manager::LinkVerbinden()
     connect(&Link, &VykLink::PufferFuellstand, pKonfiguration, &Konfiguration::PufferFuellstandAnzeigen);
     connect(&Link, &VykLink::DatTeileStatus, this, &Vyk_Manager::DatTeileStatusAnzeigen);
     connect(&Link, &VykLink::DatFehlerZeile, this, &Vyk_Manager::DatFehlerZeileAnzeigen);
-    connect(&Link, &VykLink::DatDateiNichtGeladen, this, &Konfiguration::DatLadeberichtZeigen);
+    // The control program sent the file: a box per transfer would pile up.
+    connect(&Link, &VykLink::DatDateiNichtGeladen, this, [](const VykDatDatei::Ladebericht& bericht) {
+        if (!bericht.Gelungen())
+            Aussenhinweise::Zeigen(Aussenhinweise::DatLadefehler, nullptr,
+                                   bericht.kritisch ? Dialoge::Kritisch : Dialoge::Warnung, bericht.titel, bericht.text);
+    });
     connect(&Link, &VykLink::DatDateiUebernommen, this, &Vyk_Manager::DatDateiUebernehmen);
     connect(&Link, &VykLink::DateienErneuert, this, [this] {
         if (!pServer)
@@ -668,14 +674,14 @@ void Vyk_Manager::PanelServerAnbinden()
     a.VerbindungOK = [this]() { return Link.VykVerbindungOK != 0; };
     a.AlleZelmBeenden = [this]() { return ZelmAlleBeenden != 0; };
     a.FernGeneralNothalt = [this]() { FernGeneralNothalt(); };
-    // Any phone on the network can cause this warning: a box that waited for
-    // the operator would stop every connection and the window itself.
+    // Any host on the network can cause this warning, for any phone id and
+    // at any rate: one box for all phones, naming the latest.
     a.KeinFahrreglerAngewaehlt = [](int handyId) {
         Dialoge::Anfrage anfrage;
         anfrage.art = Dialoge::Warnung;
         anfrage.titel = QStringLiteral(" ZelmRemote Nr. ") + QString::number(handyId);
         anfrage.text = QStringLiteral("Kein Fahrregler angewählt!");
-        Dialoge::Hinweis(anfrage, QStringLiteral("ZelmRemoteKeinFahrregler%1").arg(handyId));
+        Aussenhinweise::Zeigen(Aussenhinweise::ZelmRemoteOhneFahrregler, anfrage);
     };
     a.KSRMaschine = KSRMaschine;
     a.KSRStatus = [m = KSRMaschine]() { return m->PanelStatus(); };

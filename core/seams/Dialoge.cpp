@@ -2,18 +2,13 @@
 
 #include <QDialog>
 #include <QFileDialog>
-#include <QHash>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
 Dialoge::Beantworter beantworter;
 Dialoge::DialogBeantworter dialogBeantworter;
 Dialoge::DateiBeantworter dateiBeantworter;
-Dialoge::HinweisBeantworter hinweisBeantworter;
-// The open non-blocking boxes; an entry turns null when its box has closed.
-QHash<QString, QPointer<QMessageBox>> offeneHinweise;
 
 QMessageBox::Icon symbol(Dialoge::Art art)
 {
@@ -67,40 +62,6 @@ int Dialoge::Zeigen(QWidget* eltern, Art art, const QString& titel, const QStrin
     a.abbruch = abbruch;
     a.eltern = eltern;
     return Zeigen(a);
-}
-
-void Dialoge::Hinweis(const Anfrage& anfrage, const QString& kennung)
-{
-    if (hinweisBeantworter) {
-        hinweisBeantworter(anfrage, kennung);
-        return;
-    }
-    QPointer<QMessageBox>& box = offeneHinweise[kennung];
-    const bool neu = !box;
-    if (neu) {
-        box = new QMessageBox(anfrage.eltern);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::NonModal);
-        box->setModal(false);
-        const QStringList texte = anfrage.knoepfe.isEmpty() ? QStringList{QStringLiteral("OK")} : anfrage.knoepfe;
-        for (const QString& t : texte)
-            box->addButton(t, QMessageBox::AcceptRole);
-    }
-    box->setIcon(symbol(anfrage.art));
-    box->setWindowTitle(anfrage.titel);
-    box->setText(anfrage.text);
-    // A box already open only takes the new text: raising it again at every
-    // repeat would take the keyboard from whoever works in another window.
-    if (neu || !box->isVisible()) {
-        box->show();
-        box->raise();
-        box->activateWindow();
-    }
-}
-
-void Dialoge::HinweisBeantworterSetzen(HinweisBeantworter b)
-{
-    hinweisBeantworter = std::move(b);
 }
 
 int Dialoge::Ausfuehren(QDialog* dialog)

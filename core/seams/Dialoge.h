@@ -9,9 +9,10 @@
 class QWidget;
 class QDialog;
 
-// Every message box and every modal dialog of the program goes through here.
-// The program shows real boxes; tests install a responder that records the
-// question and answers it, because a modal box would hang a headless run.
+// Every message box and every modal dialog of the program goes through here
+// (the boxes that outside input raises through Aussenhinweise). The program
+// shows real boxes; tests install a responder that records the question and
+// answers it, because a modal box would hang a headless run.
 class Dialoge
 {
 public:
@@ -33,12 +34,6 @@ public:
                       const QStringList& knoepfe = QStringList{QStringLiteral("OK")},
                       int standard = 0, int abbruch = -1);
 
-    // A box that holds nothing up: it is shown and the program runs on. While
-    // the box of `kennung` is still open it takes the new text instead of a
-    // second box being shown, and stays where it is: it is not raised and
-    // does not take the focus again.
-    static void Hinweis(const Anfrage& anfrage, const QString& kennung);
-
     // Runs a dialog modally and returns its result code.
     static int Ausfuehren(QDialog* dialog);
 
@@ -57,12 +52,10 @@ public:
     using Beantworter = std::function<int(const Anfrage&)>;
     using DialogBeantworter = std::function<int(QDialog*)>;
     using DateiBeantworter = std::function<QString(const DateiAnfrage&)>;
-    using HinweisBeantworter = std::function<void(const Anfrage&, const QString& kennung)>;
     // An empty function restores the real boxes.
     static void BeantworterSetzen(Beantworter b);
     static void DialogBeantworterSetzen(DialogBeantworter b);
     static void DateiBeantworterSetzen(DateiBeantworter b);
-    static void HinweisBeantworterSetzen(HinweisBeantworter b);
 };
 
 #endif

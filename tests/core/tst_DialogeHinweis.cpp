@@ -1,4 +1,4 @@
-#include "seams/Dialoge.h"
+#include "seams/Aussenhinweise.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-// The real non-blocking box: it is shown, the caller goes on at once, and
-// one key has at most one box open.
+// The real boxes that outside input raises: the caller goes on at once, a
+// kind has at most one box open, and no box takes the keyboard.
 class TestDialogeHinweis : public QObject
 {
     Q_OBJECT
@@ -21,88 +21,135 @@ private:
         return b;
     }
 
-    static Dialoge::Anfrage anfrage(const QString& titel, const QString& text)
+    static Dialoge::Anfrage anfrage(const QString& titel, const QString& text, Dialoge::Art art = Dialoge::Warnung)
     {
         Dialoge::Anfrage a;
-        a.art = Dialoge::Warnung;
+        a.art = art;
         a.titel = titel;
         a.text = text;
         return a;
     }
 
-private slots:
-    void oneOpenBoxPerKeyAndNoWaiting()
+    static void zu()
     {
-        Dialoge::Hinweis(anfrage("Nr. 1", "erster"), "a");
+        Aussenhinweise::AlleSchliessen();
+        QTRY_COMPARE(boxen().size(), 0);
+    }
+
+private slots:
+    void cleanup() { zu(); }
+
+    void oneOpenBoxPerKindAndNoWaiting()
+    {
+        using A = Aussenhinweise;
+        A::Zeigen(A::ZelmRemoteOhneFahrregler, anfrage(" ZelmRemote Nr. 1", "erster"));
         QCOMPARE(boxen().size(), 1);
         QMessageBox* box = boxen().first();
         QVERIFY(!box->isModal());
         QCOMPARE(box->windowModality(), Qt::NonModal);
+        QVERIFY(box->testAttribute(Qt::WA_ShowWithoutActivating));
+        // Left open, it does not keep the program running after its window.
+        QVERIFY(!box->testAttribute(Qt::WA_QuitOnClose));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(box->icon(), QMessageBox::Warning);
         QCOMPARE(box->buttons().size(), 1);
         QCOMPARE(box->buttons().first()->text(), QString("OK"));
+        QCOMPARE(A::Offen(), 1);
 
-        // The same key while it is open: the same box with the new text.
-        Dialoge::Hinweis(anfrage("Nr. 1", "zweiter"), "a");
-        QCOMPARE(boxen().size(), 1);
-        QCOMPARE(boxen().first(), box);
+        // The same kind while it is open: the same box, with the newest
+        // title, text and icon.
+        A::Zeigen(A::ZelmRemoteOhneFahrregler, anfrage(" ZelmRemote Nr. 2", "zweiter", Dialoge::Kritisch));
+        QCOMPARE(boxen(), QList<QMessageBox*>{box});
+        QCOMPARE(box->windowTitle(), QString(" ZelmRemote Nr. 2"));
         QCOMPARE(box->text(), QString("zweiter"));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(A::Inhalt(A::ZelmRemoteOhneFahrregler).titel, QString(" ZelmRemote Nr. 2"));
 
-        Dialoge::Hinweis(anfrage("Nr. 2", "anderer"), "b");
+        A::Zeigen(A::DatLadefehler, anfrage("Laden", "anderer"));
         QCOMPARE(boxen().size(), 2);
+        QCOMPARE(A::Offen(), 2);
 
-        // Closed by its button, the box goes; the key then opens a new one.
+        // Closed by its button, the box goes; the kind then opens a new one.
         QPointer<QMessageBox> weg(box);
         box->buttons().first()->click();
         QTRY_VERIFY(weg.isNull());
         QCOMPARE(boxen().size(), 1);
-        Dialoge::Hinweis(anfrage("Nr. 1", "dritter"), "a");
+        QCOMPARE(A::Offen(), 1);
+        QVERIFY(!A::IstOffen(A::ZelmRemoteOhneFahrregler));
+        QCOMPARE(A::Inhalt(A::ZelmRemoteOhneFahrregler).titel, QString());
+        A::Zeigen(A::ZelmRemoteOhneFahrregler, anfrage(" ZelmRemote Nr. 3", "dritter"));
         QCOMPARE(boxen().size(), 2);
-        for (QMessageBox* b : boxen())
-            b->close();
-        QTRY_COMPARE(boxen().size(), 0);
+        QCOMPARE(A::Offen(), 2);
     }
 
-    // A phone that keeps asking: the open box takes the new text but does
-    // not take the focus back from the operator's window each time.
-    void repeatedHintLeavesTheFocusWhereItIs()
+    // Whatever the rate and whatever the kinds, no more boxes than kinds.
+    void aBurstOfEveryKindStaysBounded()
+    {
+        using A = Aussenhinweise;
+        for (int i = 0; i < 200; ++i)
+            A::Zeigen(A::Art(i % A::ArtenAnzahl), anfrage(QString::number(i), "x"));
+        QCOMPARE(boxen().size(), int(A::ArtenAnzahl));
+        QCOMPARE(A::Offen(), int(A::ArtenAnzahl));
+        // A kind outside the list shows nothing.
+        A::Zeigen(A::ArtenAnzahl, anfrage("y", "y"));
+        A::Zeigen(A::Art(-1), anfrage("y", "y"));
+        QCOMPARE(boxen().size(), int(A::ArtenAnzahl));
+    }
+
+    // Someone types in the operator's window while a phone keeps asking: the
+    // box asks not to be activated when it appears, and its updates leave
+    // the keyboard where it is.
+    void boxesLeaveTheFocusWhereItIs()
     {
         QLineEdit bedienung;
         bedienung.show();
         bedienung.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), &bedienung);
 
-        Dialoge::Hinweis(anfrage(" ZelmRemote Nr. 3", "Kein Fahrregler angewählt!"), "fokus");
+        Aussenhinweise::Zeigen(Aussenhinweise::ZelmRemoteOhneFahrregler,
+                               anfrage(" ZelmRemote Nr. 1", "Kein Fahrregler angewählt!"));
         QCOMPARE(boxen().size(), 1);
-        QMessageBox* box = boxen().first();
-        // The first one is brought up like any box.
-        QTRY_COMPARE(QApplication::activeWindow(), box);
-
+        QVERIFY(boxen().first()->testAttribute(Qt::WA_ShowWithoutActivating));
+        // The headless platform activates every window it shows, whatever
+        // the window asks; a real desktop keeps the operator's window active.
         bedienung.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), &bedienung);
-        for (int i = 0; i < 3; ++i) {
-            Dialoge::Hinweis(anfrage(" ZelmRemote Nr. 3", "Kein Fahrregler angewählt!"), "fokus");
+
+        for (int i = 2; i <= 4; ++i) {
+            Aussenhinweise::Zeigen(Aussenhinweise::ZelmRemoteOhneFahrregler,
+                                   anfrage(QStringLiteral(" ZelmRemote Nr. %1").arg(i), "Kein Fahrregler angewählt!"));
             QCoreApplication::processEvents();
         }
-        QCOMPARE(boxen(), QList<QMessageBox*>{box});
+        QCOMPARE(boxen().size(), 1);
+        QCOMPARE(boxen().first()->windowTitle(), QString(" ZelmRemote Nr. 4"));
         // Whatever activation was asked for is delivered with these.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCOMPARE(QApplication::activeWindow(), &bedienung);
         QVERIFY(bedienung.hasFocus());
-        box->close();
-        QTRY_COMPARE(boxen().size(), 0);
     }
 
-    void testsAnswerInstead()
+    // Headless tests: the recorder sees every report, and the kind is open
+    // until closed, so a test can tell how many boxes the operator would face.
+    void recorderCountsWhatWouldBeOpen()
     {
-        QList<QString> kennungen;
-        Dialoge::HinweisBeantworterSetzen([&](const Dialoge::Anfrage&, const QString& k) { kennungen.append(k); });
-        Dialoge::Hinweis(anfrage("x", "y"), "a");
-        Dialoge::HinweisBeantworterSetzen(nullptr);
-        QCOMPARE(kennungen, QList<QString>{"a"});
+        using A = Aussenhinweise;
+        QList<QPair<A::Art, QString>> gesehen;
+        A::RekorderSetzen([&](A::Art art, const Dialoge::Anfrage& a) { gesehen.append({art, a.titel}); });
+        A::Zeigen(A::DatTeil1Fehlerhaft, anfrage("a", "1"));
+        A::Zeigen(A::DatTeil1Fehlerhaft, anfrage("b", "2"));
+        A::Zeigen(A::DatTeil3Fehlerhaft, anfrage("c", "3"));
         QCOMPARE(boxen().size(), 0);
+        QCOMPARE(gesehen.size(), 3);
+        QCOMPARE(gesehen[1], qMakePair(A::DatTeil1Fehlerhaft, QString("b")));
+        QCOMPARE(A::Offen(), 2);
+        QCOMPARE(A::Inhalt(A::DatTeil1Fehlerhaft).text, QString("2"));
+        A::Schliessen(A::DatTeil1Fehlerhaft);
+        QCOMPARE(A::Offen(), 1);
+        QVERIFY(A::IstOffen(A::DatTeil3Fehlerhaft));
+        A::AlleSchliessen();
+        A::RekorderSetzen(nullptr);
+        QCOMPARE(A::Offen(), 0);
     }
 };
 

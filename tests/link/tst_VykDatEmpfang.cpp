@@ -53,6 +53,8 @@ struct Welt {
             if (QTimer* t = f->Timer(n))
                 t->stop();
         u.Boxen.clear();
+        u.Hinweise.clear();
+        Aussenhinweise::AlleSchliessen();
         f->Link.VykDatenGueltig = 0;
         daten().DateienBereit = 0;
         mBild = std::make_unique<VykDaten>(daten());
@@ -87,6 +89,8 @@ struct Welt {
         mDateien.eintragen();
         u.Boxen.clear();
         u.Antworten.clear();
+        u.Hinweise.clear();
+        Aussenhinweise::AlleSchliessen();
         mZeilenReset = f->ui.tableDAT->rowCount();
     }
 
@@ -128,11 +132,12 @@ struct Welt {
 
     QTimer* timer(int nr) const { return f->Timer(nr); }
 
+    // The texts of the boxes the transfer raised, in order.
     QStringList texte() const
     {
         QStringList t;
-        for (const auto& b : u.Boxen)
-            t << b.text;
+        for (const auto& h : u.Hinweise)
+            t << h.first.text;
         return t;
     }
 
@@ -474,12 +479,15 @@ private slots:
         w.timer(Vyk_Manager::T_Uebertragungsfehler)->start(5000);
         w.f->DatEmpfang->timertimerUebertragungsfehlerSlot();
         QVERIFY(!w.timer(Vyk_Manager::T_Uebertragungsfehler)->isActive());
+        QVERIFY(w.u.Boxen.isEmpty());
         if (zeilen.isEmpty()) {
-            QVERIFY(w.u.Boxen.isEmpty());
+            QVERIFY(w.u.Hinweise.isEmpty());
             return;
         }
-        QCOMPARE(w.u.Boxen.size(), 1);
-        const auto& b = w.u.Boxen[0];
+        QCOMPARE(w.u.Hinweise.size(), 1);
+        QCOMPARE(w.u.Hinweise[0].second, Aussenhinweise::DatUebertragungsfehler);
+        const Dialoge::Anfrage b = w.u.Hinweise[0].first;
+        QCOMPARE(b.art, Dialoge::Kritisch);
         QCOMPARE(b.titel, QString("Datenübertragungsfehler der Anlagedaten von der Vyk-Steuerung an den Vyk-Manager"));
         const QString schluss = QString(
             "\nDie Anlagedaten müssen noch einmal übertragen werden!\n\n"
@@ -489,6 +497,11 @@ private slots:
             "4. Anlagedaten werden nun erneut übertragen.\n\n\n");
         QCOMPARE(b.text, "\n" + zeilen + schluss);
         QCOMPARE(b.eltern, w.f);
+        // Failed again before the operator has read it: the same box.
+        w.f->DatEmpfang->timertimerUebertragungsfehlerSlot();
+        QCOMPARE(w.u.Hinweise.size(), 2);
+        QCOMPARE(Aussenhinweise::Offen(), 1);
+        QVERIFY(w.u.Boxen.isEmpty());
     }
 
     void diagnosisListsPacketErrors()
@@ -527,10 +540,12 @@ private slots:
         QCOMPARE(w.timer(Vyk_Manager::T_EmpfangsDatenVerarbeiten)->interval(), 100);
 
         w.f->DatEmpfang->TimerSlotVykEmpfangsDatenVerarbeiten();
-        QCOMPARE(w.u.Boxen.size(), 1);
-        QCOMPARE(w.u.Boxen[0].titel, QString("Abbruch der Datenübertragung!"));
-        QCOMPARE(w.u.Boxen[0].text, QString("Die Vyk-Steuerung hat die Datenübertragung (*.DAT) unterbrochen!"));
-        QCOMPARE(w.u.Boxen[0].art, Dialoge::Kritisch);
+        QVERIFY(w.u.Boxen.isEmpty());
+        QCOMPARE(w.u.Hinweise.size(), 1);
+        QCOMPARE(w.u.Hinweise[0].second, Aussenhinweise::DatUebertragungAbgebrochen);
+        QCOMPARE(w.u.Hinweise[0].first.titel, QString("Abbruch der Datenübertragung!"));
+        QCOMPARE(w.u.Hinweise[0].first.text, QString("Die Vyk-Steuerung hat die Datenübertragung (*.DAT) unterbrochen!"));
+        QCOMPARE(w.u.Hinweise[0].first.art, Dialoge::Kritisch);
         QCOMPARE(TestUmgebung::DateiLesen(Dat + "b.dat"), QByteArray("ALT"));
         QVERIFY(!QFile::exists(Dat + "b.datneu"));
         QVERIFY(!QFile::exists(Dat + "b.datalt"));
@@ -574,8 +589,13 @@ private slots:
         for (int j : teile)
             erwartet << QString("Der %1. Teil der DAT-Datei wurde nicht korrekt empfangen!").arg(j);
         QCOMPARE(w.texte(), erwartet);
-        for (const auto& b : w.u.Boxen)
-            QCOMPARE(b.titel, QString("Fehler bei der Datenübertragung!"));
+        QVERIFY(w.u.Boxen.isEmpty());
+        // One box per failed part, each of its own kind, all open together.
+        for (int i = 0; i < teile.size(); ++i) {
+            QCOMPARE(w.u.Hinweise[i].first.titel, QString("Fehler bei der Datenübertragung!"));
+            QCOMPARE(w.u.Hinweise[i].second, Aussenhinweise::Art(Aussenhinweise::DatTeil1Fehlerhaft + teile[i] - 1));
+        }
+        QCOMPARE(Aussenhinweise::Offen(), int(teile.size()));
         QCOMPARE(TestUmgebung::DateiLesen(Dat + "b.dat"), QByteArray("ALT"));
         QVERIFY(!QFile::exists(Dat + "b.datneu"));
     }

@@ -59,6 +59,8 @@ struct Anlage {
         // acknowledgements; its own acknowledgements are sent by the tests.
         sim->Quittieren = false;
         u.Boxen.clear();
+        u.Hinweise.clear();
+        Aussenhinweise::AlleSchliessen();
         mBild = std::make_unique<VykDaten>(daten());
         mLink.lesen(*f);
         mDateien.lesen(u.Wurzel());
@@ -98,6 +100,8 @@ struct Anlage {
         mDateien.eintragen();
         u.Boxen.clear();
         u.Antworten.clear();
+        u.Hinweise.clear();
+        Aussenhinweise::AlleSchliessen();
     }
 
     // One frame from the control program through one receive step; what the
@@ -300,9 +304,11 @@ private slots:
         // A later acknowledgement is no interruption any more.
         a.senden(SimVykProgramm::Quittung());
         QVERIFY(!a.timer(Vyk_Manager::T_EmpfangsDatenVerarbeiten)->isActive());
-        QCOMPARE(a.u.Boxen.size(), 1);
-        QCOMPARE(a.u.Boxen[0].titel, QString("Abbruch der Datenübertragung!"));
-        QCOMPARE(a.u.Boxen[0].text, QString("Die Vyk-Steuerung hat die Datenübertragung (*.DAT) unterbrochen!"));
+        QVERIFY(a.u.Boxen.isEmpty());
+        QCOMPARE(a.u.Hinweise.size(), 1);
+        QCOMPARE(Aussenhinweise::Offen(), 1);
+        QCOMPARE(a.u.Hinweise[0].first.titel, QString("Abbruch der Datenübertragung!"));
+        QCOMPARE(a.u.Hinweise[0].first.text, QString("Die Vyk-Steuerung hat die Datenübertragung (*.DAT) unterbrochen!"));
         QCOMPARE(TestUmgebung::DateiLesen(Dat + "b.dat"), QByteArray("ALT"));
         QVERIFY(!QFile::exists(Dat + "b.datneu"));
         QVERIFY(!QFile::exists(Dat + "b.datalt"));

@@ -247,31 +247,44 @@ private slots:
         QCOMPARE(int(s->FahrreglerListeNeu), 1);
     }
 
-    // Any phone may drive without a throttle selected: the window warns with
-    // one box per phone that holds nothing up.
-    void driveWithoutThrottleWarnsOncePerPhoneWithoutWaiting()
+    // Any host on the network may drive for any phone id without a throttle
+    // selected, as fast as it likes: the window warns in one box for all of
+    // them, which names the latest phone and holds nothing up.
+    void driveWithoutThrottleRaisesOneBoxForAllPhones()
     {
         VykWelt w;
         Vyk_Manager* f = w.bauen();
-        SimZelmRemote handy;
+        SimZelmRemote handy, zweites;
         QVERIFY(handy.VerbindenMit(f->pServer));
+        QVERIFY(zweites.VerbindenMit(f->pServer));
         // The window's own start-up boxes stay as they are.
         const int boxen = int(w.u.Boxen.size());
-        handy.Senden(SimZelmRemote::Rahmen('Q', 3, QByteArray("\xF4\x01", 2)));
-        handy.Senden(SimZelmRemote::Rahmen('R', 3, QByteArray("\0\0\0\x28\0", 5)));
-        handy.Senden(SimZelmRemote::Rahmen('R', 0, QByteArray("\0\0\0\x28\0", 5)));
-        QTRY_COMPARE(w.u.Hinweise.size(), 2);
-        const Dialoge::Anfrage& a = w.u.Hinweise[0].first;
+        const QByteArray fahren("\0\0\0\x28\0", 5);
+        QByteArray stoss = SimZelmRemote::Rahmen('Q', 3, QByteArray("\xF4\x01", 2));
+        for (int id = 1; id <= 40; ++id)
+            stoss += SimZelmRemote::Rahmen('R', quint8(id), fahren);
+        zweites.Senden(SimZelmRemote::Rahmen('R', 7, fahren));
+        QTRY_COMPARE(w.u.Hinweise.size(), 1);
+        handy.Senden(stoss);
+        QTRY_COMPARE(w.u.Hinweise.size(), 41);
+        QCOMPARE(Aussenhinweise::Offen(), 1);
+        const Dialoge::Anfrage a = Aussenhinweise::Inhalt(Aussenhinweise::ZelmRemoteOhneFahrregler);
         QCOMPARE(a.art, Dialoge::Warnung);
-        QCOMPARE(a.titel, QString(" ZelmRemote Nr. 3"));
+        QCOMPARE(a.titel, QString(" ZelmRemote Nr. 40"));
         QCOMPARE(a.text, QString::fromUtf8("Kein Fahrregler angewählt!"));
         QCOMPARE(a.eltern, nullptr);
-        QCOMPARE(w.u.Hinweise[1].first.titel, QString(" ZelmRemote Nr. 0"));
-        // One box per phone: the same phone names the same box.
-        QVERIFY(w.u.Hinweise[0].second != w.u.Hinweise[1].second);
-        handy.Senden(SimZelmRemote::Rahmen('R', 3, QByteArray("\0\0\0\x28\0", 5)));
-        QTRY_COMPARE(w.u.Hinweise.size(), 3);
-        QCOMPARE(w.u.Hinweise[2].second, w.u.Hinweise[0].second);
+
+        // Closed by the operator, the box comes back at the next report,
+        // also for phone id 0; other connections' reports go to the same box.
+        Aussenhinweise::Schliessen(Aussenhinweise::ZelmRemoteOhneFahrregler);
+        QCOMPARE(Aussenhinweise::Offen(), 0);
+        handy.Senden(SimZelmRemote::Rahmen('R', 0, fahren));
+        QTRY_COMPARE(w.u.Hinweise.size(), 42);
+        zweites.Senden(SimZelmRemote::Rahmen('R', 9, fahren));
+        QTRY_COMPARE(w.u.Hinweise.size(), 43);
+        QCOMPARE(w.u.Hinweise[41].first.titel, QString(" ZelmRemote Nr. 0"));
+        QCOMPARE(Aussenhinweise::Offen(), 1);
+        QCOMPARE(Aussenhinweise::Inhalt(Aussenhinweise::ZelmRemoteOhneFahrregler).titel, QString(" ZelmRemote Nr. 9"));
         QCOMPARE(int(w.u.Boxen.size()), boxen);
     }
 };

@@ -445,13 +445,20 @@ private slots:
         bericht.kritisch = kritisch;
         bericht.titel = QStringLiteral("FEHLER");
         bericht.text = QStringLiteral("Fehler beim lesen der Vyk-Dat Datei !");
+        w.u.Hinweise.clear();
         emit f->Link.DatDateiNichtGeladen(bericht);
-        QCOMPARE(int(w.u.Boxen.size()), vorher + 1);
-        const Dialoge::Anfrage& b = w.u.Boxen.last();
+        // The transfer raised it: a box that waits for nobody, one however
+        // often the control program sends such a file.
+        emit f->Link.DatDateiNichtGeladen(bericht);
+        QCOMPARE(int(w.u.Boxen.size()), vorher);
+        QCOMPARE(w.u.Hinweise.size(), 2);
+        QCOMPARE(Aussenhinweise::Offen(), 1);
+        QCOMPARE(w.u.Hinweise[0].second, Aussenhinweise::DatLadefehler);
+        const Dialoge::Anfrage& b = w.u.Hinweise[0].first;
         QCOMPARE(int(b.art), art);
         QCOMPARE(b.titel, bericht.titel);
         QCOMPARE(b.text, bericht.text);
-        QCOMPARE(b.knoepfe, QStringList{QStringLiteral("OK")});
+        QCOMPARE(b.eltern, nullptr);
     }
 
     void pageChangeReachesBothSlots()

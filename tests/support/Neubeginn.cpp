@@ -12,6 +12,7 @@ void Neubeginn::Zuruecksetzen(TestUmgebung& u) const
     u.Boxen.clear();
     u.Antworten.clear();
     u.Hinweise.clear();
+    Aussenhinweise::AlleSchliessen();
     u.DialogAntwort = nullptr;
     u.DialogTitel.clear();
     u.DateiAntworten.clear();

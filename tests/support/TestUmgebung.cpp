@@ -44,8 +44,9 @@ TestUmgebung::TestUmgebung()
             return DialogAntwort(d);
         return static_cast<int>(QDialog::Rejected);
     });
-    Dialoge::HinweisBeantworterSetzen(
-        [this](const Dialoge::Anfrage& a, const QString& kennung) { Hinweise.append({a, kennung}); });
+    Aussenhinweise::AlleSchliessen();
+    Aussenhinweise::RekorderSetzen(
+        [this](Aussenhinweise::Art art, const Dialoge::Anfrage& a) { Hinweise.append({a, art}); });
     Dialoge::DateiBeantworterSetzen([this](const Dialoge::DateiAnfrage& a) {
         DateiAnfragen.append(a);
         return DateiAntworten.isEmpty() ? QString() : DateiAntworten.takeFirst();
@@ -57,7 +58,8 @@ TestUmgebung::~TestUmgebung()
     Dialoge::BeantworterSetzen(nullptr);
     Dialoge::DialogBeantworterSetzen(nullptr);
     Dialoge::DateiBeantworterSetzen(nullptr);
-    Dialoge::HinweisBeantworterSetzen(nullptr);
+    Aussenhinweise::RekorderSetzen(nullptr);
+    Aussenhinweise::AlleSchliessen();
     Uhr::TestzeitAus();
     delete mDaten;
     VykDatenInstanz = nullptr;

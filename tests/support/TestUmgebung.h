@@ -1,6 +1,7 @@
 #ifndef TESTUMGEBUNG_H
 #define TESTUMGEBUNG_H
 
+#include "seams/Aussenhinweise.h"
 #include "seams/Dialoge.h"
 
 #include <QByteArray>
@@ -56,8 +57,10 @@ public:
     // Answers for the next boxes, by button text ("&Ja") or index; when the
     // queue is empty the default button is pressed.
     QList<QString> Antworten;
-    // Boxes shown without waiting, with their key.
-    QList<QPair<Dialoge::Anfrage, QString>> Hinweise;
+    // Every report of a box that outside input raises, with its kind; which
+    // of them are open is Aussenhinweise's to say (closed by
+    // Aussenhinweise::Schliessen, all of them at the end of the case).
+    QList<QPair<Dialoge::Anfrage, Aussenhinweise::Art>> Hinweise;
     // Modal dialogs: called with the dialog, returns its result code.
     std::function<int(QDialog*)> DialogAntwort;
     QList<QString> DialogTitel;

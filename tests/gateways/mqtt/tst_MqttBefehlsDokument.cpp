@@ -83,6 +83,40 @@ private slots:
             QCOMPARE(b.Nummer, qint64(0));
     }
 
+    // One item at each bank edge: queued as sent inside the banks, nothing
+    // outside them.
+    void numbersAtBankEdges_data()
+    {
+        QTest::addColumn<QString>("schluessel");
+        QTest::addColumn<int>("nummer");
+        QTest::addColumn<bool>("angenommen");
+        const struct { const char* schluessel; int nummer; bool angenommen; } zeilen[] = {
+            {"TASTER", 512, false},  {"TASTER", 513, true},   {"TASTER", 999, true},   {"TASTER", 1000, false},
+            {"TASTER", 1001, true},  {"TASTER", 1512, true},  {"TASTER", 1513, false}, {"TASTER", 2000, false},
+            {"TASTER", 2001, true},  {"TASTER", 2512, true},  {"TASTER", 2513, false}, {"TASTER", 3000, false},
+            {"TASTER", 3001, true},  {"TASTER", 3512, true},  {"TASTER", 3513, false},
+            {"LED", 0, false},       {"LED", 1, true},        {"LED", 992, true},      {"LED", 993, false},
+            {"LED", 999, false},     {"LED", 1000, false},    {"LED", 1001, true},     {"LED", 1512, true},
+            {"LED", 1513, true},     {"LED", 1992, true},     {"LED", 1993, false},    {"LED", 2000, false},
+            {"LED", 2001, true},     {"LED", 2512, true},     {"LED", 2992, true},     {"LED", 2993, false},
+            {"LED", 3000, false},    {"LED", 3001, true},     {"LED", 3512, true},     {"LED", 3992, true},
+            {"LED", 3993, false},
+        };
+        for (const auto& z : zeilen)
+            QTest::addRow("%s %d", z.schluessel, z.nummer) << QString(z.schluessel) << z.nummer << z.angenommen;
+    }
+    void numbersAtBankEdges()
+    {
+        QFETCH(QString, schluessel);
+        QFETCH(int, nummer);
+        QFETCH(bool, angenommen);
+        TestUmgebung u;
+        const QByteArray dokument = QStringLiteral("{\"%1\":[{\"%2\":1}]}").arg(schluessel).arg(nummer).toLatin1();
+        QVERIFY(MqttBefehlsDokument::Ausfuehren(dokument, *VykDatenInstanz, {}));
+        const QString text = QString(schluessel == "TASTER" ? "s%1.1" : "d%1.1").arg(nummer);
+        QCOMPARE(Texte(), angenommen ? QStringList{text} : QStringList{});
+    }
+
     // A command document is network input: once the queue holds its bound,
     // the document's texts are dropped and counted, not queued.
     void commandTextsBoundedLikeOtherNetworkInput()

@@ -223,6 +223,55 @@ private slots:
         QVERIFY(IstJson(l[0].Text));
     }
 
+    // The element numbers at each bank edge: which are accepted, and which
+    // bit of its plane each accepted one reads (bank -1: no document). Only
+    // that bit is set, so a number read one bit off reports 0.
+    void elementNumbersAtBankEdges_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<int>("nummer");
+        QTest::addColumn<int>("bank");
+        QTest::addColumn<int>("bit");
+        const struct { const char* art; int nummer, bank, bit; } zeilen[] = {
+            {"LEDInfo", 1, 0, 0},        {"LEDInfo", 992, 0, 991},   {"LEDInfo", 993, -1, 0},
+            {"LEDInfo", 999, -1, 0},     {"LEDInfo", 1000, -1, 0},   {"LEDInfo", 1001, 1, 0},
+            {"LEDInfo", 1512, 1, 511},   {"LEDInfo", 1513, 1, 512},  {"LEDInfo", 1992, 1, 991},
+            {"LEDInfo", 1993, -1, 0},    {"LEDInfo", 2000, -1, 0},   {"LEDInfo", 2001, 2, 0},
+            {"LEDInfo", 2512, 2, 511},   {"LEDInfo", 2992, 2, 991},  {"LEDInfo", 2993, -1, 0},
+            {"LEDInfo", 3001, 3, 0},     {"LEDInfo", 3512, 3, 511},  {"LEDInfo", 3992, 3, 991},
+            {"LEDInfo", 0, -1, 0},
+            {"TasterInfo", 513, 0, 512},   {"TasterInfo", 999, 0, 998},   {"TasterInfo", 1000, -1, 0},
+            {"TasterInfo", 1001, 0, 1000}, {"TasterInfo", 1512, 0, 1511}, {"TasterInfo", 1513, -1, 0},
+            {"TasterInfo", 2000, -1, 0},   {"TasterInfo", 2001, 0, 2000}, {"TasterInfo", 2512, 0, 2511},
+            {"TasterInfo", 2513, -1, 0},   {"TasterInfo", 3000, -1, 0},   {"TasterInfo", 3001, 0, 3000},
+            {"TasterInfo", 3512, 0, 3511}, {"TasterInfo", 3513, -1, 0},
+        };
+        for (const auto& z : zeilen)
+            QTest::addRow("%s %d", z.art, z.nummer) << QString(z.art) << z.nummer << z.bank << z.bit;
+    }
+    void elementNumbersAtBankEdges()
+    {
+        QFETCH(QString, art);
+        QFETCH(int, nummer);
+        QFETCH(int, bank);
+        QFETCH(int, bit);
+        TestUmgebung u;
+        VykDaten& d = *VykDatenInstanz;
+        quint8* ebene = art == "LEDInfo" ? d.LedBank[bank < 0 ? 0 : bank] : d.Taster;
+        if (bank >= 0)
+            ebene[bit / 8] |= quint8(1 << (bit % 8));
+        const QList<MqttDokumente::Nachricht> l = art == "LEDInfo" ? MqttDokumente::LEDInfo(d, nummer, art, Zeit)
+                                                                   : MqttDokumente::TasterInfo(d, nummer, art, Zeit);
+        if (bank < 0) {
+            QVERIFY(l.isEmpty());
+            return;
+        }
+        const QString name = art + '_' + QString::number(nummer);
+        QCOMPARE(l.size(), 1);
+        QCOMPARE(l[0].Topic, "Vyk_Zelm/pub/Status/" + name);
+        QCOMPARE(l[0].Text, "{\"Zeit\":\"14:05:09\",\"" + name + "\":1}");
+    }
+
     void throttleSummaryAndDetails()
     {
         TestUmgebung u;
