@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStyle>
@@ -57,6 +58,36 @@ QRect Tinte(const QWidget* k)
     return r.translated(k->pos());
 }
 
+// The group box's title as its style places it.
+QRect TitelRechteck(const QGroupBox* g)
+{
+    QStyleOptionGroupBox o;
+    o.initFrom(g);
+    o.text = g->title();
+    o.lineWidth = 1;
+    o.textAlignment = g->alignment();
+    o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
+}
+
+// The inside of the frame the group box draws, clear of its lines. Where
+// the line runs depends on the style and the title's font, so it is taken
+// from the box drawn alone: its right edge is frame from the top line down.
+QRect RahmenInnen(const QGroupBox* g)
+{
+    QImage bild(g->size(), QImage::Format_ARGB32);
+    bild.fill(Qt::magenta);
+    const_cast<QGroupBox*>(g)->render(&bild, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const int x = bild.width() - 1;
+    int oben = 0;
+    while (oben < bild.height() - 1 && bild.pixel(x, oben) == bild.pixel(x, 0))
+        ++oben;
+    if (oben == bild.height() - 1)
+        oben = 0;
+    // Two pixels for the line and its light edge on every side.
+    return QRect(2, oben + 2, g->width() - 4, g->height() - oben - 4);
+}
+
 // A group box's widgets show inside its frame and clear of its title: a
 // text over the title or the frame line is crossed by it, which the window
 // check (a widget inside its parent's rectangle) lets pass.
@@ -66,22 +97,8 @@ QStringList GruppenFehler(const QWidget* fenster)
     for (const QGroupBox* g : fenster->findChildren<const QGroupBox*>()) {
         if (!g->isVisible())
             continue;
-        QStyleOptionGroupBox o;
-        o.initFrom(g);
-        o.text = g->title();
-        o.lineWidth = 1;
-        o.textAlignment = g->alignment();
-        o.subControls = QStyle::SC_GroupBoxFrame | (g->title().isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
-        if (g->isFlat())
-            o.features |= QStyleOptionFrame::Flat;
-        QRect rahmen = g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxFrame, g)
-                           .adjusted(1, 1, -1, -1);
-        // Under a title the frame's top line runs below it, where the
-        // contents begin.
-        if (!g->title().isEmpty())
-            rahmen.setTop(qMax(rahmen.top(), g->contentsRect().top()));
-        const QRect titel = g->title().isEmpty()
-            ? QRect() : g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
+        const QRect rahmen = RahmenInnen(g);
+        const QRect titel = g->title().isEmpty() ? QRect() : TitelRechteck(g);
         for (const QWidget* k : g->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!k->isVisible())
                 continue;
