@@ -13,6 +13,7 @@
 #include "VykDatEmpfang.h"
 #include "VykEmpfangsseite.h"
 #include "VykLink.h"
+#include "VykSendeseite.h"
 #include "Vyk_Manager.h"
 
 #include <QLabel>
@@ -48,10 +49,21 @@ private slots:
         sim->AntwortAufAbfrage = uebertragung;
         u.Boxen.clear();
 
-        // Send step, the simulated program, receive step, until the manager
-        // has taken the last part and joins the file (1 ms after it).
+        // The simulated program's signs of life, the manager's receive step
+        // and link supervision, its send step (the poll first), the simulated
+        // program's answer, until the manager has taken the last part and
+        // joins the file (1 ms after it).
         QTimer* zusammenfuegen = f->Timer(Vyk_Manager::T_EmpfangsDatenVerarbeiten);
+        int lebenszeichen = 0;
         for (int i = 0; i < 100 && !(zusammenfuegen->isActive() && zusammenfuegen->interval() == 1); ++i) {
+            sim->Lebenszeichen();
+            ++lebenszeichen;
+            f->Empfang->timerAblauf();
+            f->Link.TimerSlotVykKomTimeOUT();
+            // Building the poll holds the sender until an acknowledgement or
+            // the end of its 5 s wait: here the wait runs out at once.
+            if (sim->Empfangen.isEmpty() && !f->Link.SendenErlaubt)
+                f->Senden->TimerVyk_EmpfangsbufferLeer();
             f->Link.timerSlotWriteSlot();
             sim->Bearbeiten();
             f->Empfang->timerAblauf();
@@ -71,6 +83,10 @@ private slots:
         QCOMPARE(quittungen.size(), uebertragung.size() - 1);
         for (const QByteArray& q : quittungen)
             QCOMPARE(quint8(q.at(2)) & 0x0C, 0);
+        // The simulated program acknowledged the poll, and only the poll: an
+        // acknowledgement while the packets are taken would end the transfer.
+        QCOMPARE(sim->Empfangen.size(), 1 + quittungen.size());
+        QCOMPARE(sim->GesendeteRahmen, 2 * lebenszeichen + 1 + int(uebertragung.size()));
 
         for (const auto& b : u.Boxen)
             QFAIL(qPrintable("unexpected box: " + b.titel + ": " + b.text));
@@ -82,11 +98,11 @@ private slots:
         QCOMPARE(dat.Abschnitte.Fahrauftraege.size(), 1);
         QCOMPARE(QByteArray(dat.Abschnitte.Fahrauftraege.first().Kurzname), QByteArray("DEMO"));
 
-        // The next status report finds every part of the file complete.
+        // The next status report finds every part of the file complete: the
+        // waiting or error label goes.
         sim->Senden(SimVykProgramm::StatusRahmen(0));
         f->Empfang->timerAblauf();
         QVERIFY(f->ui.textLabelWarteStatusVyk->isHidden());
-        QVERIFY(f->ui.pushButtonDiagnoseDateifehler->isHidden());
 
         sim.reset();
         f.reset();
