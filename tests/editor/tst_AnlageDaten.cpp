@@ -7,7 +7,15 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QMap>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <cstring>
@@ -23,6 +31,88 @@ void FahrauftragLaden(int nummer, const char* kurzname)
     f.Nummer = nummer;
     std::strcpy(f.Kurzname, kurzname);
     VykDatenInstanz->DatDatei.Abschnitte.Fahrauftraege.push_back(f);
+}
+
+// What a widget puts on screen: a label its text as aligned in it, a check
+// or radio button its indicator and text, anything else all of itself.
+QRect Tinte(const QWidget* k)
+{
+    QRect r = k->rect();
+    if (const auto* l = qobject_cast<const QLabel*>(k)) {
+        if (l->text().isEmpty() || l->textFormat() == Qt::RichText)
+            return r;
+        const int flags = int(l->alignment()) | Qt::TextExpandTabs | (l->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect innen = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        r = l->fontMetrics().boundingRect(innen, flags, l->text()) & r;
+    } else if (qobject_cast<const QCheckBox*>(k) || qobject_cast<const QRadioButton*>(k)) {
+        if (k->layoutDirection() == Qt::RightToLeft)
+            r.setLeft(qMax(r.left(), r.right() + 1 - k->sizeHint().width()));
+        else
+            r.setWidth(qMin(r.width(), k->sizeHint().width()));
+        // Indicator and text stand centred in the button's height.
+        const int hoehe = qMin(r.height(), qMax(k->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, k),
+                                                k->fontMetrics().height()));
+        r.setTop(r.top() + (r.height() - hoehe) / 2);
+        r.setHeight(hoehe);
+    }
+    return r.translated(k->pos());
+}
+
+// The group box's title as its style places it.
+QRect TitelRechteck(const QGroupBox* g)
+{
+    QStyleOptionGroupBox o;
+    o.initFrom(g);
+    o.text = g->title();
+    o.lineWidth = 1;
+    o.textAlignment = g->alignment();
+    o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
+}
+
+// The inside of the frame the group box draws, clear of its lines. Where
+// the line runs depends on the style and the title's font, so it is taken
+// from the box drawn alone: its right edge is frame from the top line down.
+QRect RahmenInnen(const QGroupBox* g)
+{
+    QImage bild(g->size(), QImage::Format_ARGB32);
+    bild.fill(Qt::magenta);
+    const_cast<QGroupBox*>(g)->render(&bild, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const int x = bild.width() - 1;
+    int oben = 0;
+    while (oben < bild.height() - 1 && bild.pixel(x, oben) == bild.pixel(x, 0))
+        ++oben;
+    if (oben == bild.height() - 1)
+        oben = 0;
+    // Two pixels for the line and its light edge on every side.
+    return QRect(2, oben + 2, g->width() - 4, g->height() - oben - 4);
+}
+
+// A group box's widgets show inside its frame and clear of its title: a
+// text over the title or the frame line is crossed by it, which the window
+// check (a widget inside its parent's rectangle) lets pass.
+QStringList GruppenFehler(const QWidget* fenster)
+{
+    QStringList fehler;
+    for (const QGroupBox* g : fenster->findChildren<const QGroupBox*>()) {
+        if (!g->isVisible())
+            continue;
+        const QRect rahmen = RahmenInnen(g);
+        const QRect titel = g->title().isEmpty() ? QRect() : TitelRechteck(g);
+        for (const QWidget* k : g->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!k->isVisible())
+                continue;
+            const QRect t = Tinte(k);
+            if (!rahmen.contains(t) || t.intersects(titel))
+                fehler << QStringLiteral("%1 shows at %2,%3 size %4x%5 over the frame or title of %6 "
+                                         "(inside the frame %7,%8 size %9x%10, title %11,%12 size %13x%14)")
+                              .arg(k->objectName()).arg(t.x()).arg(t.y()).arg(t.width()).arg(t.height())
+                              .arg(g->objectName()).arg(rahmen.x()).arg(rahmen.y()).arg(rahmen.width())
+                              .arg(rahmen.height()).arg(titel.x()).arg(titel.y()).arg(titel.width())
+                              .arg(titel.height());
+        }
+    }
+    return fehler;
 }
 
 QStringList DatenDateien()
@@ -53,16 +143,39 @@ struct Welt {
         return it ? it->text() : QString();
     }
 
-    // The editor on one page as the operator sees it: every text whole and
-    // every widget inside its parent.
-    void pruefen(QWidget* seite, const QString& name)
+    // What the program shows of the editor: the page "Anlage-Daten" of the
+    // main window's tab widget (991 x 581), in which the editor sits at the
+    // top left.
+    static QSize sichtbareGroesse()
+    {
+        QTabWidget rahmen;
+        rahmen.resize(991, 581);
+        auto* seite = new QWidget;
+        rahmen.addTab(seite, QStringLiteral("Anlage-Daten"));
+        rahmen.show();
+        return seite->size();
+    }
+
+    // The editor on one page (and, where the page has tabs of its own, one
+    // of their pages) as the operator sees it: every text whole and every
+    // widget inside its parent.
+    void pruefen(QWidget* seite, QWidget* unterseite, const QString& name)
     {
         e->ui.tabWidget->setCurrentWidget(seite);
-        e->resize(991, 581);
+        if (unterseite)
+            for (QTabWidget* t : seite->findChildren<QTabWidget*>())
+                if (t->indexOf(unterseite) >= 0)
+                    t->setCurrentWidget(unterseite);
+        e->resize(sichtbareGroesse());
         // Spin boxes write their text when first shown.
         e->show();
+        QVERIFY(unterseite == nullptr || unterseite->isVisible());
         QVERIFY(FensterPruefung::BildAblegen(e.get(), "editor_" + name));
         VYK_FENSTER_PRUEFEN(e.get());
+        const QStringList gruppen = GruppenFehler(e.get());
+        for (const QString& z : gruppen)
+            qWarning("%s", qPrintable(z));
+        QVERIFY2(gruppen.isEmpty(), qPrintable(gruppen.join(QLatin1Char('\n'))));
     }
 };
 
@@ -523,25 +636,73 @@ private slots:
             e->ui.tableFahrauftragBeschreibungen, {}, {}));
     }
 
+    // Every page of the editor and every page of the tab widgets on them.
+    void everyPageShowsItsTexts_data()
+    {
+        QTest::addColumn<QString>("seite");
+        QTest::addColumn<QString>("unterseite");
+        const QMap<QString, QStringList> seiten = Seiten();
+        for (auto it = seiten.cbegin(); it != seiten.cend(); ++it) {
+            const QString& seite = it.key();
+            const QStringList& unterseiten = it.value();
+            if (unterseiten.isEmpty())
+                QTest::newRow(qPrintable(seite)) << seite << QString();
+            else
+                for (const QString& u : unterseiten)
+                    QTest::newRow(qPrintable(seite + "/" + u)) << seite << u;
+        }
+    }
     void everyPageShowsItsTexts()
     {
+        QFETCH(QString, seite);
+        QFETCH(QString, unterseite);
         Welt w;
         std::strcpy(VykDatenInstanz->DatDateiName, "anlage");
         TestUmgebung::DateiSchreiben(Daten + "anlage_ZelmRemote1.txt",
                                      QByteArray(10, '\n') + "11;Einfahrt;Gleis 1;frei;0;12;0;1;12;0;2;1;\r\n"
                                                             "12;Ausfahrt;Gleis 2;;1;f.12#fa3;0;6;501;2;3;13;\r\n");
         TestUmgebung::DateiSchreiben(Daten + "anlage_Fahrauftrag.txt", "1;Bereitstellung Gleis 3;\r\n");
+        TestUmgebung::DateiSchreiben(Daten + "anlage_Route.txt", "1;Von Gleis 1 nach Gleis 3;\r\n");
         FahrauftragLaden(1, "BW-G3");
         AnlageDaten* e = w.bauen();
         e->FahrauftragBeschreibungenLesen();
+        e->RouteBeschreibungenLesen();
         e->on_tableZelmMobilTastenListe_clicked(11, 0, Qt::LeftButton, QPoint());
-        w.pruefen(e->ui.ZELMmobilKonfiguration, "tasten");
-        w.pruefen(e->ui.tab_4, "fahrauftrag");
-        w.pruefen(e->ui.MQTTIoT, "mqtt");
-        e->ui.tabWidget_3->setCurrentWidget(e->ui.Seite_2);
-        w.pruefen(e->ui.MQTTIoT, "mqtt_publish");
-        e->ui.tabWidget_3->setCurrentWidget(e->ui.tab_3);
-        w.pruefen(e->ui.MQTTIoT, "mqtt_anfragen");
+        QWidget* s = e->findChild<QWidget*>(seite);
+        QVERIFY(s && e->ui.tabWidget->indexOf(s) >= 0);
+        QWidget* u = unterseite.isEmpty() ? nullptr : s->findChild<QWidget*>(unterseite);
+        QVERIFY(unterseite.isEmpty() || u);
+        w.pruefen(s, u, unterseite.isEmpty() ? seite : seite + "_" + unterseite);
+    }
+
+    // The rows above name every page there is, so a page the form gains is
+    // not left out of the check.
+    void theCheckKnowsEveryPage()
+    {
+        Welt w;
+        AnlageDaten* e = w.bauen();
+        QMap<QString, QStringList> vorhanden;
+        for (int i = 0; i < e->ui.tabWidget->count(); ++i) {
+            QWidget* seite = e->ui.tabWidget->widget(i);
+            QStringList unterseiten;
+            for (const QTabWidget* t : seite->findChildren<QTabWidget*>())
+                for (int j = 0; j < t->count(); ++j)
+                    unterseiten << t->widget(j)->objectName();
+            vorhanden.insert(seite->objectName(), unterseiten);
+        }
+        QCOMPARE(vorhanden, Seiten());
+    }
+
+private:
+    // The editor's pages by object name, each with the pages of the tab
+    // widget it holds.
+    static QMap<QString, QStringList> Seiten()
+    {
+        return {{"tab_4", {}},
+                {"tab_5", {}},
+                {"ZELMmobilKonfiguration", {}},
+                {"KSRDrehscheibe", {"tab", "Seite_3", "tab_2", "Seite"}},
+                {"MQTTIoT", {"Seite_2", "Seite_4", "tab_3", "tab_8", "tab_7"}}};
     }
 };
 

@@ -1,5 +1,7 @@
 #include "SimVykProgramm.h"
 
+#include "DatBuilder.h"
+
 #include "platform/GeraetePort.h"
 #include "platform/NullModemPaar.h"
 #include "platform/PortBackend.h"
@@ -110,8 +112,11 @@ void SimVykProgramm::Zerlegen()
         const QByteArray rahmen = mEingang.left(laenge);
         mEingang.remove(0, laenge);
         Empfangen.append(rahmen);
-        if (Quittieren)
+        if (Quittieren && typ != 0x8B)
             Senden(Quittung());
+        if (typ == 0x81)
+            for (const QByteArray& r : AntwortAufAbfrage)
+                Senden(r);
         emit RahmenEmpfangen(rahmen);
     }
 }
@@ -204,4 +209,64 @@ QByteArray SimVykProgramm::Verfaelscht(QByteArray rahmen)
     if (!rahmen.isEmpty())
         rahmen[rahmen.size() - 1] = char(rahmen.at(rahmen.size() - 1) ^ 0x5A);
     return rahmen;
+}
+
+QList<QByteArray> SimVykProgramm::DatUebertragung(const QByteArray& name, const QByteArray& datei, int teil2, int teil3)
+{
+    QList<QByteArray> rahmen{Rahmen(35, name)};
+    const QByteArray stuecke[3] = {datei.left(teil2), datei.mid(teil2, teil3 - teil2), datei.mid(teil3)};
+    // Parts 0, 1 and 4 of the packet's flags byte are the layout file's parts.
+    const int teile[3] = {0, 1, 4};
+    for (int k = 0; k < 3; ++k) {
+        const int anzahl = int((stuecke[k].size() + 252) / 253);
+        for (int i = 0; i < anzahl; ++i) {
+            QByteArray d;
+            d.append(char(i & 0xFF));
+            d.append(char(((i >> 8) & 1) | (teile[k] << 4) | (i == anzahl - 1 ? 0x80 : 0)));
+            d += stuecke[k].mid(i * 253, 253);
+            rahmen << Rahmen(36, d);
+        }
+    }
+    return rahmen;
+}
+
+QByteArray SimVykProgramm::DemoName()
+{
+    return QByteArrayLiteral("C:\\VYK\\DEMO.DAT");
+}
+
+QByteArray SimVykProgramm::DemoDatei(int* teil2, int* teil3)
+{
+    DatBuilder b('3', '9', 'a');
+    DatBuilder::Fahrstrasse f;
+    f.nummer = 1;
+    f.endpunkt1 = 1;
+    f.endpunkt2 = 2;
+    f.weichen = {1};
+    f.bloecke = {1, 2};
+    DatBuilder::Fahrstrasse g = f;
+    g.nummer = 2;
+    g.endpunkt1 = 2;
+    g.endpunkt2 = 3;
+    g.bloecke = {2, 3};
+    b.Abschnitt[1] = DatBuilder::FahrstrassenSatz(f) + DatBuilder::FahrstrassenSatz(g);
+    b.Abschnitt[7] = DatBuilder::RoutenSatz(1, {1, 0, 0, 0, 0}, {{1, 2}});
+    b.Abschnitt[12] = DatBuilder::TextSatz(1, "Bahnhof") + DatBuilder::TextSatz(2, "Abstellgleis");
+    b.Abschnitt[18] = DatBuilder::FahrauftragsSatz(1, "DEMO", 0, 0, {{1, 2}});
+    QByteArray datei = b.Bauen();
+    // Bytes 4..6 carry the version as "3.9".
+    datei[5] = '.';
+    if (teil2)
+        *teil2 = b.Teil2;
+    if (teil3)
+        *teil3 = b.Teil3;
+    return datei;
+}
+
+QList<QByteArray> SimVykProgramm::DemoUebertragung()
+{
+    int teil2 = 0;
+    int teil3 = 0;
+    const QByteArray datei = DemoDatei(&teil2, &teil3);
+    return DatUebertragung(DemoName(), datei, teil2, teil3);
 }

@@ -15,8 +15,13 @@ class PortBackend;
 // The layout control program's side of the serial link, for tests and for
 // running the manager by hand: holds RTS and DTR, announces its status and
 // model time often enough to keep the link up, acknowledges every frame it
-// receives with 63 00 63 and records it, and sends whatever frames a test
-// scripts (also corrupted ones). It can go silent and drop its lines.
+// receives with 63 00 63 (the manager's data-packet acknowledgements 0x8B
+// excepted: an acknowledgement during a layout-file transfer would end it)
+// and records it, and sends whatever frames a test scripts (also corrupted
+// ones). It can go silent and drop its lines. Given a layout-file transfer,
+// it sends it after every poll frame of the manager (which polls when it
+// starts and after a lost link), as the control program does when computer
+// control starts.
 class SimVykProgramm : public QObject
 {
     Q_OBJECT
@@ -53,6 +58,9 @@ public:
     QByteArray Verworfen;
     // Whether received frames are acknowledged.
     bool Quittieren = true;
+    // Frames sent right after the acknowledgement of every poll frame (0x81);
+    // empty: nothing.
+    QList<QByteArray> AntwortAufAbfrage;
     // Frames sent so far (one per Senden call that sent anything).
     int GesendeteRahmen = 0;
 
@@ -77,6 +85,18 @@ public:
     static QByteArray Quittung();
     // The same frame with a wrong check byte.
     static QByteArray Verfaelscht(QByteArray rahmen);
+
+    // A layout-file transfer as the control program sends it: the name frame
+    // (type 35) and the three parts of the file, split at `teil2` and `teil3`,
+    // as data packets (type 36) of at most 253 bytes, numbered from 0 in each
+    // part.
+    static QList<QByteArray> DatUebertragung(const QByteArray& name, const QByteArray& datei, int teil2, int teil3);
+    // A small layout to try the manager with, "DEMO.DAT" of version 3.9 (so
+    // the manager acknowledges its packets): two routes, a named route, a
+    // driving order and two texts.
+    static QByteArray DemoName();
+    static QByteArray DemoDatei(int* teil2 = nullptr, int* teil3 = nullptr);
+    static QList<QByteArray> DemoUebertragung();
 
 signals:
     void RahmenEmpfangen(const QByteArray& rahmen);

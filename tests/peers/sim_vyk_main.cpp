@@ -1,11 +1,17 @@
 // A simulated layout control program on a serial device or one end of a
-// pseudo-terminal pair, to run the manager against by hand:
+// pseudo-terminal pair, to run the manager against by hand (scripts/peers
+// builds it and scripts/sim starts it with the pty pair and the manager):
 //
-//   socat -d -d pty,raw,echo=0,link=/tmp/vyk-a pty,raw,echo=0,link=/tmp/vyk-b &
-//   VYK_COM4=/tmp/vyk-a ./Vyk_Manager &
-//   ./sim_vyk /tmp/vyk-b
+//   d=$(mktemp -d)
+//   socat -d -d pty,raw,echo=0,link=$d/a pty,raw,echo=0,link=$d/b &
+//   ./sim_vyk $d/b &
+//   VYK_COM4=$d/a ./Vyk_Manager
 //
+// After every poll of the manager (it polls when it starts and after a lost
+// link) it transfers a small demo layout, "DEMO.DAT", as the control program
+// does when computer control starts.
 // Received frames are printed as hex. Commands on standard input, one a line:
+//   anlage                   transfer the demo layout again
 //   rahmen TYP HEX..         plain frame [TYP][n][bytes][check]
 //   adress TYP NR HEX..      addressed frame [TYP][n][NR lo][NR hi][bytes][check]
 //   led BANK NR HEX..        LED bytes for bank 0..3 from LED number NR
@@ -78,7 +84,10 @@ void befehl(SimVykProgramm& sim, const QString& zeile, QTextStream& aus)
         sim.Schweigen(false);
     else if (b == QLatin1String("leitungen") && t.size() >= 2)
         sim.LeitungenSetzen(t.at(1) == QLatin1String("an"));
-    else if (b == QLatin1String("ende"))
+    else if (b == QLatin1String("anlage")) {
+        for (const QByteArray& r : SimVykProgramm::DemoUebertragung())
+            sim.Senden(r);
+    } else if (b == QLatin1String("ende"))
         QCoreApplication::quit();
     else
         aus << "? " << zeile << Qt::endl;
@@ -104,6 +113,7 @@ int main(int argc, char** argv)
     QObject::connect(sim.get(), &SimVykProgramm::RahmenEmpfangen, [&aus](const QByteArray& r) {
         aus << "<< " << r.toHex(' ').toUpper() << Qt::endl;
     });
+    sim->AntwortAufAbfrage = SimVykProgramm::DemoUebertragung();
     sim->Starten();
 
     QSocketNotifier eingabe(STDIN_FILENO, QSocketNotifier::Read);
