@@ -43,7 +43,9 @@ bool VykSendeseite::VykSchnittstelleOeffnen()
     if (L.EinrichtungLaeuft || mOeffnenLaeuft)
         return false;
     KonfigurationsWerte* k = L.Einstellungen;
-    if (!k)
+    // While the set-up tool makes the virtual pair, a port that appears is
+    // not yet the finished pair: it is opened once the tool has ended.
+    if (!k || k->Com0ComLaeuft)
         return false;
 
     L.VykPortOffen = 0;
