@@ -80,7 +80,12 @@ void VykEmpfangsseite::Takt()
             const int gelesen = VykPort->Read(v.Lesestelle(), v.EmpfangsPlatz());
             LetzteLeseAnzahl = qMax(0, gelesen);
             v.Empfangen(LetzteLeseAnzahl);
-            emit L.PufferFuellstand(v.EmpfangsAnzahl());
+            // Showing the count costs the window more than the whole idle
+            // tick: the same count is not shown again.
+            if (v.EmpfangsAnzahl() != mGemeldeterFuellstand) {
+                mGemeldeterFuellstand = v.EmpfangsAnzahl();
+                emit L.PufferFuellstand(mGemeldeterFuellstand);
+            }
         }
 
         if (LetzteLeseAnzahl > 0) {

@@ -43,6 +43,8 @@ private:
     int LeereLesungen = 0;
     quint8 DsrVerlustBehandelt = 0;
     int LetzteLeseAnzahl = 0;
+    // The fill level last reported after a read (-1: none yet).
+    int mGemeldeterFuellstand = -1;
     int mDsrVerluste = 0;
 };
 
