@@ -152,8 +152,9 @@ private slots:
         QVERIFY(VykDatenInstanz->LedLesen(1));
     }
 
-    // The fill level goes to the window after a read only when it changed:
-    // a quiet line costs no display work on every tick.
+    // The fill level goes to the window once per tick, as it was after the
+    // tick's last read, and only when it changed: a quiet line, or one that
+    // brings whole frames, costs no display work on every tick.
     void fillLevelReportedWhenItChanges()
     {
         Fixture x;
@@ -176,15 +177,15 @@ private slots:
         x.sim->Senden(led.mid(2, 1));
         x.link.timerAblauf();
         QCOMPARE(gemeldet(), (QList<int>{0, 2, 3}));
-        // The whole frame is read, taken, and the read that follows in the
-        // same tick finds the buffer empty.
+        // The whole frame is read and taken, and the read that follows in
+        // the same tick finds the buffer empty: that is what is shown.
         x.sim->Senden(led.mid(3));
         x.link.timerAblauf();
         QVERIFY(VykDatenInstanz->LedLesen(1));
-        QCOMPARE(gemeldet(), (QList<int>{0, 2, 3, int(led.size()), 0}));
+        QCOMPARE(gemeldet(), (QList<int>{0, 2, 3, 0}));
         x.link.timerAblauf();
         x.link.timerAblauf();
-        QCOMPARE(stand.size(), 5);
+        QCOMPARE(stand.size(), 4);
     }
 
     void messageTextsAndSpeedsAreHandedOn()
