@@ -1,5 +1,6 @@
 #include "Com0ComWerkzeug.h"
 
+#include "files/KonfigurationsWerte.h"
 #include "files/Verzeichnisse.h"
 #include "seams/Dialoge.h"
 #include "seams/Prozesse.h"
@@ -71,4 +72,21 @@ bool Com0ComWerkzeug::Ausfuehren(QWidget* eltern, const QString& befehl)
     Dialoge::Zeigen(eltern, Dialoge::Kritisch, QStringLiteral("Fehler virtuelle COM Schnittstellen"),
                     QStringLiteral("Die Datei \n\n..\\Vyk_Tools\\com0com\\setupc.exe\n\nkonnte nicht gestartet werden"));
     return false;
+}
+
+bool Com0ComWerkzeug::AlleAusfuehren(QWidget* eltern, KonfigurationsWerte* werte, const QStringList& befehle)
+{
+    const quint8 vorher = werte ? werte->Com0ComLaeuft : 0;
+    if (werte)
+        werte->Com0ComLaeuft = 1;
+    bool alle = true;
+    for (const QString& befehl : befehle) {
+        if (!Ausfuehren(eltern, befehl)) {
+            alle = false;
+            break;
+        }
+    }
+    if (werte)
+        werte->Com0ComLaeuft = vorher;
+    return alle;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class KonfigurationsWerte;
 class QWidget;
 
 // The set-up tool of the virtual port pair and the driver files beside it,
@@ -29,6 +30,12 @@ public:
     // that cannot be started is reported on `eltern`. The exit code says
     // nothing reliable and is not looked at.
     static bool Ausfuehren(QWidget* eltern, const QString& befehl);
+    // Runs the commands in order and stops at the first that does not end by
+    // itself; true when every one ended. The window goes on meanwhile:
+    // `werte` (when given) says that the tool runs, from before the first
+    // command to after the last, so the control-program port is not opened
+    // in between.
+    static bool AlleAusfuehren(QWidget* eltern, KonfigurationsWerte* werte, const QStringList& befehle);
 };
 
 #endif

@@ -744,13 +744,12 @@ void Konfiguration::VirtuellerPortInstallieren()
     KonfigurationSpeichern();
     Com0ComInstalliert = 1;
 
-    for (const QString& befehl : Com0ComWerkzeug::Befehle(VirtuellerPortVykProgramm, VirtuellerPortVykManager)) {
-        if (!Com0ComWerkzeug::Ausfuehren(this, befehl)) {
-            // Nothing was installed: no later "finished" message.
-            Com0ComInstalliert = 0;
-            return;
-        }
+    if (!Com0ComWerkzeug::AlleAusfuehren(this, this,
+                                         Com0ComWerkzeug::Befehle(VirtuellerPortVykProgramm, VirtuellerPortVykManager))) {
+        // Not installed: no "finished" message, now or at a later opening.
+        Com0ComInstalliert = 0;
+        return;
     }
-    // Reports the finished installation once the port opens.
+    // Every command ended: the opening reports the finished installation.
     emit PortNeuOeffnen();
 }

@@ -606,10 +606,7 @@ void Vyk_Manager_Install::VirtuellerPortInstallieren()
     // nothing reliable, the port watch tells whether the pair is there. The
     // window goes on while a command runs, but the watch and the info window
     // start only when the commands are done.
-    for (const QString& befehl : Com0ComBefehle(programm, manager)) {
-        if (!Com0ComWerkzeug::Ausfuehren(this, befehl))
-            break;
-    }
+    Com0ComWerkzeug::AlleAusfuehren(this, mKonfiguration, Com0ComBefehle(programm, manager));
     TimerPortPruefung->start(500);
     TimerCom0ComMessageBox->start(2000);
     TimerCom0ComMessageBoxFertig->start(500);

@@ -218,9 +218,8 @@ void VykDatEmpfang::DatPaketVerarbeiten(const quint8* rahmen, int laenge)
 void VykDatEmpfang::DatPaketQuittieren(int paketId, bool wiederholen, bool abbruch, bool teilFertig, int teil)
 {
     const QByteArray q = DatProtokoll::QuittungBauen(paketId, wiederholen, abbruch, teilFertig, teil);
-    std::memcpy(L.Verbindung->Sendepuffer(), q.constData(), size_t(q.size()));
-    L.Verbindung->SendeLaenge = q.size();
-    L.Verbindung->SendePosition = 0;
+    // Over whatever frame is in the buffer, also one partly sent.
+    L.Verbindung->SendeRahmenSchreiben(q.constData(), int(q.size()));
 
     if (wiederholen || abbruch)
         emit L.DatFehlerZeile(QStringLiteral("DAT%1 PaketID %2").arg(teil).arg(paketId));

@@ -34,7 +34,16 @@ void VykEmpfangsseite::timerAblauf()
         return;
     EmpfangLaeuft = 1;
     RahmenImTakt = 0;
+    mFuellstandNachLesen = -1;
     Takt();
+    // The window shows the count after the tick's last read; it repaints
+    // only after the tick, so the counts of the reads before are never seen.
+    // Showing costs the window more than the whole idle tick: the same count
+    // is not shown again.
+    if (mFuellstandNachLesen >= 0 && mFuellstandNachLesen != mGemeldeterFuellstand) {
+        mGemeldeterFuellstand = mFuellstandNachLesen;
+        emit L.PufferFuellstand(mGemeldeterFuellstand);
+    }
     EmpfangLaeuft = 0;
 }
 
@@ -80,7 +89,7 @@ void VykEmpfangsseite::Takt()
             const int gelesen = VykPort->Read(v.Lesestelle(), v.EmpfangsPlatz());
             LetzteLeseAnzahl = qMax(0, gelesen);
             v.Empfangen(LetzteLeseAnzahl);
-            emit L.PufferFuellstand(v.EmpfangsAnzahl());
+            mFuellstandNachLesen = v.EmpfangsAnzahl();
         }
 
         if (LetzteLeseAnzahl > 0) {

@@ -43,6 +43,10 @@ private:
     int LeereLesungen = 0;
     quint8 DsrVerlustBehandelt = 0;
     int LetzteLeseAnzahl = 0;
+    // The fill level after the tick's last read (-1: no read in this tick),
+    // and the one last reported (-1: none yet).
+    int mFuellstandNachLesen = -1;
+    int mGemeldeterFuellstand = -1;
     int mDsrVerluste = 0;
 };
 

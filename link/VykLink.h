@@ -154,7 +154,8 @@ signals:
     void VerbindungGeaendert(bool ok);
     // A status frame arrived with its control bits.
     void StatusGemeldet(quint8 status);
-    // Bytes waiting in the receive buffer after a read.
+    // Bytes waiting in the receive buffer after a tick's last read, when
+    // their number differs from the one reported before.
     void PufferFuellstand(int bytes);
     // A status frame: whether all parts of the layout files came through.
     void DatTeileStatus(bool fertig);

@@ -16,8 +16,6 @@
 
 #include <QTimer>
 
-#include <cstring>
-
 namespace {
 // An entry of a line-settings table; an index the table does not have falls
 // back to the usual one instead of reading past the table.
@@ -45,7 +43,9 @@ bool VykSendeseite::VykSchnittstelleOeffnen()
     if (L.EinrichtungLaeuft || mOeffnenLaeuft)
         return false;
     KonfigurationsWerte* k = L.Einstellungen;
-    if (!k)
+    // While the set-up tool makes the virtual pair, a port that appears is
+    // not yet the finished pair: it is opened once the tool has ended.
+    if (!k || k->Com0ComLaeuft)
         return false;
 
     L.VykPortOffen = 0;
@@ -194,7 +194,7 @@ void VykSendeseite::timerSlotWriteSlot()
 bool VykSendeseite::RahmenSenden(bool erzwungen)
 {
     VykVerbindung& v = *L.Verbindung;
-    quint8* puffer = v.Sendepuffer();
+    const quint8* puffer = v.Sendepuffer();
 
     if (puffer[0] == 0 || v.SendeLaenge == 0) {
         v.SendepufferLeeren();
@@ -267,8 +267,7 @@ void VykSendeseite::RahmenEinstellen(const QByteArray& rahmen)
 {
     VykVerbindung& v = *L.Verbindung;
     v.SendepufferLeeren();
-    std::memcpy(v.Sendepuffer(), rahmen.constData(), size_t(rahmen.size()));
-    v.SendeLaenge = int(rahmen.size());
+    v.SendeRahmenSchreiben(rahmen.constData(), int(rahmen.size()));
 }
 
 // ---------------------------------------------------------------------------

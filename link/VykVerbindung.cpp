@@ -86,9 +86,20 @@ void VykVerbindung::VykEmpfangspufferLeeren()
     mAnzahl = 0;
 }
 
+void VykVerbindung::SendeRahmenSchreiben(const void* daten, int laenge)
+{
+    const int n = daten ? qBound(0, laenge, SendeGroesse) : 0;
+    if (n > 0)
+        std::memcpy(mSendepuffer.get(), daten, size_t(n));
+    mSendeBelegt = qMax(mSendeBelegt, n);
+    SendeLaenge = n;
+    SendePosition = 0;
+}
+
 void VykVerbindung::SendepufferLeeren()
 {
-    std::memset(mSendepuffer.get(), 0, size_t(SendeGroesse));
+    std::memset(mSendepuffer.get(), 0, size_t(mSendeBelegt));
+    mSendeBelegt = 0;
     SendeLaenge = 0;
     SendePosition = 0;
 }

@@ -58,10 +58,19 @@ public:
     void VykEmpfangspufferLeeren();
 
     // The frame being sent: SendeLaenge bytes, SendePosition of them written.
+    // Every byte behind the longest frame written since the last clearing
+    // reads 0.
     static constexpr int SendeGroesse = 1000000;
-    quint8* Sendepuffer() { return mSendepuffer.get(); }
+    const quint8* Sendepuffer() const { return mSendepuffer.get(); }
+    // Puts `laenge` bytes at the front as the frame to send, from its first
+    // byte on. What lies behind them stays: an acknowledgement written over a
+    // frame cut off half-way leaves that frame's tail until the next clearing.
+    void SendeRahmenSchreiben(const void* daten, int laenge);
     int SendeLaenge = 0;
     int SendePosition = 0;
+    // Empties the buffer: position, length and every byte 0. Only what a
+    // frame since the last clearing reached is cleared, the rest is 0 already,
+    // so the idle send step, which clears on every call, costs next to nothing.
     void SendepufferLeeren();
 
     // Link state (who changes which field is described where it is changed).
@@ -84,6 +93,8 @@ private:
 
     std::unique_ptr<quint8[]> mPuffer;
     std::unique_ptr<quint8[]> mSendepuffer;
+    // End of the longest frame written since the last clearing.
+    int mSendeBelegt = 0;
     int mStart = 0;
     int mAnzahl = 0;
     int mRahmenLaenge = 0;

@@ -63,6 +63,7 @@ QByteArray Zahltext(int wert)
 KonfigurationsWerte::KonfigurationsWerte()
 {
     Com0ComInstalliert = 0;
+    Com0ComLaeuft = 0;
     LokaleIPAdresse = 0;
     VorgabenSetzen();
 }

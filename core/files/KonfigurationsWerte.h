@@ -78,6 +78,10 @@ public:
     int VirtuellerPortVykManager;
 
     quint8 Com0ComInstalliert;
+    // Set while the set-up tool of the virtual pair runs: a port that appears
+    // meanwhile is not yet the finished pair, so the control-program port is
+    // not opened until the tool has ended.
+    quint8 Com0ComLaeuft;
     quint8 VykHardwareWindowsXP;
 
     int IsaPortIndex1;

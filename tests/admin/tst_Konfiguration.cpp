@@ -1,4 +1,5 @@
 #include "Konfiguration.h"
+#include "Neubeginn.h"
 #include "TestUmgebung.h"
 #include "files/Verzeichnisse.h"
 #include "platform/NullModemPaar.h"
@@ -58,6 +59,7 @@ struct Aufbau {
         Prozesse::RekorderSetzen([](const Prozesse::Aufruf&) { return true; });
         manager = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);
         seite = manager->pKonfiguration;
+        mNeubeginn.Merken(umgebung.Wurzel());
     }
     ~Aufbau()
     {
@@ -75,16 +77,14 @@ struct Aufbau {
         return w;
     }
 
-    // Starts over on the same window: the page reloads the file as given
-    // (absent when null) and no box is left over. The page shows every field
+    // Starts over on the same window: the files as they were when it was
+    // built, then the page reloads the settings file as given (absent when
+    // null), and no box or answer is left over. The page shows every field
     // of the record on each load, so nothing of an earlier case remains on
     // it; what a load at start-up alone decides needs a window of its own.
     void Laden(const QByteArray* datei)
     {
-        if (QFileInfo(QStringLiteral("../Vyk_System")).isFile())
-            QFile::remove(QStringLiteral("../Vyk_System"));
-        QDir().mkpath(QStringLiteral("../Vyk_System"));
-        QFile::remove(ProgrammPfad);
+        mNeubeginn.Zuruecksetzen(umgebung);
         if (datei)
             TestUmgebung::DateiSchreiben(DateiPfad, *datei);
         else
@@ -112,6 +112,9 @@ struct Aufbau {
                 andere << b;
         return andere;
     }
+
+private:
+    Neubeginn mNeubeginn;
 };
 
 // Every COM number of the test points at a device that does not exist, so
@@ -375,13 +378,14 @@ private slots:
         QTest::addColumn<int>("art");
         QTest::addColumn<QString>("titel");
         QTest::addColumn<QString>("textAnfang");
-        QTest::newRow("missing") << QByteArray() << int(Dialoge::Warnung)
-                                 << QStringLiteral("Fehler beim laden der DAT-Datei")
-                                 << QStringLiteral("Vyk-DAT-Datei <probe.dat> nicht vorhanden !\n\n");
         QTest::newRow("unknown version") << QByteArray(300, '\0') << int(Dialoge::Kritisch)
                                          << QStringLiteral("Fehler beim lesen der Vyk-DAT-Datei")
                                          << QStringLiteral("Die verwendete DAT-Datei ist mit einer unbekannten "
                                                            "Vyk-Programmversion  gespeichert worden !");
+        // After the row above: the file it wrote is gone with the new start.
+        QTest::newRow("missing") << QByteArray() << int(Dialoge::Warnung)
+                                 << QStringLiteral("Fehler beim laden der DAT-Datei")
+                                 << QStringLiteral("Vyk-DAT-Datei <probe.dat> nicht vorhanden !\n\n");
     }
     void datDateiFehlerWirdGezeigt()
     {
@@ -510,6 +514,77 @@ private slots:
         QCOMPARE(box.knoepfe, QStringList{QStringLiteral("OK")});
         QCOMPARE(a.seite->ComPort, n);
         QCOMPARE(a.seite->VirtuellerPortVykManager, paar); // only a save takes the pair ports
+    }
+
+    // The set-up tool of the virtual pair runs while the window goes on. A
+    // port that appears meanwhile is not opened by the receive ticks, and
+    // "finished" is said only after the last command has ended, never when
+    // one of them could not be started.
+    void paarFertigErstNachDemWerkzeug_data()
+    {
+        QTest::addColumn<QString>("portBei");   // the command while which the pair appears
+        QTest::addColumn<QString>("scheitert"); // the command that cannot be started
+        QTest::newRow("the install command makes the pair and runs on")
+            << "install PortName=COM4 PortName=COM6" << QString();
+        QTest::newRow("the pair appears early, a later command cannot start") << "remove 1" << "remove 2";
+    }
+    void paarFertigErstNachDemWerkzeug()
+    {
+        QFETCH(QString, portBei);
+        QFETCH(QString, scheitert);
+        PortWelt ports;
+        const auto eigenes = Eigenes(nullptr);
+        Aufbau& a = *eigenes;
+        TestUmgebung::Com0ComInstallieren();
+        a.W<QCheckBox>("checkBoxVirtuellerComPortEinrichten")->setChecked(true);
+        a.W<QSpinBox>("spinBoxKonfigCOM")->setValue(6);
+        a.W<QSpinBox>("spinBoxVirtuellerPortVykProgramm")->setValue(4);
+        const auto paar = NullModemPaar::Erzeugen();
+        const QString fertig = QStringLiteral("Installation com0com fertig");
+        auto fertigBoxen = [&] {
+            int n = 0;
+            for (const auto& b : a.umgebung.Boxen)
+                n += b.titel == fertig;
+            return n;
+        };
+        int fertigWaehrend = 0;
+        QStringList befehle;
+        Prozesse::RekorderSetzen([&](const Prozesse::Aufruf& aufruf) {
+            if (!aufruf.Programm.endsWith(QLatin1String("setupc.exe")))
+                return true;
+            const QString befehl = aufruf.Argumente.value(0);
+            befehle << befehl;
+            if (befehl == scheitert)
+                return false;
+            if (befehl == portBei) {
+                SerialPort::VirtuellenPortEintragen(6, paar, 0);
+                SerialPort::VirtuellenPortEintragen(4, paar, 1);
+            }
+            // The tool is still running: the window's receive ticks come.
+            for (int i = 0; i < 3; ++i)
+                a.manager->Link.timerAblauf();
+            fertigWaehrend += fertigBoxen();
+            return true;
+        });
+        a.umgebung.Boxen.clear();
+        a.umgebung.Antworten = {"&Ja", "&Ja"};
+        a.seite->VirtuellerPortInstallieren();
+        QCOMPARE(fertigWaehrend, 0);
+        QCOMPARE(befehle.size(), scheitert.isEmpty() ? 5 : 3);
+        QCOMPARE(a.seite->Com0ComLaeuft, quint8(0));
+        QCOMPARE(a.seite->Com0ComInstalliert, quint8(0));
+        if (scheitert.isEmpty()) {
+            // Opened once the tool was done, and said so as the last thing.
+            QCOMPARE(fertigBoxen(), 1);
+            QCOMPARE(a.umgebung.Boxen.last().titel, fertig);
+            QCOMPARE(int(a.manager->Link.VykPortOffen), 1);
+        } else {
+            QCOMPARE(a.umgebung.Boxen.last().titel, QStringLiteral("Fehler virtuelle COM Schnittstellen"));
+            // The next tick takes the port that is there, without a word.
+            a.manager->Link.timerAblauf();
+            QCOMPARE(int(a.manager->Link.VykPortOffen), 1);
+            QCOMPARE(fertigBoxen(), 0);
+        }
     }
 
     void comSpinFolgtDemManagerPort()

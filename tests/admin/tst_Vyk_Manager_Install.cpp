@@ -552,40 +552,57 @@ private slots:
     {
         QTest::addColumn<bool>("administrator");
         QTest::addColumn<int>("recht5");
+        QTest::addColumn<bool>("beimStart");
         QTest::addColumn<bool>("laeuft");
-        QTest::newRow("administrator") << true << 0 << true;
-        QTest::newRow("user with the right") << false << 1 << true;
-        QTest::newRow("user without the right") << false << 0 << false;
+        QTest::newRow("administrator") << true << 0 << false << true;
+        QTest::newRow("user with the right") << false << 1 << false << true;
+        QTest::newRow("user without the right") << false << 0 << false << false;
+        // A first run pending at program start: refused the same way, and
+        // still pending for the next start.
+        QTest::newRow("user without the right at program start") << false << 0 << true << false;
     }
 
     void startNeedsTheConfigurationRight()
     {
         QFETCH(bool, administrator);
         QFETCH(int, recht5);
+        QFETCH(bool, beimStart);
         QFETCH(bool, laeuft);
         Aufbau a;
         if (!administrator)
             AktuellerBenutzer.Anmeldestufe = BenutzerEintrag::StufeBenutzer;
         a.f->pStatusanzeigen->ManagerBenutzerrechte[5] = recht5;
+        const QString marke = QStringLiteral("../Vyk_System/Vyk_Manager.init");
+        if (beimStart) {
+            // The marker counts only while there is no main settings file.
+            QFile::remove(QStringLiteral("../Vyk_System/Manager_Konfiguration.dat"));
+            TestUmgebung::DateiSchreiben(marke, QByteArray());
+        }
         const int portVorher = a.k->ComPort;
         int laeufe = 0;
+        int dialoge = 0;
         // The operator picks another manager port in the wizard.
         a.u.DialogAntwort = [&](QDialog* d) {
+            ++dialoge;
             if (auto* w = qobject_cast<Vyk_Manager_Install*>(d)) {
                 ++laeufe;
                 w->ui.spinBoxKonfigCOM->setValue(9);
             }
             return 0;
         };
-        a.f->SystemstartNachShow(false);
+        a.f->SystemstartNachShow(beimStart);
         QCOMPARE(laeufe, laeuft ? 1 : 0);
         QCOMPARE(a.p->spinBoxKonfigCOM->value(), laeuft ? 9 : 6);
         if (!laeuft) {
+            // Neither the wizard nor the examples shown before it at start.
+            QCOMPARE(dialoge, 0);
             QCOMPARE(a.k->ComPort, portVorher);
             QCOMPARE(Titel(a.u.Boxen, 0), QStringLiteral("ACHTUNG ! Funktion nicht möglich, Sie haben keine Berechtigung !"));
             QCOMPARE(Titel(a.u.Boxen, 1), QStringLiteral("Fehler : Einrichtung nicht möglich"));
             QCOMPARE(a.u.Boxen.size(), 2);
         }
+        if (beimStart)
+            QVERIFY(QFile::exists(marke));
         AktuellerBenutzer = BenutzerEintrag();
     }
 

@@ -108,6 +108,7 @@ private slots:
         QTest::newRow("bit 7 without 6: four") << S::TasterRahmen(600, 0x8A) << true << "taster 603" << 1;
         QTest::newRow("route list ignores bit 15") << S::WortRahmen(29, {7}) << true << "route 7" << 1;
         QTest::newRow("signal set A") << S::Rahmen(37, B({5, 0x0C, 0, 0})) << true << "signal 5" << 3;
+        QTest::newRow("signal 620 applied") << S::Rahmen(37, B({0x6C, 0x0E, 0, 0})) << true << "signal 620" << 3;
         QTest::newRow("signal 621 skipped") << S::Rahmen(37, B({0x6D, 0x0E, 0, 0})) << true << "signal 109" << 0;
     }
     void effectAndBounds()

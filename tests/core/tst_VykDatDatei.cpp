@@ -319,7 +319,9 @@ private slots:
         f.werte[0] = 0xFC01;
         f.werte[1] = 2;
         f.werte[2] = 0x0403;
-        f.weichen = {0x0008, 0xA007, 0x8201, 0x0202, 0x07FF};
+        // The first plane ends with turnout 256 (words 511, 512), the second
+        // begins with 501 (words 513, 514).
+        f.weichen = {0x0008, 0xA007, 0x8201, 0x0202, 0x07FF, 0x01FF, 0x0200, 0x0201};
         f.liste2 = {0x1111};
         f.verknuepfte = {5, 6};
         f.bloecke = {40};
@@ -338,7 +340,7 @@ private slots:
         QCOMPARE(e.Werte[1], 1);
         QCOMPARE(e.Werte[2], 2);
         QCOMPARE(e.Werte[3], 3);
-        QCOMPARE(e.AnzahlWeichen, 5);
+        QCOMPARE(e.AnzahlWeichen, 8);
         QCOMPARE(e.AnzahlListe2, 1);
         QCOMPARE(e.AnzahlVerknuepfte, 2);
         QCOMPARE(e.AnzahlBloecke, 1);
@@ -351,8 +353,9 @@ private slots:
         QCOMPARE(int(e.RF), 1);
         QCOMPARE(e.Wert2Bit, 2);
         // (turnout, position, bit 13..15 flag, bit 15 flag)
-        const int weichen[5][4] = {{4, 1, 0, 0}, {4, 0, 1, 1}, {501, 0, 1, 1}, {501, 1, 0, 0}, {1268, 0, 0, 0}};
-        for (int i = 0; i < 5; ++i) {
+        const int weichen[8][4] = {{4, 1, 0, 0},    {4, 0, 1, 1},   {501, 0, 1, 1}, {501, 1, 0, 0},
+                                   {1268, 0, 0, 0}, {256, 0, 0, 0}, {256, 1, 0, 0}, {501, 0, 0, 0}};
+        for (int i = 0; i < 8; ++i) {
             QCOMPARE(e.Weichen[i].Weiche, weichen[i][0]);
             QCOMPARE(int(e.Weichen[i].Stellung), weichen[i][1]);
             QCOMPARE(int(e.Weichen[i].Merker13), weichen[i][2]);

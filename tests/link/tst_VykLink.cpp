@@ -152,6 +152,42 @@ private slots:
         QVERIFY(VykDatenInstanz->LedLesen(1));
     }
 
+    // The fill level goes to the window once per tick, as it was after the
+    // tick's last read, and only when it changed: a quiet line, or one that
+    // brings whole frames, costs no display work on every tick.
+    void fillLevelReportedWhenItChanges()
+    {
+        Fixture x;
+        QSignalSpy stand(&x.link, &VykLink::PufferFuellstand);
+        QVERIFY(x.link.VykSchnittstelleOeffnen());
+        auto gemeldet = [&] {
+            QList<int> werte;
+            for (const auto& s : stand)
+                werte << s.at(0).toInt();
+            return werte;
+        };
+        for (int i = 0; i < 3; ++i)
+            x.link.timerAblauf();
+        QCOMPARE(gemeldet(), QList<int>{0});
+        // Half a frame waits in the buffer; more of it, then the rest.
+        const QByteArray led = SimVykProgramm::AdressRahmen(1, 0, QByteArray(1, char(0x01)));
+        x.sim->Senden(led.left(2));
+        x.link.timerAblauf();
+        x.link.timerAblauf();
+        x.sim->Senden(led.mid(2, 1));
+        x.link.timerAblauf();
+        QCOMPARE(gemeldet(), (QList<int>{0, 2, 3}));
+        // The whole frame is read and taken, and the read that follows in
+        // the same tick finds the buffer empty: that is what is shown.
+        x.sim->Senden(led.mid(3));
+        x.link.timerAblauf();
+        QVERIFY(VykDatenInstanz->LedLesen(1));
+        QCOMPARE(gemeldet(), (QList<int>{0, 2, 3, 0}));
+        x.link.timerAblauf();
+        x.link.timerAblauf();
+        QCOMPARE(stand.size(), 4);
+    }
+
     void messageTextsAndSpeedsAreHandedOn()
     {
         Fixture x;

@@ -5,7 +5,6 @@
 
 #include <QtTest>
 
-#include <cstring>
 
 // Cases that open, miss or delete the port build their own window; the
 // others share one, reset before each case.
@@ -171,10 +170,8 @@ private slots:
         Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
-        f.Verbindung->Sendepuffer()[0] = 0x83;
-        f.Verbindung->Sendepuffer()[1] = 0x00;
-        f.Verbindung->Sendepuffer()[2] = 0x83;
-        f.Verbindung->SendeLaenge = 3;
+        const char rahmen[] = {char(0x83), 0x00, char(0x83)};
+        f.Verbindung->SendeRahmenSchreiben(rahmen, 3);
         QVERIFY(l.s().RahmenSenden(false));
         QCOMPARE(f.Link.SendenErlaubt, quint8(0));
         QVERIFY(f.QuittungsTimer->isActive());
@@ -352,8 +349,7 @@ private slots:
         f.Link.SendenErlaubt = 0;
         f.Link.VerbindungsStatus = 0;
         const char ack[] = {char(0x8B), 0x05, char(0x8E)};
-        std::memcpy(f.Verbindung->Sendepuffer(), ack, 3);
-        f.Verbindung->SendeLaenge = 3;
+        f.Verbindung->SendeRahmenSchreiben(ack, 3);
         QVERIFY(!l.s().RahmenSenden(false));
         QCOMPARE(l.paar->Abholen(1), QByteArray());
         QVERIFY(l.s().RahmenSenden(true));
@@ -366,8 +362,8 @@ private slots:
         Leitung& l = leitung();
         Vyk_Manager& f = *l.f;
         l.bereit();
-        f.Verbindung->Sendepuffer()[1] = 0x55;
-        f.Verbindung->SendeLaenge = 10;
+        const char rahmen[10] = {0, 0x55};
+        f.Verbindung->SendeRahmenSchreiben(rahmen, 10);
         f.Verbindung->SendePosition = 4;
         QVERIFY(l.s().RahmenSenden(false));
         QCOMPARE(f.Verbindung->SendeLaenge, 0);

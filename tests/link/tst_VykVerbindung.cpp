@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -182,6 +183,51 @@ private slots:
             QVERIFY(Inhalt(*v) == modell);
             QVERIFY2(HintenLeer(*v), qPrintable(QString::number(schritt)));
         }
+    }
+
+    // The send buffer: writes (a length) and clearings (0) in turn. After a
+    // clearing every byte reads 0, and after the frame written next every
+    // byte behind it, however long the frames before were, also when short
+    // acknowledgements were written over a long frame cut off half-way.
+    void sendBufferClearedBehindEveryFrame_data()
+    {
+        QTest::addColumn<QList<int>>("schritte");
+        constexpr int S = VykVerbindung::SendeGroesse;
+        QTest::newRow("long frame, then acknowledgements over it") << QList<int>{5000, 4, 4, 3, 0};
+        QTest::newRow("whole buffer, then a short frame") << QList<int>{S, 10, 0};
+        QTest::newRow("short frame, then a long one") << QList<int>{4, 5000, 0};
+        QTest::newRow("cleared between the frames") << QList<int>{5000, 0, 4, 0, 300, 0};
+        QTest::newRow("nothing written") << QList<int>{0, 0};
+    }
+    void sendBufferClearedBehindEveryFrame()
+    {
+        QFETCH(QList<int>, schritte);
+        auto v = std::make_unique<VykVerbindung>();
+        const quint8* p = v->Sendepuffer();
+        auto nullAb = [p](int ab) {
+            return std::all_of(p + ab, p + VykVerbindung::SendeGroesse, [](quint8 b) { return b == 0; });
+        };
+        int schritt = 0;
+        for (const int n : schritte) {
+            if (n == 0) {
+                v->SendepufferLeeren();
+                QVERIFY2(nullAb(0), qPrintable(QString::number(schritt)));
+                QCOMPARE(v->SendeLaenge, 0);
+                QCOMPARE(v->SendePosition, 0);
+            } else {
+                const QByteArray rahmen(n, char(0x80 | (schritt + 1)));
+                v->SendePosition = 2;
+                v->SendeRahmenSchreiben(rahmen.constData(), n);
+                QCOMPARE(v->SendeLaenge, n);
+                QCOMPARE(v->SendePosition, 0);
+                QVERIFY(std::equal(p, p + n, reinterpret_cast<const quint8*>(rahmen.constData())));
+            }
+            ++schritt;
+        }
+        // A frame after the last clearing: nothing of the earlier ones behind it.
+        const char rahmen[] = {char(0x81), 0x00, char(0x81)};
+        v->SendeRahmenSchreiben(rahmen, 3);
+        QVERIFY(nullAb(3));
     }
 
     // A read that fills the buffer to the last byte still has room for the
