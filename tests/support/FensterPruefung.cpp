@@ -267,12 +267,12 @@ void AuswahlPruefen(const QComboBox* c, QStringList& fehler)
     }
 }
 
-// Whether a widget paints over what lies beneath it: fields, boxes, buttons
-// and lists have a face of their own; plain containers and labels let the
-// widgets below show through unless they fill their background.
-bool Deckend(const QWidget* w)
+// Fields, boxes, buttons and lists have a face of their own with a frame
+// around it: a text drawn into that face, above or below it, seems to run
+// on under the widget.
+bool MitFlaeche(const QWidget* w)
 {
-    return w->autoFillBackground() || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
            || qobject_cast<const QComboBox*>(w) || qobject_cast<const QPushButton*>(w)
            || qobject_cast<const QAbstractScrollArea*>(w);
 }
@@ -281,7 +281,11 @@ bool Deckend(const QWidget* w)
 // that widget's face or frame: on screen the letters seem to go on under it,
 // though the label itself is wide enough. The text as drawn (its advance,
 // placed as the label aligns it) keeps a pixel clear of every such sibling.
-// One-line plain texts only: wrapped and rich texts fill their label.
+// A widget that only fills its background (a coloured box, a filled label)
+// hides the letters only when it is stacked above the label; stacked below,
+// it is the ground the text is drawn on. Plain containers and labels let
+// the widgets below show through. One-line plain texts only: wrapped and
+// rich texts fill their label.
 void NachbarnPruefen(const QLabel* l, const QWidget* fenster, QStringList& fehler)
 {
     const QWidget* eltern = l->parentWidget();
@@ -296,9 +300,17 @@ void NachbarnPruefen(const QLabel* l, const QWidget* fenster, QStringList& fehle
                      .intersected(flaeche);
     text.translate(l->pos());
     text.adjust(-1, 0, 1, 0);
+    // Siblings come in stacking order, the topmost last.
+    bool darueber = false;
     for (const QObject* o : eltern->children()) {
+        if (o == l) {
+            darueber = true;
+            continue;
+        }
         const auto* w = qobject_cast<const QWidget*>(o);
-        if (!w || w == l || w->isWindow() || !w->isVisibleTo(fenster) || !Deckend(w))
+        if (!w || w->isWindow() || !w->isVisibleTo(fenster))
+            continue;
+        if (!MitFlaeche(w) && !(darueber && w->autoFillBackground()))
             continue;
         const QRect ueber = text.intersected(w->geometry());
         if (!ueber.isEmpty())
