@@ -350,13 +350,48 @@ int RahmenOben(const QGroupBox* g)
     return titel.bottom() + 1;
 }
 
-void LagePruefen(const QWidget* w, bool gruppenRahmen, QStringList& fehler)
+// What shows of a widget in the window: its rectangle cut by each of its
+// ancestors', in its own coordinates.
+QRect ZuSehen(const QWidget* w, const QWidget* fenster)
+{
+    QRect r = w->rect();
+    for (const QWidget* a = w->parentWidget(); a && r.isValid(); a = a->parentWidget()) {
+        r &= QRect(w->mapFrom(a, QPoint(0, 0)), a->size());
+        if (a == fenster)
+            break;
+    }
+    return r;
+}
+
+// A widget placed partly out of sight on purpose hides nothing it holds:
+// what it holds lies inside the part of it that shows. Within one parked
+// wholly out of sight, nothing is seen and nothing is checked.
+void LagePruefen(const QWidget* w, const QWidget* fenster, const QList<const QWidget*>& ueberstehend,
+                 bool gruppenRahmen, QStringList& fehler)
 {
     const QWidget* eltern = w->parentWidget();
     if (!eltern || w->isWindow() || DarfUeberstehen(w))
         return;
+    bool abseits = false;
+    for (const QWidget* a = eltern; a && a != fenster; a = a->parentWidget())
+        abseits = abseits || ueberstehend.contains(a);
     const QRect g = w->geometry();
-    if (!eltern->rect().contains(g)) {
+    if (abseits) {
+        const QRect platz = ZuSehen(eltern, fenster);
+        if (platz.isEmpty())
+            return;
+        if (!platz.contains(g)) {
+            fehler << QStringLiteral("%1 at %2,%3 size %4 lies outside what shows of its parent %5: %6,%7 size %8")
+                          .arg(Name(w))
+                          .arg(g.x())
+                          .arg(g.y())
+                          .arg(Groesse(g.size()), Name(eltern))
+                          .arg(platz.x())
+                          .arg(platz.y())
+                          .arg(Groesse(platz.size()));
+            return;
+        }
+    } else if (!eltern->rect().contains(g)) {
         fehler << QStringLiteral("%1 at %2,%3 size %4 lies outside its parent %5 of size %6")
                       .arg(Name(w))
                       .arg(g.x())
@@ -407,7 +442,7 @@ QStringList FensterPruefung::Fehler(const QWidget* fenster, const QList<const QW
         if (const auto* l = qobject_cast<const QLabel*>(w); l && w != fenster && umfang == Umfang::Voll)
             NachbarnPruefen(l, fenster, fehler);
         if (w != fenster && !ueberstehend.contains(w))
-            LagePruefen(w, umfang == Umfang::Voll, fehler);
+            LagePruefen(w, fenster, ueberstehend, umfang == Umfang::Voll, fehler);
     }
     return fehler;
 }

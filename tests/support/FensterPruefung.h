@@ -35,7 +35,8 @@ public:
     // `ueberstehend`: widgets the window's form deliberately places partly
     // or wholly outside their parent (a frame used as a separator that runs
     // off the window's edge, a label parked beyond the visible area); their
-    // place is not checked, their texts are.
+    // place is not checked, their texts are, and what they hold must lie in
+    // the part of them that shows (unless they are wholly out of sight).
     // `Umfang::Grund` leaves out the selection boxes' entries, the labels'
     // neighbours and the group frames, for a form not yet mended to them.
     enum class Umfang { Grund, Voll };

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -281,6 +282,40 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&fenster));
         const QStringList gefunden = FensterPruefung::Fehler(&fenster);
         QVERIFY2(gefunden.isEmpty() != fehler, qPrintable(gefunden.join(QLatin1Char('\n'))));
+    }
+
+    // A frame the form lets run off the window's edge is left out of the
+    // place check; what it holds must still show.
+    void abseitsGehaltenes_data()
+    {
+        QTest::addColumn<QRect>("rahmen");
+        QTest::addColumn<QRect>("knopf");
+        QTest::addColumn<bool>("fehler");
+        QTest::newRow("button in the part that shows") << QRect(100, -20, 400, 200) << QRect(10, 30, 80, 24) << false;
+        QTest::newRow("button beyond the window's edge")
+            << QRect(100, -20, 400, 200) << QRect(260, 30, 80, 24) << true;
+        QTest::newRow("button above the window's edge") << QRect(100, -20, 400, 200) << QRect(10, 10, 80, 24) << true;
+        QTest::newRow("frame parked wholly beyond the edge")
+            << QRect(450, 10, 200, 200) << QRect(10, 30, 80, 24) << false;
+    }
+    void abseitsGehaltenes()
+    {
+        QFETCH(QRect, rahmen);
+        QFETCH(QRect, knopf);
+        QFETCH(bool, fehler);
+        QWidget fenster;
+        fenster.resize(400, 300);
+        auto* r = new QFrame(&fenster);
+        r->setGeometry(rahmen);
+        auto* k = new QPushButton(QStringLiteral("1"), r);
+        k->setObjectName(QStringLiteral("knopfPruefling"));
+        k->setGeometry(knopf);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        const QStringList gefunden = FensterPruefung::Fehler(&fenster, {r});
+        QVERIFY2(gefunden.isEmpty() != fehler, qPrintable(gefunden.join(QLatin1Char('\n'))));
+        for (const QString& zeile : gefunden)
+            QVERIFY2(zeile.startsWith(QStringLiteral("knopfPruefling")), qPrintable(zeile));
     }
 
     // A failure names the widget, its text and both sizes, so the form can
