@@ -420,12 +420,7 @@ private slots:
         a.manager->show();
         QVERIFY(QTest::qWaitForWindowExposed(a.manager.get()));
         QVERIFY(FensterPruefung::BildAblegen(a.manager.get(), windowsXP ? "isa_konfiguration_xp" : "isa_konfiguration"));
-        // Placed by the forms: the two part labels of the status line lie
-        // beyond the fixed-size window's visible area, and the configuration
-        // form is 2 pixels wider than its tab page (its layout's blank margin).
-        const QList<const QWidget*> ueberstehend{a.manager->ui.textLabelBDA_OK, a.manager->ui.textLabelBTR_OK,
-                                                 a.manager->ui.pushButtonDiagnoseDateifehler, a.k};
-        VYK_FENSTER_PRUEFEN_AUSSER(a.manager.get(), ueberstehend);
+        VYK_FENSTER_PRUEFEN(a.manager.get());
     }
 };
 

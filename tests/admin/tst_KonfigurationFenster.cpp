@@ -790,7 +790,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.f.get()));
         QCOMPARE(w.k->ui->comboBoxPort1->isVisible(), windowsXP);
         QVERIFY(FensterPruefung::BildAblegen(w.f->ui.tab_Konfiguration, name));
-        VYK_FENSTER_PRUEFEN_VOLL(w.f->ui.tab_Konfiguration);
+        VYK_FENSTER_PRUEFEN(w.f->ui.tab_Konfiguration);
     }
 
     void auswahlZeigtAlleTexte_data()
@@ -820,7 +820,7 @@ private slots:
             a->show();
             if (QTest::qWaitForWindowExposed(a)) {
                 FensterPruefung::BildAblegen(a, QStringLiteral("auswahl_%1").arg(art));
-                fehler = FensterPruefung::Fehler(a, {}, FensterPruefung::Umfang::Voll);
+                fehler = FensterPruefung::Fehler(a);
                 fenster = FensterPruefung::Bericht(a, fehler);
             } else {
                 fenster = QStringLiteral("not shown");

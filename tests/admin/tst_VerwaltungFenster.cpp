@@ -35,7 +35,7 @@ struct DialogPruefung {
             return;
         }
         FensterPruefung::BildAblegen(d, bild);
-        fehler = FensterPruefung::Fehler(d, {}, FensterPruefung::Umfang::Voll);
+        fehler = FensterPruefung::Fehler(d);
         bericht = FensterPruefung::Bericht(d, fehler);
         d->hide();
     }
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(s()->ui.textLabelAktuellerBenutzer->text(), LangerName);
         QCOMPARE(s()->ui.textLabelAktuellerAnmeldestufe->text(), QStringLiteral("Administrator"));
         QVERIFY(FensterPruefung::BildAblegen(mF->ui.tab_Statusanzeigen, "statusanzeigen"));
-        VYK_FENSTER_PRUEFEN_VOLL(mF->ui.tab_Statusanzeigen);
+        VYK_FENSTER_PRUEFEN(mF->ui.tab_Statusanzeigen);
     }
 
     // The login dialog as the status page fills it: the accounts listed,

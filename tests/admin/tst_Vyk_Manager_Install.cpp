@@ -766,7 +766,7 @@ private slots:
             w->Seite = seite;
             w->SeiteAnzeigen();
             QVERIFY(FensterPruefung::BildAblegen(w.get(), QStringLiteral("assistent_%1_seite%2").arg(name).arg(seite)));
-            VYK_FENSTER_PRUEFEN_VOLL_AUSSER(w.get(), trenner);
+            VYK_FENSTER_PRUEFEN_AUSSER(w.get(), trenner);
         }
     }
 
@@ -780,7 +780,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&info));
         QVERIFY(info.ui.textBrowser->toPlainText().contains("<Software automatisch installieren>"));
         QVERIFY(FensterPruefung::BildAblegen(&info, QStringLiteral("com0com")));
-        VYK_FENSTER_PRUEFEN_VOLL(&info);
+        VYK_FENSTER_PRUEFEN(&info);
     }
 };
 

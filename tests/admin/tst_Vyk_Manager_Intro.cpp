@@ -170,7 +170,7 @@ private slots:
                 if (i != n)
                     abseits << texte[i - 1];
             QVERIFY(FensterPruefung::BildAblegen(&d, QStringLiteral("intro_seite%1").arg(n)));
-            VYK_FENSTER_PRUEFEN_VOLL_AUSSER(&d, abseits);
+            VYK_FENSTER_PRUEFEN_AUSSER(&d, abseits);
             d.ui->pushButtonVor->click();
         }
     }

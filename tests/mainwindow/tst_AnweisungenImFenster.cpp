@@ -122,13 +122,13 @@ private slots:
     {
         f->ui.tabWidget2->setCurrentWidget(f->ui.tab_BefehleAnweisungen);
         QVERIFY(FensterPruefung::BildAblegen(f, QStringLiteral("fenster_anweisungen")));
-        VYK_FENSTER_PRUEFEN_VOLL(f);
+        VYK_FENSTER_PRUEFEN(f);
         VykDatenInstanz->Modellzeit.Zeit = QTime(10, 8, 37);
         VykDatenInstanz->Modellzeit.Zusatzbyte = 20;
         f->ui.tabWidget2->setCurrentWidget(f->ui.tab_Modellzeit);
         f->pUhr->timeout();
         QVERIFY(FensterPruefung::BildAblegen(f, QStringLiteral("fenster_uhr")));
-        VYK_FENSTER_PRUEFEN_VOLL(f);
+        VYK_FENSTER_PRUEFEN(f);
     }
 };
 

@@ -133,7 +133,7 @@ private slots:
         QString bild = QString::fromUtf8(QTest::currentDataTag());
         bild.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
         QVERIFY(FensterPruefung::BildAblegen(f, QStringLiteral("hauptfenster_") + bild));
-        VYK_FENSTER_PRUEFEN_VOLL(f);
+        VYK_FENSTER_PRUEFEN(f);
     }
 };
 

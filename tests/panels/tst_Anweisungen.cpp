@@ -485,7 +485,7 @@ private slots:
         s.setzen({{QStringLiteral("spinBoxFahrstrassenNr"), 17}, {QStringLiteral("spinBoxVonBlock"), 12},
                   {QStringLiteral("spinBoxNachBlock"), 40}});
         QVERIFY(FensterPruefung::BildAblegen(s.panel, QStringLiteral("anweisungen")));
-        VYK_FENSTER_PRUEFEN_VOLL(s.panel);
+        VYK_FENSTER_PRUEFEN(s.panel);
     }
 };
 

@@ -588,15 +588,15 @@ private slots:
         seite(0);
         p->TimerSlotUpdate();
         QVERIFY(FensterPruefung::BildAblegen(p.get(), "meldertest_anzeige"));
-        VYK_FENSTER_PRUEFEN_VOLL(p.get());
+        VYK_FENSTER_PRUEFEN(p.get());
         seite(4);
         p->TimerSlotUpdate();
         QVERIFY(FensterPruefung::BildAblegen(p.get(), "meldertest_fahrregler"));
-        VYK_FENSTER_PRUEFEN_VOLL(p.get());
+        VYK_FENSTER_PRUEFEN(p.get());
         seite(3);
         simulationEin();
         QVERIFY(FensterPruefung::BildAblegen(p.get(), "meldertest_simulation"));
-        VYK_FENSTER_PRUEFEN_VOLL(p.get());
+        VYK_FENSTER_PRUEFEN(p.get());
     }
 };
 

@@ -196,7 +196,7 @@ private slots:
         pad.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pad));
         QVERIFY(FensterPruefung::BildAblegen(&pad, QStringLiteral("vykanzeigen")));
-        VYK_FENSTER_PRUEFEN_VOLL_AUSSER(&pad, QList<const QWidget*>{pad.ui.groupBox9_3});
+        VYK_FENSTER_PRUEFEN_AUSSER(&pad, QList<const QWidget*>{pad.ui.groupBox9_3});
     }
 };
 

@@ -267,12 +267,12 @@ void AuswahlPruefen(const QComboBox* c, QStringList& fehler)
     }
 }
 
-// Whether a widget paints over what lies beneath it: fields, boxes, buttons
-// and lists have a face of their own; plain containers and labels let the
-// widgets below show through unless they fill their background.
-bool Deckend(const QWidget* w)
+// Fields, boxes, buttons and lists have a face of their own with a frame
+// around it: a text drawn into that face, above or below it, seems to run
+// on under the widget.
+bool MitFlaeche(const QWidget* w)
 {
-    return w->autoFillBackground() || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
            || qobject_cast<const QComboBox*>(w) || qobject_cast<const QPushButton*>(w)
            || qobject_cast<const QAbstractScrollArea*>(w);
 }
@@ -281,7 +281,11 @@ bool Deckend(const QWidget* w)
 // that widget's face or frame: on screen the letters seem to go on under it,
 // though the label itself is wide enough. The text as drawn (its advance,
 // placed as the label aligns it) keeps a pixel clear of every such sibling.
-// One-line plain texts only: wrapped and rich texts fill their label.
+// A widget that only fills its background (a coloured box, a filled label)
+// hides the letters only when it is stacked above the label; stacked below,
+// it is the ground the text is drawn on. Plain containers and labels let
+// the widgets below show through. One-line plain texts only: wrapped and
+// rich texts fill their label.
 void NachbarnPruefen(const QLabel* l, const QWidget* fenster, QStringList& fehler)
 {
     const QWidget* eltern = l->parentWidget();
@@ -296,9 +300,17 @@ void NachbarnPruefen(const QLabel* l, const QWidget* fenster, QStringList& fehle
                      .intersected(flaeche);
     text.translate(l->pos());
     text.adjust(-1, 0, 1, 0);
+    // Siblings come in stacking order, the topmost last.
+    bool darueber = false;
     for (const QObject* o : eltern->children()) {
+        if (o == l) {
+            darueber = true;
+            continue;
+        }
         const auto* w = qobject_cast<const QWidget*>(o);
-        if (!w || w == l || w->isWindow() || !w->isVisibleTo(fenster) || !Deckend(w))
+        if (!w || w->isWindow() || !w->isVisibleTo(fenster))
+            continue;
+        if (!MitFlaeche(w) && !(darueber && w->autoFillBackground()))
             continue;
         const QRect ueber = text.intersected(w->geometry());
         if (!ueber.isEmpty())
@@ -338,13 +350,48 @@ int RahmenOben(const QGroupBox* g)
     return titel.bottom() + 1;
 }
 
-void LagePruefen(const QWidget* w, bool gruppenRahmen, QStringList& fehler)
+// What shows of a widget in the window: its rectangle cut by each of its
+// ancestors', in its own coordinates.
+QRect ZuSehen(const QWidget* w, const QWidget* fenster)
+{
+    QRect r = w->rect();
+    for (const QWidget* a = w->parentWidget(); a && r.isValid(); a = a->parentWidget()) {
+        r &= QRect(w->mapFrom(a, QPoint(0, 0)), a->size());
+        if (a == fenster)
+            break;
+    }
+    return r;
+}
+
+// A widget placed partly out of sight on purpose hides nothing it holds:
+// what it holds lies inside the part of it that shows. Within one parked
+// wholly out of sight, nothing is seen and nothing is checked.
+void LagePruefen(const QWidget* w, const QWidget* fenster, const QList<const QWidget*>& ueberstehend,
+                 bool gruppenRahmen, QStringList& fehler)
 {
     const QWidget* eltern = w->parentWidget();
     if (!eltern || w->isWindow() || DarfUeberstehen(w))
         return;
+    bool abseits = false;
+    for (const QWidget* a = eltern; a && a != fenster; a = a->parentWidget())
+        abseits = abseits || ueberstehend.contains(a);
     const QRect g = w->geometry();
-    if (!eltern->rect().contains(g)) {
+    if (abseits) {
+        const QRect platz = ZuSehen(eltern, fenster);
+        if (platz.isEmpty())
+            return;
+        if (!platz.contains(g)) {
+            fehler << QStringLiteral("%1 at %2,%3 size %4 lies outside what shows of its parent %5: %6,%7 size %8")
+                          .arg(Name(w))
+                          .arg(g.x())
+                          .arg(g.y())
+                          .arg(Groesse(g.size()), Name(eltern))
+                          .arg(platz.x())
+                          .arg(platz.y())
+                          .arg(Groesse(platz.size()));
+            return;
+        }
+    } else if (!eltern->rect().contains(g)) {
         fehler << QStringLiteral("%1 at %2,%3 size %4 lies outside its parent %5 of size %6")
                       .arg(Name(w))
                       .arg(g.x())
@@ -395,7 +442,7 @@ QStringList FensterPruefung::Fehler(const QWidget* fenster, const QList<const QW
         if (const auto* l = qobject_cast<const QLabel*>(w); l && w != fenster && umfang == Umfang::Voll)
             NachbarnPruefen(l, fenster, fehler);
         if (w != fenster && !ueberstehend.contains(w))
-            LagePruefen(w, umfang == Umfang::Voll, fehler);
+            LagePruefen(w, fenster, ueberstehend, umfang == Umfang::Voll, fehler);
     }
     return fehler;
 }

@@ -15,10 +15,14 @@ class QWidget;
 //   their wrapped height, rich-text labels laid out as the label lays them
 //   out); empty texts, icon-only tool buttons and pixmap labels (whose
 //   picture must fit unless the label scales it) have no text to cut;
-// - every visible widget lies inside its parent's rectangle;
-// - on request, no widget in a titled group box reaches up into the title's
-//   row, where the box's frame line runs (asked for by the checks of the
-//   windows whose forms keep to it).
+// - every visible widget lies inside its parent's rectangle, and no widget
+//   in a titled group box runs up over the box's frame line into the
+//   title's row;
+// - every entry of a closed selection box fits the field beside its arrow
+//   (any entry can be the chosen one);
+// - a one-line plain label text keeps a pixel clear of every field, box,
+//   button or list beside or over it, and of every filled widget stacked
+//   above it (the letters would seem to run on under it).
 // The texts are measured in whatever fonts are set, so a test sets up the
 // program's fonts (Schriften::Einrichten) before it builds the window.
 // Call it on a shown window: only what is visible on screen is checked,
@@ -31,16 +35,13 @@ public:
     // `ueberstehend`: widgets the window's form deliberately places partly
     // or wholly outside their parent (a frame used as a separator that runs
     // off the window's edge, a label parked beyond the visible area); their
-    // place is not checked, their texts are.
-    // `Umfang::Voll` adds two looks not every form passes yet:
-    // - every entry of a closed selection box fits the field beside its
-    //   arrow (any entry can be the chosen one);
-    // - a label's text keeps a pixel clear of every field, box, button or
-    //   list beside or over it (the letters would seem to run on under it);
-    // - no widget in a titled group box runs over the box's frame line.
+    // place is not checked, their texts are, and what they hold must lie in
+    // the part of them that shows (unless they are wholly out of sight).
+    // `Umfang::Grund` leaves out the selection boxes' entries, the labels'
+    // neighbours and the group frames, for a form not yet mended to them.
     enum class Umfang { Grund, Voll };
     static QStringList Fehler(const QWidget* fenster, const QList<const QWidget*>& ueberstehend = {},
-                              Umfang umfang = Umfang::Grund);
+                              Umfang umfang = Umfang::Voll);
     // The faults joined for a test's failure message, with the window's
     // name in front.
     static QString Bericht(const QWidget* fenster, const QStringList& fehler);
@@ -51,8 +52,8 @@ public:
 };
 
 // Fails the running test with the checker's report when the window shows
-// a cut-off text or a widget outside its parent; every fault is also
-// logged, as a test's failure message is cut short.
+// any of the faults above; every fault is also logged, as a test's failure
+// message is cut short.
 #define VYK_FENSTER_PRUEFEN_UMFANG(fenster, ueberstehend, umfang)                                          \
     do {                                                                                                   \
         const QStringList vykFehler = FensterPruefung::Fehler(fenster, ueberstehend, umfang);             \
@@ -61,11 +62,10 @@ public:
         QVERIFY2(vykFehler.isEmpty(), qPrintable(FensterPruefung::Bericht(fenster, vykFehler)));          \
     } while (false)
 #define VYK_FENSTER_PRUEFEN_AUSSER(fenster, ueberstehend)                                                  \
-    VYK_FENSTER_PRUEFEN_UMFANG(fenster, ueberstehend, FensterPruefung::Umfang::Grund)
-#define VYK_FENSTER_PRUEFEN(fenster) VYK_FENSTER_PRUEFEN_AUSSER(fenster, QList<const QWidget*>())
-// With the selection boxes' entries and the labels' neighbours.
-#define VYK_FENSTER_PRUEFEN_VOLL_AUSSER(fenster, ueberstehend)                                             \
     VYK_FENSTER_PRUEFEN_UMFANG(fenster, ueberstehend, FensterPruefung::Umfang::Voll)
-#define VYK_FENSTER_PRUEFEN_VOLL(fenster) VYK_FENSTER_PRUEFEN_VOLL_AUSSER(fenster, QList<const QWidget*>())
+#define VYK_FENSTER_PRUEFEN(fenster) VYK_FENSTER_PRUEFEN_AUSSER(fenster, QList<const QWidget*>())
+// Texts and places only, for the one window whose form is still being mended.
+#define VYK_FENSTER_PRUEFEN_GRUND(fenster)                                                                 \
+    VYK_FENSTER_PRUEFEN_UMFANG(fenster, QList<const QWidget*>(), FensterPruefung::Umfang::Grund)
 
 #endif

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +164,29 @@ private slots:
             w->setGeometry(10, -5, 30, 20);
             return g;
         }) << true;
+        // A titled group box's frame line runs through the middle of its
+        // title's row; what is placed higher covers it.
+        QTest::newRow("button over a group box's frame line") << Aufbau([](QWidget* f) {
+            auto* g = new QGroupBox(QStringLiteral("Gleis"), f);
+            g->setGeometry(10, 10, 200, 100);
+            auto* b = new QPushButton(QStringLiteral("1"), g);
+            b->setGeometry(10, 4, 40, 24);
+            return g;
+        }) << true;
+        QTest::newRow("button below a group box's frame line") << Aufbau([](QWidget* f) {
+            auto* g = new QGroupBox(QStringLiteral("Gleis"), f);
+            g->setGeometry(10, 10, 200, 100);
+            auto* b = new QPushButton(QStringLiteral("1"), g);
+            b->setGeometry(10, g->fontMetrics().height() + 8, 40, 24);
+            return g;
+        }) << false;
+        QTest::newRow("untitled group box: its top is free") << Aufbau([](QWidget* f) {
+            auto* g = new QGroupBox(f);
+            g->setGeometry(10, 10, 200, 100);
+            auto* b = new QPushButton(QStringLiteral("1"), g);
+            b->setGeometry(10, 0, 40, 24);
+            return g;
+        }) << false;
         // A selection box shows its chosen entry beside the arrow; any entry
         // may be the chosen one.
         QTest::newRow("selection box: a later entry too wide") << Aufbau([](QWidget* f) {
@@ -210,6 +234,34 @@ private slots:
             g->setGeometry(0, 0, 300, 100);
             return l;
         }) << false;
+        // A filled box is the ground a label stacked above it draws on; laid
+        // over the label, it hides the letters.
+        QTest::newRow("label drawn on a filled box behind it") << Aufbau([](QWidget* f) {
+            auto* g = new QGroupBox(f);
+            g->setAutoFillBackground(true);
+            g->setGeometry(0, 0, 300, 100);
+            return Label(f, Lang, 0);
+        }) << false;
+        QTest::newRow("filled box stacked over a label") << Aufbau([](QWidget* f) {
+            QLabel* l = Label(f, Lang, 0);
+            auto* g = new QGroupBox(f);
+            g->setAutoFillBackground(true);
+            g->setGeometry(0, 0, 300, 100);
+            return l;
+        }) << true;
+        QTest::newRow("filled label flush beside a label, stacked below it") << Aufbau([](QWidget* f) {
+            auto* links = new QLabel(QStringLiteral("Soll"), f);
+            links->setAutoFillBackground(true);
+            QLabel* l = Label(f, Lang, 0);
+            l->move(50, 10);
+            links->setGeometry(10, 10, 40, l->height());
+            return l;
+        }) << false;
+        QTest::newRow("field below a label, under its text") << Aufbau([](QWidget* f) {
+            auto* e = new QLineEdit(f);
+            e->setGeometry(30, 10, 150, 22);
+            return Label(f, Lang, 0);
+        }) << true;
         QTest::newRow("contents larger than their scroll area") << Aufbau([](QWidget* f) {
             auto* s = new QScrollArea(f);
             s->setGeometry(10, 10, 100, 100);
@@ -228,8 +280,42 @@ private slots:
         aufbau(&fenster);
         fenster.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenster));
-        const QStringList gefunden = FensterPruefung::Fehler(&fenster, {}, FensterPruefung::Umfang::Voll);
+        const QStringList gefunden = FensterPruefung::Fehler(&fenster);
         QVERIFY2(gefunden.isEmpty() != fehler, qPrintable(gefunden.join(QLatin1Char('\n'))));
+    }
+
+    // A frame the form lets run off the window's edge is left out of the
+    // place check; what it holds must still show.
+    void abseitsGehaltenes_data()
+    {
+        QTest::addColumn<QRect>("rahmen");
+        QTest::addColumn<QRect>("knopf");
+        QTest::addColumn<bool>("fehler");
+        QTest::newRow("button in the part that shows") << QRect(100, -20, 400, 200) << QRect(10, 30, 80, 24) << false;
+        QTest::newRow("button beyond the window's edge")
+            << QRect(100, -20, 400, 200) << QRect(260, 30, 80, 24) << true;
+        QTest::newRow("button above the window's edge") << QRect(100, -20, 400, 200) << QRect(10, 10, 80, 24) << true;
+        QTest::newRow("frame parked wholly beyond the edge")
+            << QRect(450, 10, 200, 200) << QRect(10, 30, 80, 24) << false;
+    }
+    void abseitsGehaltenes()
+    {
+        QFETCH(QRect, rahmen);
+        QFETCH(QRect, knopf);
+        QFETCH(bool, fehler);
+        QWidget fenster;
+        fenster.resize(400, 300);
+        auto* r = new QFrame(&fenster);
+        r->setGeometry(rahmen);
+        auto* k = new QPushButton(QStringLiteral("1"), r);
+        k->setObjectName(QStringLiteral("knopfPruefling"));
+        k->setGeometry(knopf);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        const QStringList gefunden = FensterPruefung::Fehler(&fenster, {r});
+        QVERIFY2(gefunden.isEmpty() != fehler, qPrintable(gefunden.join(QLatin1Char('\n'))));
+        for (const QString& zeile : gefunden)
+            QVERIFY2(zeile.startsWith(QStringLiteral("knopfPruefling")), qPrintable(zeile));
     }
 
     // A failure names the widget, its text and both sizes, so the form can
