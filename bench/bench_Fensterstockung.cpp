@@ -15,12 +15,13 @@
 // The scenario with the link up and idle also runs a screen panel in a
 // thread of its own that sends the plain request 86 86 00 00 00 every
 // 100 ms and reports how soon the answer comes.
+#include "BenchStuetze.h"
 #include "Com0ComWerkzeug.h"
 #include "PtyPaar.h"
 #include "SimpleServer.h"
-#include "SimVykProgramm.h"
 #include "TestUmgebung.h"
 #include "Vyk_7342.h"
+#include "VykProgrammFaden.h"
 #include "Vyk_Manager.h"
 
 #include <benchmark/benchmark.h>
@@ -41,8 +42,6 @@
 #include <thread>
 #include <vector>
 
-#include <ctime>
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -50,28 +49,12 @@
 
 namespace {
 
-double ThreadCpuMs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using BenchStuetze::ThreadCpuMs;
+using BenchStuetze::Warten;
 
-int Dauer()
-{
-    bool ok = false;
-    const int ms = qEnvironmentVariableIntValue("VYK_STOCKUNG_MS", &ok);
-    return ok && ms > 0 ? ms : 20000;
-}
+int Dauer() { return BenchStuetze::Dauer("VYK_STOCKUNG_MS", 20000); }
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench_Fensterstockung";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& App() { return BenchStuetze::App("bench_Fensterstockung"); }
 
 // Lateness of a 10 ms timer in the window's thread, in ms.
 class Stallsonde
@@ -124,38 +107,6 @@ private:
     std::vector<double> mWerte;
     double mSchlimmste = 0;
     double mSchlimmsteBei = 0;
-};
-
-// The simulated control program in a thread of its own: its answers do not
-// wait for the window's thread.
-class VykProgrammFaden
-{
-public:
-    explicit VykProgrammFaden(const QString& pfad)
-    {
-        mFaden.start();
-        mAnker.moveToThread(&mFaden);
-        QMetaObject::invokeMethod(&mAnker, [this, pfad] {
-            int ergebnis = 0;
-            mSim = SimVykProgramm::AufGeraet(pfad, ergebnis);
-            if (mSim) {
-                mSim->Status = 0x80;
-                mSim->Starten(20, 300);
-            }
-        }, Qt::BlockingQueuedConnection);
-    }
-    ~VykProgrammFaden()
-    {
-        QMetaObject::invokeMethod(&mAnker, [this] { mSim.reset(); }, Qt::BlockingQueuedConnection);
-        mFaden.quit();
-        mFaden.wait();
-    }
-    bool Bereit() const { return mSim != nullptr; }
-
-private:
-    QThread mFaden;
-    QObject mAnker;
-    std::unique_ptr<SimVykProgramm> mSim;
 };
 
 // A screen panel in a thread of its own: the request 86 86 00 00 00 every
@@ -289,19 +240,6 @@ enum Art {
     OhneVykPort,
     WerkzeugEndetNie,
 };
-
-bool Warten(const std::function<bool()>& fertig, int ms)
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!fertig()) {
-        if (uhr.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 void Lauf(benchmark::State& state, Art art)
 {

@@ -19,15 +19,15 @@
 // BM_Leerlauf_Sendeschritt the send step with the link up and an empty send
 // buffer, BM_Leerlauf_Empfangstakt the receive tick on an open port where
 // nothing arrives.
+#include "BenchStuetze.h"
+#include "LinkAufPaar.h"
 #include "PtyPaar.h"
-#include "SimVykProgramm.h"
 #include "TestUmgebung.h"
 #include "VykLink.h"
+#include "VykProgrammFaden.h"
 #include "VykVerbindung.h"
 #include "Vyk_Manager.h"
 #include "files/KonfigurationsWerte.h"
-#include "platform/NullModemPaar.h"
-#include "serial/SerialPort.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,54 +35,22 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSpinBox>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
-double ThreadCpuMs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using BenchStuetze::ThreadCpuMs;
+using BenchStuetze::Warten;
 
-int Dauer()
-{
-    bool ok = false;
-    const int ms = qEnvironmentVariableIntValue("VYK_LEERLAUF_MS", &ok);
-    return ok && ms > 0 ? ms : 10000;
-}
+int Dauer() { return BenchStuetze::Dauer("VYK_LEERLAUF_MS", 10000); }
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench_Leerlauf";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-bool Warten(const std::function<bool()>& fertig, int ms)
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!fertig()) {
-        if (uhr.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+QApplication& App() { return BenchStuetze::App("bench_Leerlauf"); }
 
 // The window thread's CPU time over `ms` of its event loop, as a percentage
 // of one core.
@@ -96,44 +64,6 @@ double KernanteilWaehrend(int ms)
     schleife.exec();
     return 100.0 * (ThreadCpuMs() - start) / double(std::max<qint64>(1, uhr.elapsed()));
 }
-
-// The simulated control program in a thread of its own, so that its work is
-// not counted as the window thread's.
-class VykProgrammFaden
-{
-public:
-    explicit VykProgrammFaden(const QString& pfad)
-    {
-        mFaden.start();
-        mAnker.moveToThread(&mFaden);
-        QMetaObject::invokeMethod(&mAnker, [this, pfad] {
-            int ergebnis = 0;
-            mSim = SimVykProgramm::AufGeraet(pfad, ergebnis);
-            if (mSim) {
-                mSim->Status = 0x80;
-                mSim->Starten(20, 300);
-            }
-        }, Qt::BlockingQueuedConnection);
-    }
-    ~VykProgrammFaden()
-    {
-        QMetaObject::invokeMethod(&mAnker, [this] { mSim.reset(); }, Qt::BlockingQueuedConnection);
-        mFaden.quit();
-        mFaden.wait();
-    }
-    bool Bereit() const { return mSim != nullptr; }
-    // Silent, it sends nothing: no frames pile up while the program's
-    // timers are stopped, to be worked off when they run again.
-    void Schweigen(bool still)
-    {
-        QMetaObject::invokeMethod(&mAnker, [this, still] { mSim->Schweigen(still); }, Qt::BlockingQueuedConnection);
-    }
-
-private:
-    QThread mFaden;
-    QObject mAnker;
-    std::unique_ptr<SimVykProgramm> mSim;
-};
 
 // Every running timer below the given objects.
 std::vector<QTimer*> LaufendeTimer(std::initializer_list<QObject*> wurzeln)
@@ -200,64 +130,20 @@ Anteile ImWechsel(const std::vector<QTimer*>& timer, VykProgrammFaden& vyk)
     return a;
 }
 
-void BM_Leerlauf_ProgrammGegenLeer(benchmark::State& state)
+// One idle run against the simulated control program on a pty pair: the
+// real main window (`mitFenster`), or the link alone with its own ticks and
+// its fill level shown in a spin box as on the configuration page.
+void GegenLeer(benchmark::State& state, bool mitFenster)
 {
     App();
     for (auto _ : state) {
         QElapsedTimer gesamt;
         gesamt.start();
         TestUmgebung u;
-        u.ProgrammAufCom4();
-        PtyPaar pty;
-        if (!pty.Bereit()) {
-            state.SkipWithError("socat is missing");
-            return;
-        }
-        qputenv("VYK_COM4", pty.A().toLocal8Bit());
-        auto vyk = std::make_unique<VykProgrammFaden>(pty.B());
-        if (!vyk->Bereit()) {
-            state.SkipWithError("pty of the control program did not open");
-            return;
-        }
-        auto fenster = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);
-        if (!Warten([&] { return fenster->Link.VykVerbindungOK == 1 && fenster->Link.VerbindungsStatus == 3; },
-                    15000)) {
-            state.SkipWithError("the link did not come up");
-            return;
-        }
-        // Settled: the first status and poll exchanges are over.
-        Warten([] { return false; }, 1000);
-
-        const std::vector<QTimer*> programmTimer = LaufendeTimer({fenster.get(), &fenster->Link, &fenster->Mqtt});
-        if (qEnvironmentVariableIsSet("VYK_LEERLAUF_TIMER"))
-            for (const QTimer* t : programmTimer)
-                fprintf(stderr, "timer %d ms, %s\n", t->interval(), t->parent() ? t->parent()->metaObject()->className() : "-");
-        const Anteile a = ImWechsel(programmTimer, *vyk);
-        if (fenster->Link.VykVerbindungOK != 1) {
-            state.SkipWithError("the link went down during the run");
-            return;
-        }
-        fenster.reset();
-        vyk.reset();
-        for (int n = 1; n <= 40; ++n)
-            qunsetenv(QByteArray("VYK_COM") + QByteArray::number(n));
-
-        state.SetIterationTime(gesamt.elapsed() / 1e3);
-        a.Melden(state, programmTimer.size());
-    }
-}
-
-// The link alone, its ticks started as the window starts them, against the
-// simulated control program; the count of buffered bytes goes to a spin box
-// as on the configuration page. The share of the link in the idle program.
-void BM_Leerlauf_LinkGegenLeer(benchmark::State& state)
-{
-    App();
-    for (auto _ : state) {
-        QElapsedTimer gesamt;
-        gesamt.start();
-        TestUmgebung u;
-        u.VerzeichnisseSetzen();
+        if (mitFenster)
+            u.ProgrammAufCom4();
+        else
+            u.VerzeichnisseSetzen();
         PtyPaar pty;
         if (!pty.Bereit()) {
             state.SkipWithError("socat is missing");
@@ -270,97 +156,99 @@ void BM_Leerlauf_LinkGegenLeer(benchmark::State& state)
             return;
         }
         KonfigurationsWerte werte;
-        werte.VorgabenSetzen();
-        werte.ComPort = 4;
-        auto link = std::make_unique<VykLink>();
-        link->EinstellungenSetzen(&werte);
-        QSpinBox fuellstand;
-        fuellstand.setRange(0, VykVerbindung::EmpfangsGroesse);
-        fuellstand.setEnabled(false);
-        QObject::connect(link.get(), &VykLink::PufferFuellstand, &fuellstand, &QSpinBox::setValue);
-        link->VykSchnittstelleOeffnen();
-        link->TakteStarten();
+        std::unique_ptr<Vyk_Manager> fenster;
+        std::unique_ptr<QSpinBox> fuellstand;
+        std::unique_ptr<VykLink> eigener;
+        VykLink* link = nullptr;
+        if (mitFenster) {
+            fenster = std::make_unique<Vyk_Manager>(0, nullptr, nullptr, 0);
+            link = &fenster->Link;
+        } else {
+            werte.VorgabenSetzen();
+            werte.ComPort = 4;
+            eigener = std::make_unique<VykLink>();
+            link = eigener.get();
+            link->EinstellungenSetzen(&werte);
+            fuellstand = std::make_unique<QSpinBox>();
+            fuellstand->setRange(0, VykVerbindung::EmpfangsGroesse);
+            fuellstand->setEnabled(false);
+            QObject::connect(link, &VykLink::PufferFuellstand, fuellstand.get(), &QSpinBox::setValue);
+            link->VykSchnittstelleOeffnen();
+            link->TakteStarten();
+        }
         if (!Warten([&] { return link->VykVerbindungOK == 1 && link->VerbindungsStatus == 3; }, 15000)) {
             state.SkipWithError("the link did not come up");
             return;
         }
+        // Settled: the first status and poll exchanges are over.
         Warten([] { return false; }, 1000);
-        const std::vector<QTimer*> linkTimer = LaufendeTimer({link.get()});
-        const Anteile a = ImWechsel(linkTimer, *vyk);
+
+        const std::vector<QTimer*> timer = mitFenster ? LaufendeTimer({fenster.get(), link, &fenster->Mqtt})
+                                                      : LaufendeTimer({link});
+        if (mitFenster && qEnvironmentVariableIsSet("VYK_LEERLAUF_TIMER"))
+            for (const QTimer* t : timer)
+                fprintf(stderr, "timer %d ms, %s\n", t->interval(), t->parent() ? t->parent()->metaObject()->className() : "-");
+        const Anteile a = ImWechsel(timer, *vyk);
         if (link->VykVerbindungOK != 1) {
             state.SkipWithError("the link went down during the run");
             return;
         }
-        link.reset();
+        link = nullptr;
+        fenster.reset();
+        eigener.reset();
         vyk.reset();
-        qunsetenv("VYK_COM4");
+        // The window's environment points every COM port somewhere.
+        for (int n = 1; n <= 40; ++n)
+            qunsetenv(QByteArray("VYK_COM") + QByteArray::number(n));
+
         state.SetIterationTime(gesamt.elapsed() / 1e3);
-        a.Melden(state, linkTimer.size());
+        a.Melden(state, timer.size());
     }
 }
 
-// A link alone on an in-process null-modem pair whose other side holds its
-// lines up and stays silent; its settings from a plain record.
-struct LinkAllein {
-    TestUmgebung u;
-    std::shared_ptr<NullModemPaar> paar = NullModemPaar::Erzeugen();
-    KonfigurationsWerte werte;
-    VykLink link;
-    std::unique_ptr<SimVykProgramm> sim;
+void BM_Leerlauf_ProgrammGegenLeer(benchmark::State& state) { GegenLeer(state, true); }
 
-    LinkAllein()
-    {
-        u.VerzeichnisseSetzen();
-        werte.VorgabenSetzen();
-        werte.ComPort = 4;
-        SerialPort::VirtuellenPortEintragen(4, paar, 0);
-        sim = SimVykProgramm::AufPaar(paar, 1);
-        link.EinstellungenSetzen(&werte);
-    }
-    ~LinkAllein()
-    {
-        sim.reset();
-        SerialPort::VirtuellePortsEntfernen();
-    }
-    // The link as it is between two frames of a quiet hour.
-    void Oben()
-    {
-        link.VykDatenGueltig = 1;
-        link.VykVerbindungOK = 1;
-        link.VerbindungsStatus = 3;
-        link.AbfrageAnfordern = 0;
-        link.SendenErlaubt = 1;
-    }
-};
+// The link alone, its ticks started as the window starts them, against the
+// simulated control program; the count of buffered bytes goes to a spin box
+// as on the configuration page. The share of the link in the idle program.
+void BM_Leerlauf_LinkGegenLeer(benchmark::State& state) { GegenLeer(state, false); }
 
-void BM_Leerlauf_Sendeschritt(benchmark::State& state)
+// One call of `schritt` per iteration on a link alone whose port is open,
+// each from the state the link is in between two frames of a quiet hour;
+// the other side of the port holds its lines up and stays silent.
+template <typename Schritt>
+void Leerschritt(benchmark::State& state, Schritt schritt)
 {
     App();
-    LinkAllein l;
+    LinkAufPaar l;
     if (!l.link.VykSchnittstelleOeffnen()) {
         state.SkipWithError("the port did not open");
         return;
     }
     for (auto _ : state) {
-        l.Oben();
-        l.link.timerSlotWriteSlot();
-        benchmark::DoNotOptimize(l.link.Verbindung->SendeLaenge);
+        l.link.VykDatenGueltig = 1;
+        l.link.VykVerbindungOK = 1;
+        l.link.VerbindungsStatus = 3;
+        l.link.AbfrageAnfordern = 0;
+        l.link.SendenErlaubt = 1;
+        schritt(l.link);
     }
+}
+
+void BM_Leerlauf_Sendeschritt(benchmark::State& state)
+{
+    Leerschritt(state, [](VykLink& link) {
+        link.timerSlotWriteSlot();
+        benchmark::DoNotOptimize(link.Verbindung->SendeLaenge);
+    });
 }
 
 void BM_Leerlauf_Empfangstakt(benchmark::State& state)
 {
-    App();
-    LinkAllein l;
-    if (!l.link.VykSchnittstelleOeffnen()) {
-        state.SkipWithError("the port did not open");
-        return;
-    }
-    for (auto _ : state) {
-        l.Oben();
-        l.link.timerAblauf();
-        benchmark::DoNotOptimize(l.link.Verbindung->EmpfangsAnzahl());
-    }
+    Leerschritt(state, [](VykLink& link) {
+        link.timerAblauf();
+        benchmark::DoNotOptimize(link.Verbindung->EmpfangsAnzahl());
+    });
 }
 
 } // namespace

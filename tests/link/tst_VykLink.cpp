@@ -1,9 +1,7 @@
+#include "LinkAufPaar.h"
 #include "SimVykProgramm.h"
-#include "TestUmgebung.h"
 #include "VykLink.h"
-#include "files/KonfigurationsWerte.h"
 #include "platform/NullModemPaar.h"
-#include "serial/SerialPort.h"
 #include "state/Befehl.h"
 #include "seams/Dialoge.h"
 #include "state/VykDaten.h"
@@ -17,35 +15,7 @@ class TestVykLink : public QObject
 {
     Q_OBJECT
 
-    struct Fixture {
-        TestUmgebung u;
-        std::shared_ptr<NullModemPaar> paar = NullModemPaar::Erzeugen();
-        KonfigurationsWerte werte;
-        VykLink link;
-        std::unique_ptr<SimVykProgramm> sim;
-
-        Fixture()
-        {
-            u.VerzeichnisseSetzen();
-            werte.VorgabenSetzen();
-            werte.ComPort = 4;
-            SerialPort::VirtuellenPortEintragen(4, paar, 0);
-            sim = SimVykProgramm::AufPaar(paar, 1);
-            link.EinstellungenSetzen(&werte);
-        }
-        ~Fixture()
-        {
-            sim.reset();
-            SerialPort::VirtuellePortsEntfernen();
-        }
-        // One receive tick after the simulated program has had its say.
-        void tick()
-        {
-            sim->Bearbeiten();
-            link.timerAblauf();
-            sim->Bearbeiten();
-        }
-    };
+    using Fixture = LinkAufPaar;
 
 private slots:
     void portStateReachesTheWindowOnlyBySignal()
