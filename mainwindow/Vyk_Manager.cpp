@@ -173,6 +173,10 @@ Vyk_Manager::Vyk_Manager(int, char**, QWidget* parent, int serverPort)
     pUhr = new AnalogUhr(ui.groupBoxUhr_2, nullptr);
     pUhr->setGeometry(200, 5, 540, 540);
     pUhr->show();
+    // The clock's square reaches into the time-synchronisation group at its
+    // corner, where the face leaves it empty: the group's button keeps its
+    // clicks there.
+    ui.groupBox->raise();
 
     ui.textLabelVersion->setText(VersionText());
     pStatusanzeigen->VersionAnzeigen(VersionText());

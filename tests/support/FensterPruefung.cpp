@@ -1,6 +1,8 @@
 #include "FensterPruefung.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -17,6 +20,7 @@
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionToolButton>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QtMath>
 
@@ -410,6 +414,67 @@ void LagePruefen(const QWidget* w, const QWidget* fenster, const QList<const QWi
                       .arg(oben);
 }
 
+// A control the operator clicks or types into: a button, a field, a
+// selection box, a slider or a list.
+bool IstBedienelement(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QComboBox*>(w) || qobject_cast<const QLineEdit*>(w)
+        || qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QAbstractItemView*>(w)
+        || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// Where the operator clicks a control: a check or radio button at its
+// indicator and its text (the rest of its rectangle answers nothing), any
+// other control at its middle and near each edge.
+QList<QPoint> Klickpunkte(const QWidget* w)
+{
+    const QRect r = w->rect();
+    const bool check = qobject_cast<const QCheckBox*>(w);
+    if (check || qobject_cast<const QRadioButton*>(w)) {
+        const auto* b = static_cast<const QAbstractButton*>(w);
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const QRect zeichen = b->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, b);
+        QList<QPoint> punkte{zeichen.center()};
+        if (!b->text().isEmpty()) {
+            const QRect inhalt = b->style()->subElementRect(
+                check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, b);
+            const int breite = qMin(inhalt.width(), b->fontMetrics().horizontalAdvance(b->text()));
+            punkte << QPoint(inhalt.left() + breite / 2, inhalt.center().y());
+        }
+        return punkte;
+    }
+    if (r.width() < 8 || r.height() < 8)
+        return {};
+    const int x0 = r.left() + 3, x1 = r.right() - 3, y0 = r.top() + 3, y1 = r.bottom() - 3;
+    return {r.center(), {x0, r.center().y()}, {x1, r.center().y()}, {r.center().x(), y0}, {r.center().x(), y1}};
+}
+
+// A control's clicks must reach it: where the operator clicks it, the
+// widget there is the control or one of its own parts, not a sibling laid
+// over it (that would take the clicks, however little of it shows).
+void ErreichbarPruefen(const QWidget* w, const QWidget* fenster, QStringList& fehler)
+{
+    const QRect sichtbar = ZuSehen(w, fenster);
+    const QWidget* oben = fenster->window();
+    for (const QPoint& p : Klickpunkte(w)) {
+        if (!sichtbar.contains(p))
+            continue;
+        const QWidget* dort = oben->childAt(w->mapTo(oben, p));
+        if (!dort || dort == w || w->isAncestorOf(dort))
+            continue;
+        fehler << QStringLiteral("%1 is covered at %2,%3 by %4, which takes its clicks there")
+                      .arg(Name(w))
+                      .arg(p.x())
+                      .arg(p.y())
+                      .arg(Name(dort));
+        return;
+    }
+}
+
 void TextPruefen(const QWidget* w, FensterPruefung::Umfang umfang, QStringList& fehler)
 {
     if (const auto* l = qobject_cast<const QLabel*>(w))
@@ -443,6 +508,8 @@ QStringList FensterPruefung::Fehler(const QWidget* fenster, const QList<const QW
             NachbarnPruefen(l, fenster, fehler);
         if (w != fenster && !ueberstehend.contains(w))
             LagePruefen(w, fenster, ueberstehend, umfang == Umfang::Voll, fehler);
+        if (w != fenster && umfang == Umfang::Voll && IstBedienelement(w))
+            ErreichbarPruefen(w, fenster, fehler);
     }
     return fehler;
 }

@@ -22,7 +22,9 @@ class QWidget;
 //   (any entry can be the chosen one);
 // - a one-line plain label text keeps a pixel clear of every field, box,
 //   button or list beside or over it, and of every filled widget stacked
-//   above it (the letters would seem to run on under it).
+//   above it (the letters would seem to run on under it);
+// - every button, field, selection box, slider or list gets the clicks at
+//   its middle and near each edge: no sibling laid over it takes them.
 // The texts are measured in whatever fonts are set, so a test sets up the
 // program's fonts (Schriften::Einrichten) before it builds the window.
 // Call it on a shown window: only what is visible on screen is checked,
@@ -38,7 +40,8 @@ public:
     // place is not checked, their texts are, and what they hold must lie in
     // the part of them that shows (unless they are wholly out of sight).
     // `Umfang::Grund` leaves out the selection boxes' entries, the labels'
-    // neighbours and the group frames, for a form not yet mended to them.
+    // neighbours, the group frames and the controls' reach, for a form not yet
+    // mended to them.
     enum class Umfang { Grund, Voll };
     static QStringList Fehler(const QWidget* fenster, const QList<const QWidget*>& ueberstehend = {},
                               Umfang umfang = Umfang::Voll);

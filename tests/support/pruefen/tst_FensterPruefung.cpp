@@ -262,6 +262,33 @@ private slots:
             e->setGeometry(30, 10, 150, 22);
             return Label(f, Lang, 0);
         }) << true;
+        // A widget laid over a control takes its clicks wherever it lies,
+        // however little of it shows there.
+        QTest::newRow("widget laid over a button's end") << Aufbau([](QWidget* f) {
+            auto* b = new QPushButton(QStringLiteral("1"), f);
+            b->setGeometry(10, 10, 120, 24);
+            (new QWidget(f))->setGeometry(120, 0, 200, 200);
+            return b;
+        }) << true;
+        QTest::newRow("button raised over the widget beside it") << Aufbau([](QWidget* f) {
+            auto* b = new QPushButton(QStringLiteral("1"), f);
+            b->setGeometry(10, 10, 120, 24);
+            (new QWidget(f))->setGeometry(120, 0, 200, 200);
+            b->raise();
+            return b;
+        }) << false;
+        QTest::newRow("check boxes whose empty ends overlap") << Aufbau([](QWidget* f) {
+            auto* a = new QCheckBox(QStringLiteral("1"), f);
+            a->setGeometry(10, 10, 120, 24);
+            (new QCheckBox(QStringLiteral("2"), f))->setGeometry(60, 10, 120, 24);
+            return a;
+        }) << false;
+        QTest::newRow("check box whose indicator is covered") << Aufbau([](QWidget* f) {
+            auto* a = new QCheckBox(QStringLiteral("1"), f);
+            a->setGeometry(10, 10, 120, 24);
+            (new QCheckBox(QStringLiteral("2"), f))->setGeometry(5, 10, 120, 24);
+            return a;
+        }) << true;
         QTest::newRow("contents larger than their scroll area") << Aufbau([](QWidget* f) {
             auto* s = new QScrollArea(f);
             s->setGeometry(10, 10, 100, 100);
