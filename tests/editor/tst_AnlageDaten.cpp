@@ -157,8 +157,12 @@ struct Welt {
     }
 
     // The editor on one page (and, where the page has tabs of its own, one
-    // of their pages) as the operator sees it: every text whole and every
-    // widget inside its parent.
+    // of their pages) as the operator sees it: every text whole, every entry
+    // of a selection box whole, no label running on under its neighbour and
+    // every widget inside its parent. The shared check keeps a group box's
+    // widgets below its title; the frame's side and bottom lines, and the
+    // frames of untitled boxes, only the check of this form's group boxes
+    // looks at.
     void pruefen(QWidget* seite, QWidget* unterseite, const QString& name)
     {
         e->ui.tabWidget->setCurrentWidget(seite);
@@ -171,7 +175,7 @@ struct Welt {
         e->show();
         QVERIFY(unterseite == nullptr || unterseite->isVisible());
         QVERIFY(FensterPruefung::BildAblegen(e.get(), "editor_" + name));
-        VYK_FENSTER_PRUEFEN(e.get());
+        VYK_FENSTER_PRUEFEN_VOLL(e.get());
         const QStringList gruppen = GruppenFehler(e.get());
         for (const QString& z : gruppen)
             qWarning("%s", qPrintable(z));

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <memory>
@@ -28,6 +29,19 @@ constexpr int Com = 9;
 QCheckBox* Freigabe(AnlageDaten* e, int n)
 {
     return e->findChild<QCheckBox*>(QStringLiteral("KSQ_Gleisfreigabe%1").arg(n));
+}
+
+// What the program shows of the editor: the page "Anlage-Daten" of the
+// main window's tab widget (991 x 581), in which the editor sits at the top
+// left.
+QSize SichtbareGroesse()
+{
+    QTabWidget rahmen;
+    rahmen.resize(991, 581);
+    auto* seite = new QWidget;
+    rahmen.addTab(seite, QStringLiteral("Anlage-Daten"));
+    rahmen.show();
+    return seite->size();
 }
 
 QString Zelle(AnlageDaten* e, int zeile, int spalte)
@@ -587,7 +601,8 @@ private slots:
     }
 
     // Each page of the turntable set-up as the operator sees it: every text
-    // whole, every widget inside its parent.
+    // and every selection box entry whole, no label running on under its
+    // neighbour, every widget inside its parent.
     void everyPageShowsItsTexts()
     {
         Drehscheibe d(false);
@@ -599,14 +614,14 @@ private slots:
         Freigabe(e, 25)->setChecked(true);
         d.Takte(6);
         e->ui.tabWidget->setCurrentWidget(e->ui.KSRDrehscheibe);
-        e->resize(991, 581);
+        e->resize(SichtbareGroesse());
         e->show();
         for (QWidget* s : {e->ui.tab, e->ui.Seite_3, e->ui.tab_2, e->ui.Seite}) {
             if (s == e->ui.Seite_3)
                 e->ui.radioButton_ModusTest->click();
             e->ui.tabWidget_2->setCurrentWidget(s);
             QVERIFY(FensterPruefung::BildAblegen(e, "ksr_" + s->objectName()));
-            VYK_FENSTER_PRUEFEN(e);
+            VYK_FENSTER_PRUEFEN_VOLL(e);
         }
     }
 };
