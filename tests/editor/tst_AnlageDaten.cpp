@@ -175,7 +175,7 @@ struct Welt {
         e->show();
         QVERIFY(unterseite == nullptr || unterseite->isVisible());
         QVERIFY(FensterPruefung::BildAblegen(e.get(), "editor_" + name));
-        VYK_FENSTER_PRUEFEN_VOLL(e.get());
+        VYK_FENSTER_PRUEFEN(e.get());
         const QStringList gruppen = GruppenFehler(e.get());
         for (const QString& z : gruppen)
             qWarning("%s", qPrintable(z));

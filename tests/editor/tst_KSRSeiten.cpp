@@ -621,7 +621,7 @@ private slots:
                 e->ui.radioButton_ModusTest->click();
             e->ui.tabWidget_2->setCurrentWidget(s);
             QVERIFY(FensterPruefung::BildAblegen(e, "ksr_" + s->objectName()));
-            VYK_FENSTER_PRUEFEN_VOLL(e);
+            VYK_FENSTER_PRUEFEN(e);
         }
     }
 };

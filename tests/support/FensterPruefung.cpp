@@ -371,7 +371,7 @@ QRect ZuSehen(const QWidget* w, const QWidget* fenster)
 // what it holds lies inside the part of it that shows. Within one parked
 // wholly out of sight, nothing is seen and nothing is checked.
 void LagePruefen(const QWidget* w, const QWidget* fenster, const QList<const QWidget*>& ueberstehend,
-                 bool gruppenRahmen, QStringList& fehler)
+                 QStringList& fehler)
 {
     const QWidget* eltern = w->parentWidget();
     if (!eltern || w->isWindow() || DarfUeberstehen(w))
@@ -403,7 +403,7 @@ void LagePruefen(const QWidget* w, const QWidget* fenster, const QList<const QWi
                       .arg(Groesse(g.size()), Name(eltern), Groesse(eltern->size()));
         return;
     }
-    const auto* box = gruppenRahmen ? qobject_cast<const QGroupBox*>(eltern) : nullptr;
+    const auto* box = qobject_cast<const QGroupBox*>(eltern);
     const int oben = box ? RahmenOben(box) : 0;
     if (g.y() < oben)
         fehler << QStringLiteral("%1 at %2,%3 size %4 runs over the frame of %5, which begins at y %6")
@@ -475,7 +475,7 @@ void ErreichbarPruefen(const QWidget* w, const QWidget* fenster, QStringList& fe
     }
 }
 
-void TextPruefen(const QWidget* w, FensterPruefung::Umfang umfang, QStringList& fehler)
+void TextPruefen(const QWidget* w, QStringList& fehler)
 {
     if (const auto* l = qobject_cast<const QLabel*>(w))
         LabelPruefen(l, fehler);
@@ -489,13 +489,13 @@ void TextPruefen(const QWidget* w, FensterPruefung::Umfang umfang, QStringList& 
         ToolButtonPruefen(t, fehler);
     else if (const auto* g = qobject_cast<const QGroupBox*>(w))
         GroupBoxPruefen(g, fehler);
-    else if (const auto* c = qobject_cast<const QComboBox*>(w); c && umfang == FensterPruefung::Umfang::Voll)
+    else if (const auto* c = qobject_cast<const QComboBox*>(w); c)
         AuswahlPruefen(c, fehler);
 }
 
 } // namespace
 
-QStringList FensterPruefung::Fehler(const QWidget* fenster, const QList<const QWidget*>& ueberstehend, Umfang umfang)
+QStringList FensterPruefung::Fehler(const QWidget* fenster, const QList<const QWidget*>& ueberstehend)
 {
     QStringList fehler;
     QList<const QWidget*> widgets{fenster};
@@ -503,12 +503,12 @@ QStringList FensterPruefung::Fehler(const QWidget* fenster, const QList<const QW
         if (w->window() == fenster->window() && w->isVisibleTo(fenster))
             widgets << w;
     for (const QWidget* w : widgets) {
-        TextPruefen(w, umfang, fehler);
-        if (const auto* l = qobject_cast<const QLabel*>(w); l && w != fenster && umfang == Umfang::Voll)
+        TextPruefen(w, fehler);
+        if (const auto* l = qobject_cast<const QLabel*>(w); l && w != fenster)
             NachbarnPruefen(l, fenster, fehler);
         if (w != fenster && !ueberstehend.contains(w))
-            LagePruefen(w, fenster, ueberstehend, umfang == Umfang::Voll, fehler);
-        if (w != fenster && umfang == Umfang::Voll && IstBedienelement(w))
+            LagePruefen(w, fenster, ueberstehend, fehler);
+        if (w != fenster && IstBedienelement(w))
             ErreichbarPruefen(w, fenster, fehler);
     }
     return fehler;

@@ -39,12 +39,7 @@ public:
     // off the window's edge, a label parked beyond the visible area); their
     // place is not checked, their texts are, and what they hold must lie in
     // the part of them that shows (unless they are wholly out of sight).
-    // `Umfang::Grund` leaves out the selection boxes' entries, the labels'
-    // neighbours, the group frames and the controls' reach, for a form not yet
-    // mended to them.
-    enum class Umfang { Grund, Voll };
-    static QStringList Fehler(const QWidget* fenster, const QList<const QWidget*>& ueberstehend = {},
-                              Umfang umfang = Umfang::Voll);
+    static QStringList Fehler(const QWidget* fenster, const QList<const QWidget*>& ueberstehend = {});
     // The faults joined for a test's failure message, with the window's
     // name in front.
     static QString Bericht(const QWidget* fenster, const QStringList& fehler);
@@ -57,18 +52,13 @@ public:
 // Fails the running test with the checker's report when the window shows
 // any of the faults above; every fault is also logged, as a test's failure
 // message is cut short.
-#define VYK_FENSTER_PRUEFEN_UMFANG(fenster, ueberstehend, umfang)                                          \
+#define VYK_FENSTER_PRUEFEN_AUSSER(fenster, ueberstehend)                                                  \
     do {                                                                                                   \
-        const QStringList vykFehler = FensterPruefung::Fehler(fenster, ueberstehend, umfang);             \
+        const QStringList vykFehler = FensterPruefung::Fehler(fenster, ueberstehend);                     \
         for (const QString& vykZeile : vykFehler)                                                        \
             qWarning("%s", qPrintable(vykZeile));                                                         \
         QVERIFY2(vykFehler.isEmpty(), qPrintable(FensterPruefung::Bericht(fenster, vykFehler)));          \
     } while (false)
-#define VYK_FENSTER_PRUEFEN_AUSSER(fenster, ueberstehend)                                                  \
-    VYK_FENSTER_PRUEFEN_UMFANG(fenster, ueberstehend, FensterPruefung::Umfang::Voll)
 #define VYK_FENSTER_PRUEFEN(fenster) VYK_FENSTER_PRUEFEN_AUSSER(fenster, QList<const QWidget*>())
-// Texts and places only, for the one window whose form is still being mended.
-#define VYK_FENSTER_PRUEFEN_GRUND(fenster)                                                                 \
-    VYK_FENSTER_PRUEFEN_UMFANG(fenster, QList<const QWidget*>(), FensterPruefung::Umfang::Grund)
 
 #endif
