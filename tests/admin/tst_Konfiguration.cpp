@@ -141,7 +141,9 @@ struct PortWelt {
 
 // What a save can find wrong, set up for one case and undone at its end: the
 // user may not change the settings, the configured port is missing, the
-// layout data file named is missing, the userport tool does not start.
+// layout data file named is missing, the userport tool does not start, the
+// ISA card is on (on Windows XP) while its hardware report cannot be made,
+// so that no range is free.
 struct Stoerung {
     Aufbau& a;
     QString art;
@@ -161,10 +163,19 @@ struct Stoerung {
             Prozesse::RekorderSetzen([](const Prozesse::Aufruf& r) {
                 return !r.Programm.endsWith(QLatin1String("VykUserPort.exe"));
             });
+        } else if (art == QLatin1String("isa")) {
+            Prozesse::RekorderSetzen([](const Prozesse::Aufruf& r) {
+                return !r.Programm.endsWith(QLatin1String("io.bat"));
+            });
+            IsaPortBereich::AlleBelegt();
+            a.seite->WindowsXPErkannt = 1;
+            a.W<QCheckBox>("checkBoxVirtuellerComPortEinrichten")->setChecked(true);
+            a.W<QCheckBox>("checkBoxVykHardwareWindowsXP")->setChecked(true);
         }
     }
     ~Stoerung()
     {
+        a.seite->WindowsXPErkannt = 0;
         AktuellerBenutzer.Anmeldestufe = BenutzerEintrag::StufeAdministrator;
         a.manager->pStatusanzeigen->ManagerBenutzerrechte[Bedienrechte::ManagerKonfigurationAendern] = 1;
         Prozesse::RekorderSetzen([](const Prozesse::Aufruf&) { return true; });
@@ -648,19 +659,26 @@ private slots:
         QTest::addColumn<int>("symbol");
         QTest::addColumn<QString>("titel");
         QTest::addColumn<QString>("text");   // the text's start
+        // A box only the reading back after a takeover raises, -1 none.
+        QTest::addColumn<int>("auchBeimLesen");
         QTest::newRow("no right") << "recht" << int(Aussenhinweise::KonfigurationOhneRecht) << int(Dialoge::Warnung)
                                   << "ACHTUNG ! Funktion nicht möglich, Sie haben keine Berechtigung !"
-                                  << "Bitte wenden Sie sich an einen Administrator.";
+                                  << "Bitte wenden Sie sich an einen Administrator." << -1;
         QTest::newRow("port missing") << "port" << int(Aussenhinweise::KonfigurationComFehlt) << int(Dialoge::Kritisch)
                                       << "Fehler Konfiguration Vyk-Manager"
-                                      << QString::fromUtf8("Serielle Schnittstelle COM29 ist nicht verfügbar !");
+                                      << QString::fromUtf8("Serielle Schnittstelle COM29 ist nicht verfügbar !") << -1;
         QTest::newRow("layout file missing") << "dat" << int(Aussenhinweise::DatLadefehler) << int(Dialoge::Warnung)
                                              << "Fehler beim laden der DAT-Datei"
-                                             << "Vyk-DAT-Datei <probe.dat> nicht vorhanden !";
+                                             << "Vyk-DAT-Datei <probe.dat> nicht vorhanden !" << -1;
         QTest::newRow("userport tool missing")
             << "userport" << int(Aussenhinweise::KonfigurationUserPort) << int(Dialoge::Kritisch)
             << "Fehler beim Aufruf von userport"
-            << "Die Datei \n\n..\\Vyk_Tools\\userport\\VykUserPort.exe\n\nkonnte nicht gestartet werden";
+            << "Die Datei \n\n..\\Vyk_Tools\\userport\\VykUserPort.exe\n\nkonnte nicht gestartet werden" << -1;
+        QTest::newRow("ISA card without a free range")
+            << "isa" << int(Aussenhinweise::KonfigurationIsaPorts) << int(Dialoge::Kritisch)
+            << "ACHTUNG Fehler ISA Ports"
+            << QString::fromUtf8("Es muß mindestens ein Port 1 und ein Port 2 in grün angezeigt werden.")
+            << int(Aussenhinweise::KonfigurationIoBericht);
     }
 
     // The control program may send file after file: however many transfers
@@ -674,6 +692,7 @@ private slots:
         QFETCH(int, symbol);
         QFETCH(QString, titel);
         QFETCH(QString, text);
+        QFETCH(int, auchBeimLesen);
         const Aussenhinweise::Art a_art = Aussenhinweise::Art(art);
         Aufbau& a = Geteilt(&Beispiel);
         Stoerung s(a, stoerung);
@@ -688,6 +707,8 @@ private slots:
         QCOMPARE(int(inhalt.art), symbol);
         QCOMPARE(inhalt.titel, titel);
         QVERIFY2(inhalt.text.startsWith(text), qPrintable(inhalt.text));
+        if (auchBeimLesen >= 0)
+            QVERIFY(Aussenhinweise::IstOffen(Aussenhinweise::Art(auchBeimLesen)));
         // A refused save keeps the settings; a granted one takes the name.
         QCOMPARE(QByteArray(a.seite->DatDatei), verweigert ? QByteArray("zelmdemo.dat") : QByteArray("probe.dat"));
         QCOMPARE(Feld(TestUmgebung::DateiLesen(DateiPfad), 18),
