@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <cstring>
@@ -98,6 +99,10 @@ Konfiguration::~Konfiguration()
 
 void Konfiguration::DatDateiUebernehmen(const QByteArray& name)
 {
+    // The control program may send transfer after transfer, while nobody
+    // sits at the screen: a box per transfer would pile up, and a modal one
+    // would hold the link's step until someone answers it.
+    const QScopedValueRollback<bool> aussen(mAusSteuerung, true);
     ui->lineEditVykDatDatei->setText(QString::fromLatin1(name));
     KonfigurationSpeichern();
     KonfigurationLaden();
@@ -292,8 +297,13 @@ void Konfiguration::KonfigurationSpeichern()
     OpenCOMButton();
 
     if (VykDatenInstanz) {
-        DatLadeberichtZeigen(VykDatenInstanz->DatDatei.DatDateiLaden(
-            QByteArray(DatDatei), Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[DatSlot])));
+        const VykDatDatei::Ladebericht bericht = VykDatenInstanz->DatDatei.DatDateiLaden(
+            QByteArray(DatDatei), Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[DatSlot]));
+        // A transferred file that cannot be read is the one the link has
+        // just reported: the same box.
+        if (!bericht.Gelungen())
+            Melden(Aussenhinweise::DatLadefehler, nullptr, bericht.kritisch ? Dialoge::Kritisch : Dialoge::Warnung,
+                   bericht.titel, bericht.text);
     }
 
     emit DateienNeuLesen();
@@ -314,8 +324,9 @@ void Konfiguration::OpenCOMButton()
     // Reported, but the settings still go into use: the indicator then shows
     // the port as not open.
     if (!ComPortVorhanden(n)) {
-        Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Fehler Konfiguration Vyk-Manager"),
-                        QStringLiteral("Serielle Schnittstelle COM%1 ist nicht verfügbar !").arg(n));
+        Melden(Aussenhinweise::KonfigurationComFehlt, this, Dialoge::Kritisch,
+               QStringLiteral("Fehler Konfiguration Vyk-Manager"),
+               QStringLiteral("Serielle Schnittstelle COM%1 ist nicht verfügbar !").arg(n));
     }
 
     LeitungswerteAusWidgets();
@@ -351,7 +362,22 @@ void Konfiguration::FokusAufNothalt()
 // Without a main window there is nobody to ask for the right: refuse.
 bool Konfiguration::RechtPruefen()
 {
-    return Hauptfenster::Instanz && Hauptfenster::Instanz->BedienrechtPruefen(Bedienrechte::ManagerKonfigurationAendern);
+    Hauptfenster* f = Hauptfenster::Instanz;
+    if (!f)
+        return false;
+    if (mAusSteuerung)
+        return f->BedienrechtPruefenAussen(Bedienrechte::ManagerKonfigurationAendern,
+                                           Aussenhinweise::KonfigurationOhneRecht);
+    return f->BedienrechtPruefen(Bedienrechte::ManagerKonfigurationAendern);
+}
+
+void Konfiguration::Melden(Aussenhinweise::Art art, QWidget* eltern, Dialoge::Art symbol, const QString& titel,
+                           const QString& text)
+{
+    if (mAusSteuerung)
+        Aussenhinweise::Zeigen(art, eltern, symbol, titel, text);
+    else
+        Dialoge::Zeigen(eltern, symbol, titel, text);
 }
 
 QString Konfiguration::IsaBerichtVerzeichnis()
@@ -381,9 +407,10 @@ void Konfiguration::IsaHardwarePruefen()
     const WerkzeugLauf::Ergebnis lauf =
         QFile::exists(batch) ? Prozesse::Ausfuehren(prozess, this) : WerkzeugLauf::NichtGestartet;
     if (lauf == WerkzeugLauf::NichtGestartet) {
-        Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Fehler beim Aufruf von io.exe"),
-                        QStringLiteral("Die Datei \n\n..\\Vyk_Tools\\msinfo32\\msinfo32.exe\n\n"
-                                       "konnte nicht gestartet werden"));
+        Melden(Aussenhinweise::KonfigurationIoBericht, this, Dialoge::Kritisch,
+               QStringLiteral("Fehler beim Aufruf von io.exe"),
+               QStringLiteral("Die Datei \n\n..\\Vyk_Tools\\msinfo32\\msinfo32.exe\n\n"
+                              "konnte nicht gestartet werden"));
     } else if (lauf != WerkzeugLauf::Beendet) {
         // Cancelled or ended after the limit: no report.
         QFile::remove(batch);
@@ -456,9 +483,10 @@ void Konfiguration::UserPortStarten(bool mitRechtePruefung)
     QStringList argumente;
     if (VykHardwareWindowsXP) {
         if (!IsaPortsFrei()) {
-            Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("ACHTUNG Fehler ISA Ports"),
-                            QString::fromUtf8("Es muß mindestens ein Port 1 und ein Port 2 in grün angezeigt "
-                                              "werden.\n\nSiehe Einstellungen unter F8-Konfiguration"));
+            Melden(Aussenhinweise::KonfigurationIsaPorts, this, Dialoge::Kritisch,
+                   QStringLiteral("ACHTUNG Fehler ISA Ports"),
+                   QString::fromUtf8("Es muß mindestens ein Port 1 und ein Port 2 in grün angezeigt "
+                                     "werden.\n\nSiehe Einstellungen unter F8-Konfiguration"));
             return;
         }
         // Item 0 opens all five ranges; an index no item has (a combo box
@@ -479,9 +507,10 @@ void Konfiguration::UserPortStarten(bool mitRechtePruefung)
     prozess.setProgram(QLatin1String(UserPortProgramm));
     prozess.setArguments(argumente);
     if (!Prozesse::Starten(prozess)) {
-        Dialoge::Zeigen(this, Dialoge::Kritisch, QStringLiteral("Fehler beim Aufruf von userport"),
-                        QStringLiteral("Die Datei \n\n..\\Vyk_Tools\\userport\\VykUserPort.exe\n\n"
-                                       "konnte nicht gestartet werden"));
+        Melden(Aussenhinweise::KonfigurationUserPort, this, Dialoge::Kritisch,
+               QStringLiteral("Fehler beim Aufruf von userport"),
+               QStringLiteral("Die Datei \n\n..\\Vyk_Tools\\userport\\VykUserPort.exe\n\n"
+                              "konnte nicht gestartet werden"));
     }
 }
 

@@ -6,6 +6,8 @@
 #include "files/KonfigurationsWerte.h"
 #include "isa/IsaPortBereich.h"
 #include "platform/Betriebssystem.h"
+#include "seams/Aussenhinweise.h"
+#include "seams/Dialoge.h"
 
 #include <QString>
 #include <QWidget>
@@ -55,7 +57,9 @@ public:
     void VirtuellerPortStatus(bool ok);
 
     // A transferred layout data file becomes the configured one: shown,
-    // saved and read back.
+    // saved and read back. What the save and the reading back report goes to
+    // the outside-input boxes: the control program sends when it likes, and
+    // nothing here waits for an answer.
     void DatDateiUebernehmen(const QByteArray& name);
     // Whether a layout data file the control program transfers is taken.
     bool DatEmpfangAn() const;
@@ -168,7 +172,14 @@ private:
     bool DateiWaehlen(const QString& titel, QLineEdit* ziel, const QString& anzeige, int slot,
                       const QString& endung, int hoechstens);
     void LayoutLoeschen();
-    static bool RechtPruefen();
+    bool RechtPruefen();
+    // A box of the page: modal for the operator's own actions; while a
+    // transfer is taken over, the outside-input box of `art`.
+    void Melden(Aussenhinweise::Art art, QWidget* eltern, Dialoge::Art symbol, const QString& titel,
+                const QString& text);
+
+    // Set while a transferred layout data file is being taken over.
+    bool mAusSteuerung = false;
 
     // Set while the settings are being shown: the switches then change
     // under program control and must not save the half-shown page.

@@ -117,21 +117,44 @@ void Statusanzeigen::FokusZurueck()
 
 // ---------------------------------------------------------------- rights
 
-bool Statusanzeigen::PruefeBerechtigung(int n)
+namespace {
+// Whether the logged-in user holds right n of the table `rechte` (`anzahl`
+// entries); a refusal the user is told of leaves its text in `verweigerung`.
+bool Berechtigt(int n, const qint32* rechte, int anzahl, QString& verweigerung)
 {
     if (AktuellerBenutzer.Anmeldestufe == BenutzerEintrag::StufeAdministrator)
         return true;
     if (n == Bedienrechte::NurAdministrator) {
-        Dialoge::Zeigen(this, Dialoge::Warnung, RechteTitel(),
-                        QStringLiteral("Diese Funktion ist nurals Administrator möglich."));
+        verweigerung = QStringLiteral("Diese Funktion ist nurals Administrator möglich.");
         return false;
     }
     // No right has a negative number; refuse it like the numbers past the table.
-    if (n < 0 || n >= AnzahlManagerRechte)
+    if (n < 0 || n >= anzahl)
         return false;
-    if (ManagerBenutzerrechte[n] != 0)
+    if (rechte[n] != 0)
         return true;
-    Dialoge::Zeigen(this, Dialoge::Warnung, RechteTitel(), QStringLiteral("Bitte wenden Sie sich an einen Administrator."));
+    verweigerung = QStringLiteral("Bitte wenden Sie sich an einen Administrator.");
+    return false;
+}
+} // namespace
+
+bool Statusanzeigen::PruefeBerechtigung(int n)
+{
+    QString verweigerung;
+    if (Berechtigt(n, ManagerBenutzerrechte, AnzahlManagerRechte, verweigerung))
+        return true;
+    if (!verweigerung.isEmpty())
+        Dialoge::Zeigen(this, Dialoge::Warnung, RechteTitel(), verweigerung);
+    return false;
+}
+
+bool Statusanzeigen::PruefeBerechtigung(int n, Aussenhinweise::Art art)
+{
+    QString verweigerung;
+    if (Berechtigt(n, ManagerBenutzerrechte, AnzahlManagerRechte, verweigerung))
+        return true;
+    if (!verweigerung.isEmpty())
+        Aussenhinweise::Zeigen(art, this, Dialoge::Warnung, RechteTitel(), verweigerung);
     return false;
 }
 

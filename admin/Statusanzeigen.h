@@ -2,6 +2,7 @@
 #define STATUSANZEIGEN_H
 
 #include "BenutzerEintrag.h"
+#include "seams/Aussenhinweise.h"
 #include "state/Bedienrechte.h"
 #include "ui_Statusanzeigen.h"
 
@@ -41,6 +42,9 @@ public:
     // True when the logged-in user may do what right n guards; a refusal has
     // already been shown (except for 9 and 11 and above).
     bool PruefeBerechtigung(int n);
+    // The same for what the control program's input asks for: the refusal
+    // is shown in the outside-input box of `art` and waits for nobody.
+    bool PruefeBerechtigung(int n, Aussenhinweise::Art art);
 
     bool ManagerBenutzerrechteLesen();
     bool ZelmBenutzerrechteLesen();

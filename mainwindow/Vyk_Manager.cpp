@@ -620,6 +620,13 @@ bool Vyk_Manager::BedienrechtPruefen(int recht)
     return pStatusanzeigen->PruefeBerechtigung(recht);
 }
 
+bool Vyk_Manager::BedienrechtPruefenAussen(int recht, Aussenhinweise::Art art)
+{
+    if (!pStatusanzeigen)
+        return false;
+    return pStatusanzeigen->PruefeBerechtigung(recht, art);
+}
+
 void Vyk_Manager::BetriebKnopfFreigeben(bool frei)
 {
     ui.pushButtonSlotBetriebBeenden->setEnabled(frei);

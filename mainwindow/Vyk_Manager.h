@@ -71,6 +71,7 @@ public:
 
     // Rights and panels.
     bool BedienrechtPruefen(int recht) override;
+    bool BedienrechtPruefenAussen(int recht, Aussenhinweise::Art art) override;
     void MelderTestModusSetzen() override;
     void FokusGeneralNothalt() override;
     void BetriebKnopfFreigeben(bool frei) override;

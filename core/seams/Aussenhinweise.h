@@ -25,6 +25,14 @@ public:
         DatTeil3Fehlerhaft,
         DatUebertragungsfehler,      // parts of a transfer timed out or failed their check
         DatLadefehler,               // a transferred layout file could not be read
+        // Taking a transferred layout file over saves the settings and puts
+        // them into use; what that finds wrong is reported here, not in the
+        // boxes the configuration page shows for the operator's own saves.
+        KonfigurationOhneRecht,      // the user logged in may not change the settings
+        KonfigurationComFehlt,       // the configured port of the control program is missing
+        KonfigurationIsaPorts,       // the ISA card is on without a free range on both ports
+        KonfigurationUserPort,       // the ISA card's userport tool could not be started
+        KonfigurationIoBericht,      // the ISA card's hardware report could not be started
         ArtenAnzahl
     };
 

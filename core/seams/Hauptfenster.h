@@ -1,6 +1,8 @@
 #ifndef HAUPTFENSTER_H
 #define HAUPTFENSTER_H
 
+#include "seams/Aussenhinweise.h"
+
 // What the pages, panels and gateways may ask of the main window above them
 // while they cannot include it: the window registers itself when it is
 // constructed (before its pages, whose constructors already ask), tests may
@@ -14,6 +16,9 @@ public:
 
     // The rights check of the logged-in user (shows the refusal itself).
     virtual bool BedienrechtPruefen(int) { return false; }
+    // The same check for what the control program's input asks for: a
+    // refusal goes to the outside-input box of `art` and waits for nobody.
+    virtual bool BedienrechtPruefenAussen(int, Aussenhinweise::Art) { return false; }
     // Operator actions end with the keyboard focus on the general stop.
     virtual void FokusGeneralNothalt() {}
     // After a login: whether the state display may simulate.

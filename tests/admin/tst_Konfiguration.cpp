@@ -1,5 +1,7 @@
+#include "BenutzerEintrag.h"
 #include "Konfiguration.h"
 #include "Neubeginn.h"
+#include "Statusanzeigen.h"
 #include "TestUmgebung.h"
 #include "files/Verzeichnisse.h"
 #include "platform/NullModemPaar.h"
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -134,6 +137,66 @@ struct PortWelt {
     }
     static QByteArray Variable(int n) { return "VYK_COM" + QByteArray::number(n); }
 };
+
+
+// What a save can find wrong, set up for one case and undone at its end: the
+// user may not change the settings, the configured port is missing, the
+// layout data file named is missing, the userport tool does not start, the
+// ISA card is on (on Windows XP) while its hardware report cannot be made,
+// so that no range is free.
+struct Stoerung {
+    Aufbau& a;
+    QString art;
+    std::unique_ptr<PortWelt> ports;
+
+    Stoerung(Aufbau& aufbau, const QString& was)
+        : a(aufbau)
+        , art(was)
+    {
+        if (art == QLatin1String("recht")) {
+            AktuellerBenutzer.Anmeldestufe = BenutzerEintrag::StufeBenutzer;
+            a.manager->pStatusanzeigen->ManagerBenutzerrechte[Bedienrechte::ManagerKonfigurationAendern] = 0;
+        } else if (art == QLatin1String("port")) {
+            ports = std::make_unique<PortWelt>();
+            a.W<QSpinBox>("spinBoxKonfigCOM")->setValue(29);
+        } else if (art == QLatin1String("userport")) {
+            Prozesse::RekorderSetzen([](const Prozesse::Aufruf& r) {
+                return !r.Programm.endsWith(QLatin1String("VykUserPort.exe"));
+            });
+        } else if (art == QLatin1String("isa")) {
+            Prozesse::RekorderSetzen([](const Prozesse::Aufruf& r) {
+                return !r.Programm.endsWith(QLatin1String("io.bat"));
+            });
+            IsaPortBereich::AlleBelegt();
+            a.seite->WindowsXPErkannt = 1;
+            a.W<QCheckBox>("checkBoxVirtuellerComPortEinrichten")->setChecked(true);
+            a.W<QCheckBox>("checkBoxVykHardwareWindowsXP")->setChecked(true);
+        }
+    }
+    ~Stoerung()
+    {
+        a.seite->WindowsXPErkannt = 0;
+        AktuellerBenutzer.Anmeldestufe = BenutzerEintrag::StufeAdministrator;
+        a.manager->pStatusanzeigen->ManagerBenutzerrechte[Bedienrechte::ManagerKonfigurationAendern] = 1;
+        Prozesse::RekorderSetzen([](const Prozesse::Aufruf&) { return true; });
+    }
+};
+
+// The boxes on the screen now with this title, and whether any box is modal.
+int OffeneBoxen(const QString& titel, bool* modal)
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box || !box->isVisible())
+            continue;
+        if (box->isModal() || box->windowModality() != Qt::NonModal)
+            *modal = true;
+        if (box->windowTitle() == titel)
+            ++n;
+    }
+    return n;
+}
 
 } // namespace
 
@@ -585,6 +648,116 @@ private slots:
             QCOMPARE(int(a.manager->Link.VykPortOffen), 1);
             QCOMPARE(fertigBoxen(), 0);
         }
+    }
+
+    // The same faults, found by a save the operator makes and by one that
+    // taking over a transferred layout data file makes.
+    static void stoerungen()
+    {
+        QTest::addColumn<QString>("stoerung");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<int>("symbol");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QString>("text");   // the text's start
+        // A box only the reading back after a takeover raises, -1 none.
+        QTest::addColumn<int>("auchBeimLesen");
+        QTest::newRow("no right") << "recht" << int(Aussenhinweise::KonfigurationOhneRecht) << int(Dialoge::Warnung)
+                                  << "ACHTUNG ! Funktion nicht möglich, Sie haben keine Berechtigung !"
+                                  << "Bitte wenden Sie sich an einen Administrator." << -1;
+        QTest::newRow("port missing") << "port" << int(Aussenhinweise::KonfigurationComFehlt) << int(Dialoge::Kritisch)
+                                      << "Fehler Konfiguration Vyk-Manager"
+                                      << QString::fromUtf8("Serielle Schnittstelle COM29 ist nicht verfügbar !") << -1;
+        QTest::newRow("layout file missing") << "dat" << int(Aussenhinweise::DatLadefehler) << int(Dialoge::Warnung)
+                                             << "Fehler beim laden der DAT-Datei"
+                                             << "Vyk-DAT-Datei <probe.dat> nicht vorhanden !" << -1;
+        QTest::newRow("userport tool missing")
+            << "userport" << int(Aussenhinweise::KonfigurationUserPort) << int(Dialoge::Kritisch)
+            << "Fehler beim Aufruf von userport"
+            << "Die Datei \n\n..\\Vyk_Tools\\userport\\VykUserPort.exe\n\nkonnte nicht gestartet werden" << -1;
+        QTest::newRow("ISA card without a free range")
+            << "isa" << int(Aussenhinweise::KonfigurationIsaPorts) << int(Dialoge::Kritisch)
+            << "ACHTUNG Fehler ISA Ports"
+            << QString::fromUtf8("Es muß mindestens ein Port 1 und ein Port 2 in grün angezeigt werden.")
+            << int(Aussenhinweise::KonfigurationIoBericht);
+    }
+
+    // The control program may send file after file: however many transfers
+    // find the fault, it is one box of its kind, not modal, and the takeover
+    // does not wait for it. What is saved or refused stays as before.
+    void uebernahmeWartetAufKeineBox_data() { stoerungen(); }
+    void uebernahmeWartetAufKeineBox()
+    {
+        QFETCH(QString, stoerung);
+        QFETCH(int, art);
+        QFETCH(int, symbol);
+        QFETCH(QString, titel);
+        QFETCH(QString, text);
+        QFETCH(int, auchBeimLesen);
+        const Aussenhinweise::Art a_art = Aussenhinweise::Art(art);
+        Aufbau& a = Geteilt(&Beispiel);
+        Stoerung s(a, stoerung);
+        const bool verweigert = stoerung == QLatin1String("recht");
+        a.umgebung.Hinweise.clear();
+
+        for (int i = 0; i < 20; ++i)
+            a.seite->DatDateiUebernehmen("probe.dat");
+        QCOMPARE(a.umgebung.Boxen.size(), 0);
+        QVERIFY(Aussenhinweise::IstOffen(a_art));
+        const Dialoge::Anfrage inhalt = Aussenhinweise::Inhalt(a_art);
+        QCOMPARE(int(inhalt.art), symbol);
+        QCOMPARE(inhalt.titel, titel);
+        QVERIFY2(inhalt.text.startsWith(text), qPrintable(inhalt.text));
+        if (auchBeimLesen >= 0)
+            QVERIFY(Aussenhinweise::IstOffen(Aussenhinweise::Art(auchBeimLesen)));
+        // A refused save keeps the settings; a granted one takes the name.
+        QCOMPARE(QByteArray(a.seite->DatDatei), verweigert ? QByteArray("zelmdemo.dat") : QByteArray("probe.dat"));
+        QCOMPARE(Feld(TestUmgebung::DateiLesen(DateiPfad), 18),
+                 verweigert ? QByteArray("zelmdemo.dat") : QByteArray("probe.dat"));
+
+        // The real boxes: one on the screen, none of them modal.
+        Aussenhinweise::AlleSchliessen();
+        Aussenhinweise::RekorderSetzen(nullptr);
+        for (int i = 0; i < 20; ++i)
+            a.seite->DatDateiUebernehmen("probe.dat");
+        bool modal = false;
+        const int offen = OffeneBoxen(titel, &modal);
+        const bool fremdModal = QApplication::activeModalWidget() != nullptr;
+        Aussenhinweise::AlleSchliessen();
+        TestUmgebung& u = a.umgebung;
+        Aussenhinweise::RekorderSetzen([&u](Aussenhinweise::Art k, const Dialoge::Anfrage& h) { u.Hinweise.append({h, k}); });
+        QCOMPARE(offen, 1);
+        QVERIFY(!modal);
+        QVERIFY(!fremdModal);
+        QCOMPARE(a.umgebung.Boxen.size(), 0);
+    }
+
+    // The operator's own save shows its modal box as it always did.
+    void bedienerSpeichernZeigtModaleBox_data() { stoerungen(); }
+    void bedienerSpeichernZeigtModaleBox()
+    {
+        QFETCH(QString, stoerung);
+        QFETCH(int, art);
+        QFETCH(int, symbol);
+        QFETCH(QString, titel);
+        QFETCH(QString, text);
+        Aufbau& a = Geteilt(&Beispiel);
+        Stoerung s(a, stoerung);
+        a.W<QLineEdit>("lineEditVykDatDatei")->setText(QStringLiteral("probe.dat"));
+        a.umgebung.Hinweise.clear();
+        a.umgebung.Boxen.clear();
+        // A switch of the page saves at once.
+        QCheckBox* ksr = a.W<QCheckBox>("checkBoxKSR_DateiVerwenden");
+        ksr->setChecked(!ksr->isChecked());
+        QList<Dialoge::Anfrage> boxen;
+        for (const auto& b : a.umgebung.Boxen)
+            if (b.titel == titel)
+                boxen << b;
+        QCOMPARE(boxen.size(), 1);
+        QCOMPARE(int(boxen[0].art), symbol);
+        QVERIFY2(boxen[0].text.startsWith(text), qPrintable(boxen[0].text));
+        QCOMPARE(boxen[0].knoepfe, QStringList{QStringLiteral("OK")});
+        QVERIFY(!Aussenhinweise::IstOffen(Aussenhinweise::Art(art)));
+        QCOMPARE(a.umgebung.Hinweise.size(), 0);
     }
 
     void comSpinFolgtDemManagerPort()

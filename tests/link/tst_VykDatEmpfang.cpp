@@ -704,31 +704,41 @@ private slots:
         QCOMPARE(w.f->Link.DatUebertragungLaeuft, quint8(0));
         QCOMPARE(Welt::daten().DatUebertragungLaeuft, quint8(0));
         QCOMPARE(Welt::daten().DateienBereit, quint8(1));
-        // No transfer message; the only box is the configured port that
-        // this installation does not have.
-        for (const auto& b : w.u.Boxen)
-            QVERIFY2(b.titel == "Fehler Konfiguration Vyk-Manager", qPrintable(b.titel + ": " + b.text));
+        // No transfer message and nothing modal; the only box is the
+        // configured port that this installation does not have.
+        QCOMPARE(w.u.Boxen.size(), 0);
+        for (const auto& h : w.u.Hinweise)
+            QVERIFY2(h.second == Aussenhinweise::KonfigurationComFehlt, qPrintable(h.first.titel + ": " + h.first.text));
     }
 
     // The operator may not change the configuration: the settings keep the
-    // old name, but the transferred file is loaded all the same.
+    // old name, but the transferred file is loaded all the same. The refusal
+    // is one box however many transfers come, and nothing waits for it.
     void joinLoadsEvenWhenSavingIsRefused()
     {
         frisch();
         Welt w;
-        int t2 = 0, t3 = 0;
-        const QByteArray neu = datei39(55, &t2, &t3);
         AktuellerBenutzer.Anmeldestufe = BenutzerEintrag::StufeBenutzer;
         w.f->pStatusanzeigen->ManagerBenutzerrechte[Bedienrechte::ManagerKonfigurationAendern] = 0;
-        w.name("PLAN1.DAT");
-        w.dateiSenden(neu, t2, t3, true, nullptr);
-        w.f->DatEmpfang->TimerSlotVykEmpfangsDatenVerarbeiten();
+        for (int route = 40; route < 60; ++route) {
+            int t2 = 0, t3 = 0;
+            const QByteArray neu = datei39(route, &t2, &t3);
+            w.name("PLAN1.DAT");
+            w.dateiSenden(neu, t2, t3, true, nullptr);
+            w.f->DatEmpfang->TimerSlotVykEmpfangsDatenVerarbeiten();
+            QCOMPARE(TestUmgebung::DateiLesen(Dat + "PLAN1.dat"), neu);
+            QCOMPARE(VykDatenInstanz->DatDatei.Fahrstrassen[route].Nummer, route);
+        }
         AktuellerBenutzer.Anmeldestufe = BenutzerEintrag::StufeAdministrator;
-        QCOMPARE(TestUmgebung::DateiLesen(Dat + "PLAN1.dat"), neu);
         QCOMPARE(QByteArray(w.f->pKonfiguration->DatDatei), QByteArray("zelmdemo.dat"));
-        QCOMPARE(VykDatenInstanz->DatDatei.Fahrstrassen[55].Nummer, 55);
-        QCOMPARE(w.u.Boxen.size(), 1);
-        QCOMPARE(w.u.Boxen[0].text, QString("Bitte wenden Sie sich an einen Administrator."));
+        QCOMPARE(w.u.Boxen.size(), 0);
+        QCOMPARE(w.u.Hinweise.size(), 20);
+        QCOMPARE(Aussenhinweise::Offen(), 1);
+        const Dialoge::Anfrage a = Aussenhinweise::Inhalt(Aussenhinweise::KonfigurationOhneRecht);
+        QCOMPARE(a.art, Dialoge::Warnung);
+        QCOMPARE(a.titel, QString::fromUtf8("ACHTUNG ! Funktion nicht möglich, Sie haben keine Berechtigung !"));
+        QCOMPARE(a.text, QString("Bitte wenden Sie sich an einen Administrator."));
+        QCOMPARE(a.eltern, static_cast<QWidget*>(w.f->pStatusanzeigen));
     }
 
     void refusedNamesStayInDataDirectory_data()

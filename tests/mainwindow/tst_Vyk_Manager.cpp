@@ -1,4 +1,5 @@
 #include "AnlageDaten.h"
+#include "BenutzerEintrag.h"
 #include "anzeige/Anzeigegrenzen.h"
 #include "Konfiguration.h"
 #include "MelderTest.h"
@@ -459,6 +460,63 @@ private slots:
         QCOMPARE(b.titel, bericht.titel);
         QCOMPARE(b.text, bericht.text);
         QCOMPARE(b.eltern, nullptr);
+    }
+
+    // The rights check for what the control program asks decides as the
+    // operator's does, but tells a refusal in the outside-input box given,
+    // one however often it is asked, and modal boxes stay the operator's.
+    void outsideRightsCheckWaitsForNobody_data()
+    {
+        QTest::addColumn<int>("recht");
+        QTest::addColumn<int>("gewaehrt");   // the entry of the user's rights table
+        QTest::addColumn<bool>("erlaubt");
+        QTest::addColumn<QString>("text");   // empty: refused without a box
+        QTest::newRow("right withheld") << 5 << 0 << false << "Bitte wenden Sie sich an einen Administrator.";
+        QTest::newRow("right held") << 5 << 1 << true << QString();
+        QTest::newRow("administrators only") << 10 << 1 << false
+                                             << QString::fromUtf8("Diese Funktion ist nurals Administrator möglich.");
+        QTest::newRow("no such right") << 9 << 1 << false << QString();
+    }
+    void outsideRightsCheckWaitsForNobody()
+    {
+        QFETCH(int, recht);
+        QFETCH(int, gewaehrt);
+        QFETCH(bool, erlaubt);
+        QFETCH(QString, text);
+        Welt w;
+        Vyk_Manager* f = w.bauen();
+        Statusanzeigen* status = f->pStatusanzeigen;
+        if (recht < Statusanzeigen::AnzahlManagerRechte)
+            status->ManagerBenutzerrechte[recht] = gewaehrt;
+        AktuellerBenutzer.Anmeldestufe = BenutzerEintrag::StufeBenutzer;
+        w.u.Boxen.clear();
+        w.u.Hinweise.clear();
+        bool aussen = true;
+        for (int i = 0; i < 20; ++i)
+            aussen = f->BedienrechtPruefenAussen(recht, Aussenhinweise::KonfigurationOhneRecht) && aussen;
+        const QList<Dialoge::Anfrage> modalAussen = w.u.Boxen;
+        const bool bediener = f->BedienrechtPruefen(recht);
+        AktuellerBenutzer.Anmeldestufe = BenutzerEintrag::StufeAdministrator;
+
+        QCOMPARE(aussen, erlaubt);
+        QCOMPARE(bediener, erlaubt);
+        QCOMPARE(modalAussen.size(), 0);
+        const Dialoge::Anfrage h = Aussenhinweise::Inhalt(Aussenhinweise::KonfigurationOhneRecht);
+        if (text.isEmpty()) {
+            QCOMPARE(Aussenhinweise::Offen(), 0);
+            QCOMPARE(w.u.Boxen.size(), 0);
+            return;
+        }
+        QCOMPARE(Aussenhinweise::Offen(), 1);
+        QCOMPARE(w.u.Hinweise.size(), 20);
+        QCOMPARE(h.art, Dialoge::Warnung);
+        QCOMPARE(h.titel, QString::fromUtf8("ACHTUNG ! Funktion nicht möglich, Sie haben keine Berechtigung !"));
+        QCOMPARE(h.text, text);
+        QCOMPARE(h.eltern, static_cast<QWidget*>(status));
+        // The operator's check shows the same refusal, modal.
+        QCOMPARE(w.u.Boxen.size(), 1);
+        QCOMPARE(w.u.Boxen[0].titel, h.titel);
+        QCOMPARE(w.u.Boxen[0].text, text);
     }
 
     void pageChangeReachesBothSlots()
