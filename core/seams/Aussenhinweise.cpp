@@ -19,17 +19,6 @@ bool gueltig(Aussenhinweise::Art art)
     return art >= 0 && art < Aussenhinweise::ArtenAnzahl;
 }
 
-QMessageBox::Icon symbol(Dialoge::Art art)
-{
-    switch (art) {
-    case Dialoge::Information: return QMessageBox::Information;
-    case Dialoge::Warnung: return QMessageBox::Warning;
-    case Dialoge::Kritisch: return QMessageBox::Critical;
-    case Dialoge::Frage: return QMessageBox::Question;
-    }
-    return QMessageBox::NoIcon;
-}
-
 QMessageBox* neueBox(const Dialoge::Anfrage& anfrage)
 {
     auto* box = new QMessageBox(anfrage.eltern);
@@ -62,7 +51,7 @@ void Aussenhinweise::Zeigen(Art art, const Dialoge::Anfrage& anfrage)
     QPointer<QMessageBox>& box = boxen[art];
     if (!box)
         box = neueBox(anfrage);
-    box->setIcon(symbol(anfrage.art));
+    box->setIcon(Dialoge::Symbol(anfrage.art));
     box->setWindowTitle(anfrage.titel);
     box->setText(anfrage.text);
     // An open box is neither shown again nor raised: it only changes.

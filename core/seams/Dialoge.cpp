@@ -10,21 +10,10 @@ Dialoge::Beantworter beantworter;
 Dialoge::DialogBeantworter dialogBeantworter;
 Dialoge::DateiBeantworter dateiBeantworter;
 
-QMessageBox::Icon symbol(Dialoge::Art art)
-{
-    switch (art) {
-    case Dialoge::Information: return QMessageBox::Information;
-    case Dialoge::Warnung: return QMessageBox::Warning;
-    case Dialoge::Kritisch: return QMessageBox::Critical;
-    case Dialoge::Frage: return QMessageBox::Question;
-    }
-    return QMessageBox::NoIcon;
-}
-
 int echteBox(const Dialoge::Anfrage& a)
 {
     QMessageBox box(a.eltern);
-    box.setIcon(symbol(a.art));
+    box.setIcon(Dialoge::Symbol(a.art));
     box.setWindowTitle(a.titel);
     box.setText(a.text);
     QList<QPushButton*> knoepfe;
@@ -108,4 +97,15 @@ QString Dialoge::VerzeichnisWaehlen(QWidget* eltern, const QString& titel, const
 void Dialoge::DateiBeantworterSetzen(DateiBeantworter b)
 {
     dateiBeantworter = std::move(b);
+}
+
+QMessageBox::Icon Dialoge::Symbol(Art art)
+{
+    switch (art) {
+    case Information: return QMessageBox::Information;
+    case Warnung: return QMessageBox::Warning;
+    case Kritisch: return QMessageBox::Critical;
+    case Frage: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
 }

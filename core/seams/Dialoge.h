@@ -1,6 +1,7 @@
 #ifndef DIALOGE_H
 #define DIALOGE_H
 
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,9 @@ public:
     static int Zeigen(QWidget* eltern, Art art, const QString& titel, const QString& text,
                       const QStringList& knoepfe = QStringList{QStringLiteral("OK")},
                       int standard = 0, int abbruch = -1);
+
+    // The box's icon for a kind of message.
+    static QMessageBox::Icon Symbol(Art art);
 
     // Runs a dialog modally and returns its result code.
     static int Ausfuehren(QDialog* dialog);

@@ -143,19 +143,6 @@ struct Welt {
         return it ? it->text() : QString();
     }
 
-    // What the program shows of the editor: the page "Anlage-Daten" of the
-    // main window's tab widget (991 x 581), in which the editor sits at the
-    // top left.
-    static QSize sichtbareGroesse()
-    {
-        QTabWidget rahmen;
-        rahmen.resize(991, 581);
-        auto* seite = new QWidget;
-        rahmen.addTab(seite, QStringLiteral("Anlage-Daten"));
-        rahmen.show();
-        return seite->size();
-    }
-
     // The editor on one page (and, where the page has tabs of its own, one
     // of their pages) as the operator sees it: every text whole, every entry
     // of a selection box whole, no label running on under its neighbour and
@@ -170,7 +157,8 @@ struct Welt {
             for (QTabWidget* t : seite->findChildren<QTabWidget*>())
                 if (t->indexOf(unterseite) >= 0)
                     t->setCurrentWidget(unterseite);
-        e->resize(sichtbareGroesse());
+        // The editor sits at the top left of the main window's "Anlage-Daten" page.
+        e->resize(FensterPruefung::TabSeite(QSize(991, 581)));
         // Spin boxes write their text when first shown.
         e->show();
         QVERIFY(unterseite == nullptr || unterseite->isVisible());

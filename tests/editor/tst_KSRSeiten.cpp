@@ -31,19 +31,6 @@ QCheckBox* Freigabe(AnlageDaten* e, int n)
     return e->findChild<QCheckBox*>(QStringLiteral("KSQ_Gleisfreigabe%1").arg(n));
 }
 
-// What the program shows of the editor: the page "Anlage-Daten" of the
-// main window's tab widget (991 x 581), in which the editor sits at the top
-// left.
-QSize SichtbareGroesse()
-{
-    QTabWidget rahmen;
-    rahmen.resize(991, 581);
-    auto* seite = new QWidget;
-    rahmen.addTab(seite, QStringLiteral("Anlage-Daten"));
-    rahmen.show();
-    return seite->size();
-}
-
 QString Zelle(AnlageDaten* e, int zeile, int spalte)
 {
     const QTableWidgetItem* it = e->ui.tableDrehscheibeGleiseKonfig->item(zeile, spalte);
@@ -614,7 +601,8 @@ private slots:
         Freigabe(e, 25)->setChecked(true);
         d.Takte(6);
         e->ui.tabWidget->setCurrentWidget(e->ui.KSRDrehscheibe);
-        e->resize(SichtbareGroesse());
+        // The editor sits at the top left of the main window's "Anlage-Daten" page.
+        e->resize(FensterPruefung::TabSeite(QSize(991, 581)));
         e->show();
         for (QWidget* s : {e->ui.tab, e->ui.Seite_3, e->ui.tab_2, e->ui.Seite}) {
             if (s == e->ui.Seite_3)

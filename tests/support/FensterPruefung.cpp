@@ -19,6 +19,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionToolButton>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
@@ -517,6 +518,16 @@ QStringList FensterPruefung::Fehler(const QWidget* fenster, const QList<const QW
 QString FensterPruefung::Bericht(const QWidget* fenster, const QStringList& fehler)
 {
     return QStringLiteral("%1: %2 fault(s)\n  %3").arg(Name(fenster)).arg(fehler.size()).arg(fehler.join(QStringLiteral("\n  ")));
+}
+
+QSize FensterPruefung::TabSeite(const QSize& reiter)
+{
+    QTabWidget rahmen;
+    rahmen.resize(reiter);
+    auto* seite = new QWidget;
+    rahmen.addTab(seite, QStringLiteral("Seite"));
+    rahmen.show();
+    return seite->size();
 }
 
 bool FensterPruefung::BildAblegen(QWidget* fenster, const QString& name)

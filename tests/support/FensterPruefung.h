@@ -2,6 +2,7 @@
 #define FENSTERPRUEFUNG_H
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,10 @@ public:
     // The faults joined for a test's failure message, with the window's
     // name in front.
     static QString Bericht(const QWidget* fenster, const QStringList& fehler);
+    // The page a tab widget of `reiter`'s size shows its pages in, for a
+    // window the program places on such a page (the main window's tabs are
+    // 991 x 581).
+    static QSize TabSeite(const QSize& reiter);
     // With VYK_BILDER naming a directory, keeps a picture of the window there
     // as <name>.png for a person to look at; without it, does nothing. False
     // when the picture could not be written.
