@@ -275,10 +275,15 @@ void Konfiguration::FelderAusWidgetsLesen()
     AutostartZelm = ui->checkBoxAutostartVykZelm->isChecked() ? 1 : 0;
 }
 
-void Konfiguration::DatLadeberichtZeigen(const VykDatDatei::Ladebericht& bericht)
+void Konfiguration::DatLadeberichtZeigen(const VykDatDatei::Ladebericht& bericht, bool aussen)
 {
-    if (!bericht.Gelungen())
-        Dialoge::Zeigen(nullptr, bericht.kritisch ? Dialoge::Kritisch : Dialoge::Warnung, bericht.titel, bericht.text);
+    if (bericht.Gelungen())
+        return;
+    const Dialoge::Art symbol = bericht.kritisch ? Dialoge::Kritisch : Dialoge::Warnung;
+    if (aussen)
+        Aussenhinweise::Zeigen(Aussenhinweise::DatLadefehler, nullptr, symbol, bericht.titel, bericht.text);
+    else
+        Dialoge::Zeigen(nullptr, symbol, bericht.titel, bericht.text);
 }
 
 void Konfiguration::KonfigurationSpeichern()
@@ -297,13 +302,12 @@ void Konfiguration::KonfigurationSpeichern()
     OpenCOMButton();
 
     if (VykDatenInstanz) {
-        const VykDatDatei::Ladebericht bericht = VykDatenInstanz->DatDatei.DatDateiLaden(
-            QByteArray(DatDatei), Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[DatSlot]));
         // A transferred file that cannot be read is the one the link has
         // just reported: the same box.
-        if (!bericht.Gelungen())
-            Melden(Aussenhinweise::DatLadefehler, nullptr, bericht.kritisch ? Dialoge::Kritisch : Dialoge::Warnung,
-                   bericht.titel, bericht.text);
+        DatLadeberichtZeigen(VykDatenInstanz->DatDatei.DatDateiLaden(
+                                 QByteArray(DatDatei),
+                                 Verzeichnisse::VerzeichnisAnlegen(VerzeichnisTabelle.Verzeichnis[DatSlot])),
+                             mAusSteuerung);
     }
 
     emit DateienNeuLesen();

@@ -73,8 +73,9 @@ public:
     static bool DateinameZulaessig(const QString& name, const QString& endung, int hoechstens);
 
     // The box for a layout data file that could not be loaded; nothing for
-    // one that was.
-    static void DatLadeberichtZeigen(const VykDatDatei::Ladebericht& bericht);
+    // one that was. `aussen`: the file came from the control program, so the
+    // report goes to its outside-input box and waits for nobody.
+    static void DatLadeberichtZeigen(const VykDatDatei::Ladebericht& bericht, bool aussen = false);
 
     static QString KonfigurationsDateiPfad();
     static QString VykProgrammDateiPfad();

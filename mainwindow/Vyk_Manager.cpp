@@ -404,11 +404,8 @@ void Vyk_Manager::LinkVerbinden()
     connect(&Link, &VykLink::DatTeileStatus, this, &Vyk_Manager::DatTeileStatusAnzeigen);
     connect(&Link, &VykLink::DatFehlerZeile, this, &Vyk_Manager::DatFehlerZeileAnzeigen);
     // The control program sent the file: a box per transfer would pile up.
-    connect(&Link, &VykLink::DatDateiNichtGeladen, this, [](const VykDatDatei::Ladebericht& bericht) {
-        if (!bericht.Gelungen())
-            Aussenhinweise::Zeigen(Aussenhinweise::DatLadefehler, nullptr,
-                                   bericht.kritisch ? Dialoge::Kritisch : Dialoge::Warnung, bericht.titel, bericht.text);
-    });
+    connect(&Link, &VykLink::DatDateiNichtGeladen, this,
+            [](const VykDatDatei::Ladebericht& bericht) { Konfiguration::DatLadeberichtZeigen(bericht, true); });
     connect(&Link, &VykLink::DatDateiUebernommen, this, &Vyk_Manager::DatDateiUebernehmen);
     connect(&Link, &VykLink::DateienErneuert, this, [this] {
         if (!pServer)

@@ -54,13 +54,9 @@ struct Welt {
         static int n = 0;
         const QString marke = QStringLiteral("%1F9,ENDE%2").arg(Vor).arg(++n);
         handy.Senden(rahmen + SimZelmRemote::Rahmen('V', 4, QStringLiteral("ENDE%1").arg(n).toLatin1()));
-        QElapsedTimer t;
-        t.start();
-        while (!TestUmgebung::Befehlstexte().contains(marke) && t.elapsed() < 10000)
-            QTest::qWait(5);
-        QStringList z = TestUmgebung::Befehlstexte();
-        if (!z.contains(marke))
+        if (!QTest::qWaitFor([&]() { return TestUmgebung::Befehlstexte().contains(marke); }, 10000))
             return {"(no marker)"};
+        QStringList z = TestUmgebung::Befehlstexte();
         z.removeAll(marke);
         VykDatenInstanz->Befehle.clear();
         return z;
@@ -79,12 +75,9 @@ struct Welt {
                     return i;
             return -1;
         };
-        QElapsedTimer t;
-        t.start();
-        while (zaun() < 0 && t.elapsed() < 10000)
-            QTest::qWait(5);
-        const int i = zaun();
-        return i < 0 ? QByteArray("(no fence)") : handy.Typen().left(i);
+        if (!QTest::qWaitFor([&]() { return zaun() >= 0; }, 10000))
+            return QByteArray("(no fence)");
+        return handy.Typen().left(zaun());
     }
 };
 

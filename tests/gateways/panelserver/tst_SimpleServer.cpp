@@ -176,11 +176,9 @@ private slots:
                 if (!gesendet) {
                     gesendet = true;
                     sendenUndSchliessen();
-                    QElapsedTimer t;
-                    t.start();
-                    while (server.Verbindungen.contains(s.data()) && t.elapsed() < 10000)
-                        QTest::qWait(5);
-                    ausgetragen = !server.Verbindungen.contains(s.data()) && !s.isNull();
+                    ausgetragen =
+                        QTest::qWaitFor([&]() { return !server.Verbindungen.contains(s.data()); }, 10000)
+                        && !s.isNull();
                 }
                 return false;
             };
