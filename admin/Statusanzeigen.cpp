@@ -613,9 +613,7 @@ void Statusanzeigen::DATDateImportieren()
     QStringList fehlgeschlagen;
     // Every source is read whole before anything is written: the chosen file
     // may itself be one of the targets or one of their backups (a backup
-    // chosen to go back to it), which the backups below overwrite. A layout
-    // file may come without a side file: that part is left out, with no
-    // question, and the closing box names only what was imported.
+    // chosen to go back to it), which the backups below overwrite.
     for (Teil& t : teile) {
         t.da = IstDatei(t.quelle);
         if (t.da)
@@ -623,17 +621,19 @@ void Statusanzeigen::DATDateImportieren()
         else if (&t == &teile[0])
             fehlend << t.quelle;
     }
-    // Both questions come before any copy.
+    // Both questions come before any copy. The side file is asked about even
+    // when none came with the layout file: the old one belongs to the old
+    // layout, and panels would be served it beside the new layout file.
     for (Teil& t : teile) {
-        if (!t.da)
+        if (!t.da && &t == &teile[0])
             continue;
-        if (!t.gelesen) {
+        if (t.da && !t.gelesen) {
             for (const QString& ziel : t.ziele)
                 fehlgeschlagen << ziel;
             continue;
         }
         // A file chosen inside Dat is its own target there: nothing to ask.
-        if (!QFileInfo::exists(t.ziele[0]) || Dateiuebertragung::GleicheDatei(t.quelle, t.ziele[0])) {
+        if (!QFileInfo::exists(t.ziele[0]) || (t.da && Dateiuebertragung::GleicheDatei(t.quelle, t.ziele[0]))) {
             t.frei = true;
             continue;
         }
@@ -654,6 +654,13 @@ void Statusanzeigen::DATDateImportieren()
         if (!t.frei)
             continue;
         for (const QString& ziel : t.ziele) {
+            // An approved side file that did not come is replaced by nothing,
+            // in every directory the import writes to; Dat keeps its backup.
+            if (!t.da) {
+                if (QFileInfo::exists(ziel) && !QFile::remove(ziel))
+                    fehlgeschlagen << ziel;
+                continue;
+            }
             if (Dateiuebertragung::GleicheDatei(t.quelle, ziel))
                 continue;
             if (!TextDatei::Schreiben(ziel, t.inhalt)) {
@@ -673,13 +680,15 @@ void Statusanzeigen::DATDateImportieren()
         FehlerMelden(QStringLiteral("Fehler bei der Importierung"), fehlend, fehlgeschlagen);
         return;
     }
-    if (teile[0].frei && teile[1].frei)
+    // The box names what was imported: a side file that did not come is not.
+    const bool bdaImportiert = teile[1].frei && teile[1].da;
+    if (teile[0].frei && bdaImportiert)
         Dialoge::Zeigen(nullptr, Dialoge::Information, ImportAbgeschlossen(),
                         QStringLiteral("Die Vyk-DAT und -BDA Dateien wurden in das Vyk-Zelmpult importiert."));
     else if (teile[0].frei)
         Dialoge::Zeigen(nullptr, Dialoge::Information, ImportAbgeschlossen(),
                         QStringLiteral("Die Vyk-DAT-Datei wurde in das Vyk-Zelmpult importiert."));
-    else if (teile[1].frei)
+    else if (bdaImportiert)
         Dialoge::Zeigen(nullptr, Dialoge::Information, ImportAbgeschlossen(),
                         QStringLiteral("Die Vyk-BDA-Datei wurde in das Vyk-Zelmpult importiert."));
     else

@@ -89,23 +89,33 @@ private slots:
         QTest::addColumn<bool>("mitBda");
         QTest::addColumn<QStringList>("antworten");
         QTest::addColumn<bool>("datNeu");
-        QTest::addColumn<bool>("bdaNeu");
+        // What every directory holds as the side file afterwards: the new one,
+        // the old one, or (empty) none.
+        QTest::addColumn<QByteArray>("bda");
         QTest::addColumn<QString>("titel");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("fresh, with side file") << false << true << QStringList{} << true << true << Abgeschlossen << BeideDat;
-        QTest::newRow("both replaced") << true << true << QStringList{"&Ja", "&Ja"} << true << true << Abgeschlossen << BeideDat;
-        QTest::newRow("layout only") << true << true << QStringList{"&Ja", "&Nein"} << true << false << Abgeschlossen << NurDat;
-        QTest::newRow("side file only") << true << true << QStringList{"&Nein", "&Ja"} << false << true << Abgeschlossen << NurBda;
-        QTest::newRow("both refused") << true << true << QStringList{"&Nein", "&Nein"} << false << false << Abgebrochen << KeineDat;
-        QTest::newRow("escape refuses") << true << true << QStringList{"1", "1"} << false << false << Abgebrochen << KeineDat;
-        // A layout file without a side file: no question about the side
-        // file, which is left as it is, and the box for the layout file.
-        QTest::newRow("fresh, no side file") << false << false << QStringList{} << true << false << Abgeschlossen << NurDat;
-        QTest::newRow("replaced, no side file") << true << false << QStringList{"&Ja"} << true << false << Abgeschlossen
-                                                << NurDat;
-        QTest::newRow("refused, no side file") << true << false << QStringList{"&Nein"} << false << false << Abgebrochen
-                                               << KeineDat;
+        const QByteArray neu("neu-bda");
+        const QByteArray alt("alt-bda");
+        const QByteArray keine;
+        QTest::newRow("fresh, with side file") << false << true << QStringList{} << true << neu << Abgeschlossen << BeideDat;
+        QTest::newRow("both replaced") << true << true << QStringList{"&Ja", "&Ja"} << true << neu << Abgeschlossen << BeideDat;
+        QTest::newRow("layout only") << true << true << QStringList{"&Ja", "&Nein"} << true << alt << Abgeschlossen << NurDat;
+        QTest::newRow("side file only") << true << true << QStringList{"&Nein", "&Ja"} << false << neu << Abgeschlossen << NurBda;
+        QTest::newRow("both refused") << true << true << QStringList{"&Nein", "&Nein"} << false << alt << Abgebrochen << KeineDat;
+        QTest::newRow("escape refuses") << true << true << QStringList{"1", "1"} << false << alt << Abgebrochen << KeineDat;
+        // A layout file without a side file: the old side file is still asked
+        // about, since it belongs to the old layout. Approved, it is backed up
+        // and goes; the box names only the layout file, which is all that came.
+        QTest::newRow("fresh, no side file") << false << false << QStringList{} << true << keine << Abgeschlossen << NurDat;
+        QTest::newRow("no side file, old one removed")
+            << true << false << QStringList{"&Ja", "&Ja"} << true << keine << Abgeschlossen << NurDat;
+        QTest::newRow("no side file, old one kept")
+            << true << false << QStringList{"&Ja", "&Nein"} << true << alt << Abgeschlossen << NurDat;
+        QTest::newRow("no side file, only the old one removed")
+            << true << false << QStringList{"&Nein", "&Ja"} << false << keine << Abgebrochen << KeineDat;
+        QTest::newRow("no side file, both refused")
+            << true << false << QStringList{"&Nein", "&Nein"} << false << alt << Abgebrochen << KeineDat;
     }
 
     void datImport()
@@ -114,7 +124,7 @@ private slots:
         QFETCH(bool, mitBda);
         QFETCH(QStringList, antworten);
         QFETCH(bool, datNeu);
-        QFETCH(bool, bdaNeu);
+        QFETCH(QByteArray, bda);
         QFETCH(QString, titel);
         QFETCH(QString, text);
 
@@ -139,17 +149,13 @@ private slots:
         QCOMPARE(w.u.DateiAnfragen.first().eltern, w.s.get());
 
         QStringList erwartet;
-        if (bestehend) {
-            erwartet << Frage;
-            if (mitBda)
-                erwartet << Frage;
-        }
+        if (bestehend)
+            erwartet << Frage << Frage;
         erwartet << titel;
         QCOMPARE(w.titel(), erwartet);
         if (bestehend) {
             QCOMPARE(w.u.Boxen.at(0).text, Ueberschreiben("../Vyk_Dat/anlage.dat"));
-            if (mitBda)
-                QCOMPARE(w.u.Boxen.at(1).text, Ueberschreiben("../Vyk_Dat/anlage.bda"));
+            QCOMPARE(w.u.Boxen.at(1).text, Ueberschreiben("../Vyk_Dat/anlage.bda"));
             QCOMPARE(w.u.Boxen.at(0).knoepfe, (QStringList{"&Ja", "&Nein"}));
             QCOMPARE(w.u.Boxen.at(0).standard, 1);
             QCOMPARE(w.u.Boxen.at(0).abbruch, 1);
@@ -159,16 +165,17 @@ private slots:
 
         for (const QString& d : {Dat, Manager, Zelm}) {
             QCOMPARE(Lesen(d + "anlage.dat"), QByteArray(datNeu ? "neu-dat" : "alt-dat"));
-            if (bdaNeu || bestehend)
-                QCOMPARE(Lesen(d + "anlage.bda"), QByteArray(bdaNeu ? "neu-bda" : "alt-bda"));
+            if (bda.isEmpty())
+                QVERIFY2(!QFile::exists(d + "anlage.bda"), qPrintable(d));
             else
-                QVERIFY(!QFile::exists(d + "anlage.bda"));
+                QCOMPARE(Lesen(d + "anlage.bda"), bda);
         }
         if (bestehend) {
             // The backup holds the file it replaced; a refused file keeps the old backup.
             QCOMPARE(Lesen(Dat + "anlage.dat.bak"), QByteArray(datNeu ? "alt-dat" : "uralt"));
-            QCOMPARE(QFile::exists(Dat + "anlage.bda.bak"), bdaNeu);
-            if (bdaNeu)
+            const bool bdaErsetzt = bda != "alt-bda";
+            QCOMPARE(QFile::exists(Dat + "anlage.bda.bak"), bdaErsetzt);
+            if (bdaErsetzt)
                 QCOMPARE(Lesen(Dat + "anlage.bda.bak"), QByteArray("alt-bda"));
         }
     }
