@@ -3,6 +3,7 @@
 #include "files/Verzeichnisse.h"
 #include "state/VykDaten.h"
 
+#include <QFileInfo>
 #include <QtTest>
 
 namespace {
@@ -217,20 +218,29 @@ private slots:
     }
 
     // A name handed over by the control program never leads out of the
-    // directories.
+    // directories. The absolute name is that of a readable file, so
+    // following it would load it.
     void nameWithDirectoryIsRefused_data()
     {
         QTest::addColumn<QByteArray>("name");
-        QTest::newRow("parent") << QByteArray("../Manager/PLAN.dat");
-        QTest::newRow("backslash") << QByteArray("..\\PLAN.dat");
-        QTest::newRow("absolute") << QByteArray("/tmp/PLAN.dat");
+        QTest::addColumn<bool>("absolut");
+        QTest::newRow("parent") << QByteArray("../Manager/PLAN.dat") << false;
+        QTest::newRow("backslash") << QByteArray("..\\PLAN.dat") << false;
+        QTest::newRow("absolute") << QByteArray("../Vyk_Dat/Manager/PLAN.dat") << true;
     }
     void nameWithDirectoryIsRefused()
     {
         QFETCH(QByteArray, name);
+        QFETCH(bool, absolut);
         TestUmgebung u;
         u.VerzeichnisseSetzen();
         TestUmgebung::DateiSchreiben(QStringLiteral("../Vyk_Dat/Manager/PLAN.dat"), volleDatei().Bauen());
+        if (absolut) {
+            const QFileInfo datei(QString::fromLatin1(name));
+            QVERIFY(datei.isReadable());
+            name = datei.absoluteFilePath().toLatin1();
+            QVERIFY(name.startsWith('/'));
+        }
         const VykDatDatei::Ladebericht bericht = bild().DatDateiLaden(name, VerzeichnisTabelle.Verzeichnis[4]);
         QCOMPARE(bericht.ergebnis, VykDatDatei::DateiFehlt);
         QCOMPARE(bericht.titel, QStringLiteral("Fehler beim laden der DAT-Datei"));

@@ -228,33 +228,45 @@ private slots:
     }
 
     // The tables are written at every exit: what the file holds comes back
-    // unchanged, also texts longer than the key editor takes.
+    // unchanged, also texts longer than the key editor takes. The file is
+    // written here line by line, as the format gives it, so a writer that
+    // cut a field would not write what it is compared with.
     void longFieldsSurviveStartAndExitByteForByte()
     {
         Welt w;
-        ZelmMobilTastenTabelle vorlage;
-        for (ZelmMobilTaste& k : vorlage.Tasten)
-            for (auto& logik : k.StatusLogik)
-                logik[ZelmMobilTaste::FarbeEin] = logik[ZelmMobilTaste::FarbeAus] = 15;
-        ZelmMobilTaste& k = vorlage.Tasten[10];
-        k.Beschreibung = "Einfahrt West vom Schattenbahnhof Gleis 3";
-        k.Beschreibung.truncate(40);
-        k.TextZeile1 = "Einfahrt W";
-        k.TBSyntax = QByteArray("12g#23#f1.1#").repeated(50);
-        QCOMPARE(k.Beschreibung.size(), 40);
-        QCOMPARE(k.TBSyntax.size(), 600);
-        vorlage.Tasten[254].Beschreibung = "letzte";
-        const QByteArray datei = vorlage.Inhalt();
+        const QByteArray beschreibung = "Einfahrt West vom Schattenbahnhof Gleis 3";
+        const QByteArray beschreibung40 = beschreibung.left(40);
+        const QByteArray befehl = QByteArray("12g#23#f1.1#").repeated(50);
+        QCOMPARE(beschreibung40.size(), 40);
+        QCOMPARE(befehl.size(), 600);
+        // Eight status-logic entries without an element: reserved, kind,
+        // number, state, then both colours 15, as the reader gives them back.
+        const QByteArray logik = QByteArray("0;0;0;0;15;15;").repeated(8);
+        QByteArray datei;
+        for (int nr = 1; nr <= 255; ++nr) {
+            QByteArray b, text1, tb;
+            if (nr <= 10)
+                b = "Statische Taste";
+            if (nr == 11) {
+                b = beschreibung40;
+                text1 = "Einfahrt W";
+                tb = befehl;
+            }
+            if (nr == 255)
+                b = "letzte";
+            datei += QByteArray::number(nr) + ';' + b + ';' + text1 + ";;0;" + tb + ';' + logik + ";\r\n";
+        }
         TestUmgebung::DateiSchreiben(Daten + "anlage_ZelmRemote3.txt", datei);
 
         AnlageDaten* e = w.bauen();
-        QCOMPARE(e->Tastentabellen[3].Tasten[10].TBSyntax, k.TBSyntax);
+        QCOMPARE(e->Tastentabellen[3].Tasten[10].Beschreibung, beschreibung40);
+        QCOMPARE(e->Tastentabellen[3].Tasten[10].TBSyntax, befehl);
         // The editor takes what its fields hold when the key is loaded.
         e->ui.spinBox_ZelmMobilIndex->setValue(3);
-        QCOMPARE(w.zelle(10, 4), QString::fromLatin1(k.TBSyntax));
+        QCOMPARE(w.zelle(10, 4), QString::fromLatin1(befehl));
         e->on_tableZelmMobilTastenListe_clicked(10, 0, Qt::LeftButton, QPoint());
-        QCOMPARE(e->ui.lineEdit_Beschreibung->text(), QString::fromLatin1(k.Beschreibung.left(15)));
-        QCOMPARE(e->ui.lineEdit_VykAktionsBefehl->text(), QString::fromLatin1(k.TBSyntax.left(255)));
+        QCOMPARE(e->ui.lineEdit_Beschreibung->text(), QString::fromLatin1(beschreibung40.left(15)));
+        QCOMPARE(e->ui.lineEdit_VykAktionsBefehl->text(), QString::fromLatin1(befehl.left(255)));
         w.e.reset();
         QCOMPARE(TestUmgebung::DateiLesen(Daten + "anlage_ZelmRemote3.txt"), datei);
 

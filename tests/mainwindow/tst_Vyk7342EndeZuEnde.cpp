@@ -123,6 +123,40 @@ public:
         return n;
     }
 
+    // Frames received after `von` whose answer has been written.
+    int beantwortet(qint64 von) const
+    {
+        int n = 0;
+        bool offen = false;
+        for (const Ereignis& e : ereignisse()) {
+            if (e.ms <= von)
+                continue;
+            if (e.art == 'R')
+                offen = true;
+            else if (e.art == 'A' && offen) {
+                ++n;
+                offen = false;
+            }
+        }
+        return n;
+    }
+
+    // Shortest time between two frames received after `von` up to `bis`; -1
+    // with fewer than two.
+    qint64 kleinsterAbstand(qint64 von, qint64 bis) const
+    {
+        qint64 kleinster = -1;
+        qint64 vorher = -1;
+        for (const Ereignis& e : ereignisse()) {
+            if (e.ms <= von || e.ms > bis || e.art != 'R')
+                continue;
+            if (vorher >= 0 && (kleinster < 0 || e.ms - vorher < kleinster))
+                kleinster = e.ms - vorher;
+            vorher = e.ms;
+        }
+        return kleinster;
+    }
+
     // The module's log from `von` on as text, one letter per event.
     QString folge(qint64 von) const
     {
@@ -254,13 +288,23 @@ private slots:
     void langsameAntwortBremstDenTakt()
     {
         // Each answer now comes 500 ms late: the next frame waits for it.
-        peers->imFaden([&] { peers->modul->AntwortVerzoegerungSetzen(500); });
+        constexpr int Verzoegerung = 500;
+        peers->imFaden([&] { peers->modul->AntwortVerzoegerungSetzen(Verzoegerung); });
         const qint64 ab = uhr.elapsed();
-        laufenBis(ab + 2500);
+        // The link goes on at the module's pace: three frames answered late,
+        // nominally in 1.5 s; the bound leaves room for a loaded machine.
+        const bool weiter = QTest::qWaitFor([&] { return peers->beantwortet(ab) >= 3; }, 20000);
+        const qint64 bis = uhr.elapsed();
         peers->imFaden([&] { peers->modul->AntwortVerzoegerungSetzen(0); });
+        qInfo("answers 500 ms late: %s", qPrintable(peers->protokoll(ab)));
+        QVERIFY2(weiter, qPrintable(peers->protokoll(ab)));
         const QString folge = peers->folge(ab);
         QVERIFY2(!folge.contains(QStringLiteral("RR")), qPrintable(peers->protokoll(ab)));
-        QVERIFY2(peers->anzahl('R', ab, ab + 2500) <= 6, qPrintable(peers->protokoll(ab)));
+        // Never faster than the answers come: the next frame only after the
+        // late answer (a load only stretches the gaps). Room for the timers'
+        // rounding.
+        const qint64 abstand = peers->kleinsterAbstand(ab, bis);
+        QVERIFY2(abstand >= Verzoegerung - 50, qPrintable(peers->protokoll(ab)));
         QVERIFY(Vyk7342Instanz->istVerbunden());
     }
 

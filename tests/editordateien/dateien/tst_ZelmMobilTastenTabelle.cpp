@@ -5,6 +5,7 @@
 #include "files/TextDatei.h"
 #include "state/VykDaten.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cstring>
@@ -214,6 +215,9 @@ private slots:
         const Anlage u;
         QList<QByteArray> meldungen;
         ZelmMobilTastenTabelle::Meldung = [&meldungen](const QByteArray& text) { meldungen << text; };
+        // Also when a check below fails: the callback must not outlive the
+        // list it fills, or the next table written reaches into a dead frame.
+        const auto loesen = qScopeGuard([] { ZelmMobilTastenTabelle::Meldung = nullptr; });
         {
             ZelmMobilTastenTabelle t;
             t.Nummer = 2;
@@ -226,7 +230,6 @@ private slots:
             QVERIFY(meldungen.first().endsWith(" >> " + QByteArray(950, 's')));
             t.Nummer = 0;
         }
-        ZelmMobilTastenTabelle::Meldung = nullptr;
         ZelmMobilTastenTabelle r;
         r.Nummer = 2;
         r.Lesen();

@@ -68,9 +68,19 @@ struct Welt {
         d.Steuerstatus = 0x80;
         d.SammelStatus.Kurzschluss = 1;
         d.LedBank[1][1] = 0x04;
-        d.BlockFlags.Belegt[1] = 0x01;
-        d.BlockFlags.BlockFahrstrHilf[0] = 0xFF;
-        d.BlockFlags.FahrstrRF[2] = 0x01;
+        // Every plane of blocks marked at a place of its own, so planes sent
+        // in another order land at the wrong offset; the helper plane is not
+        // sent.
+        VykDaten::Bloecke& b = d.BlockFlags;
+        b.Belegt[1] = 0x01;
+        b.Kurzschluss[2] = 0x02;
+        b.MBelegt[3] = 0x04;
+        b.ZugVerloren[4] = 0x08;
+        b.ZugZuLang[5] = 0x10;
+        b.ZugKlemmt[6] = 0x20;
+        b.BlockFahrstrHilf[0] = 0xFF;
+        b.Fahrstr[7] = 0x40;
+        b.FahrstrRF[2] = 0x01;
         d.Belegtmelder[0] = 0x04;
         d.Weichen[1][1] = 0x01;
         FahrreglerEintrag& f = d.Fahrregler[263];
@@ -120,8 +130,18 @@ private slots:
         fahrregler += lok + QByteArray(30, ' ');
         QTest::newRow("0x64 turntable configuration") << 0x64 << 600 << Stellen{{0, KSRMuster()}};
         QTest::newRow("0x65 turntable state") << 0x65 << 7 << Stellen{{0, B({1, 2, 3, 4, 5, 6, 7})}};
+        // The planes in their stored order: occupied, short circuit, occupied
+        // by hand, lost, too long, stuck, route, reverse route.
+        auto blockEbene = [](int byte, int bit) {
+            QByteArray e = B({128, 0}) + QByteArray(128, '\0');
+            e[2 + byte] = char(bit);
+            return e;
+        };
         QTest::newRow("0x76 blocks") << 0x76 << 1040
-                                     << Stellen{{0, B({128, 0, 0, 1})}, {780, B({128, 0, 0})}, {910, B({128, 0, 0, 0, 1})}};
+                                     << Stellen{{0, blockEbene(1, 0x01)},   {130, blockEbene(2, 0x02)},
+                                                {260, blockEbene(3, 0x04)}, {390, blockEbene(4, 0x08)},
+                                                {520, blockEbene(5, 0x10)}, {650, blockEbene(6, 0x20)},
+                                                {780, blockEbene(7, 0x40)}, {910, blockEbene(2, 0x01)}};
         QTest::newRow("0x79 detectors") << 0x79 << 67 << Stellen{{0, B({65, 0, 4})}};
         QTest::newRow("0x7B LEDs") << 0x7B << 508 << Stellen{{0, B({125, 0})}, {127, B({125, 0, 0, 4})}};
         QTest::newRow("0x7D turnouts") << 0x7D << 262 << Stellen{{0, B({129, 0, 0, 0})}, {131, B({129, 0, 0, 1})}};
