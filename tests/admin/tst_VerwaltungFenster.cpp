@@ -15,8 +15,9 @@
 
 namespace {
 
-// The longest name the user administration takes, in wide letters.
-const QString LangerName = QStringLiteral("WMWMWMWMWM");
+// The longest name a user record holds, in wide letters: the status window
+// takes names of 10 characters, the users file holds 20.
+const QString LangerName = QStringLiteral("WM").repeated(BenutzerEintrag::MaxNamenLaenge / 2);
 
 // Checks a modal dialog the program runs, while it shows: the faults and
 // the report, or a fault of its own when the dialog never came up.

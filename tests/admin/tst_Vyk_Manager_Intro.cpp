@@ -154,25 +154,47 @@ private slots:
     // Every slide as the operator sees it, at the program's fonts: every
     // text whole, every widget inside the window. The texts of the other
     // slides wait beyond the window's right edge, out of sight on purpose.
+    // The set-up wizard shows the shorter ranges; a one-slide show stays on
+    // its slide when "Weiter" is pressed.
+    void everySlideShowsItsTexts_data()
+    {
+        QTest::addColumn<bool>("b1");
+        QTest::addColumn<bool>("b2");
+        QTest::addColumn<bool>("b3");
+        QTest::addColumn<QList<int>>("seiten"); // the slide shown, then after each "Weiter"
+        QTest::newRow("pages 1 to 3") << true << true << true << QList<int>{1, 2, 3};
+        QTest::newRow("page 2 alone") << false << true << false << QList<int>{2, 2};
+        QTest::newRow("pages 2 and 3") << false << true << true << QList<int>{2, 3};
+    }
     void everySlideShowsItsTexts()
     {
+        QFETCH(bool, b1);
+        QFETCH(bool, b2);
+        QFETCH(bool, b3);
+        QFETCH(QList<int>, seiten);
         const QFont alt = QApplication::font();
         const auto zurueck = qScopeGuard([&] { QApplication::setFont(alt); });
         Schriften::Einrichten();
-        Vyk_Manager_Intro d(nullptr, true, true, true);
+        Vyk_Manager_Intro d(nullptr, b1, b2, b3);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QTextBrowser* const texte[] = {d.ui->textBrowser1, d.ui->textBrowser2, d.ui->textBrowser3};
-        for (int n = 1; n <= 3; ++n) {
-            QCOMPARE(d.Seite, n);
+        QList<int> gezeigt;
+        for (;;) {
+            const int n = d.Seite;
+            gezeigt << n;
             QList<const QWidget*> abseits;
             for (int i = 1; i <= 3; ++i)
                 if (i != n)
                     abseits << texte[i - 1];
-            QVERIFY(FensterPruefung::BildAblegen(&d, QStringLiteral("intro_seite%1").arg(n)));
+            QVERIFY(FensterPruefung::BildAblegen(
+                &d, QStringLiteral("intro_%1%2%3_%4_seite%5").arg(int(b1)).arg(int(b2)).arg(int(b3)).arg(gezeigt.size()).arg(n)));
             VYK_FENSTER_PRUEFEN_AUSSER(&d, abseits);
+            if (!d.ui->pushButtonVor->isEnabled() || gezeigt.size() > seiten.size())
+                break;
             d.ui->pushButtonVor->click();
         }
+        QCOMPARE(gezeigt, seiten);
     }
 };
 

@@ -1,3 +1,5 @@
+#include "FensterPruefung.h"
+#include "platform/Schriften.h"
 #include "seams/Dialoge.h"
 #include "seams/Prozesse.h"
 
@@ -7,8 +9,10 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <csignal>
@@ -18,9 +22,9 @@ namespace {
 
 // A tool that never ends on its own: it notes its own process id and that of
 // a program it started, then waits.
-QString EndloserWerkzeug(const QTemporaryDir& temp)
+QString EndloserWerkzeug(const QTemporaryDir& temp, const QString& name = QStringLiteral("endlos"))
 {
-    const QString programm = temp.path() + "/endlos";
+    const QString programm = temp.path() + "/" + name;
     QFile f(programm);
     if (!f.open(QIODevice::WriteOnly))
         return QString();
@@ -169,6 +173,60 @@ private slots:
         QVERIFY(!Laeuft(ZahlAus(temp.path() + "/pid")));
         QTRY_VERIFY_WITH_TIMEOUT(!Laeuft(ZahlAus(temp.path() + "/kind")), 10000);
         QVERIFY(!OffenerFortschritt());
+    }
+
+    // The progress dialog as the operator sees it while a tool of the
+    // program runs, at the program's fonts and at the size the dialog takes
+    // by itself: its text with the tool's name and its button whole.
+    void progressDialogShowsItsTexts_data()
+    {
+        QTest::addColumn<QString>("werkzeug");
+        QTest::newRow("ISA card report") << QStringLiteral("io.bat");
+        QTest::newRow("virtual port pair") << QStringLiteral("setupc.exe");
+    }
+    void progressDialogShowsItsTexts()
+    {
+        QFETCH(QString, werkzeug);
+        const QFont alt = QApplication::font();
+        const auto zurueck = qScopeGuard([&] { QApplication::setFont(alt); });
+        Schriften::Einrichten();
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        // Its callers run it over one of their windows.
+        QWidget eltern;
+        eltern.resize(600, 400);
+        eltern.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&eltern));
+        QProcess p;
+        p.setProgram(EndloserWerkzeug(temp, werkzeug));
+        p.setWorkingDirectory(temp.path());
+        QStringList fehler;
+        QString bericht;
+        QString text;
+        bool geprueft = false;
+        QTimer suche;
+        QObject::connect(&suche, &QTimer::timeout, [&] {
+            QProgressDialog* d = OffenerFortschritt();
+            if (!d || geprueft || !d->windowHandle() || !d->windowHandle()->isExposed())
+                return;
+            geprueft = true;
+            text = d->labelText();
+            FensterPruefung::BildAblegen(d, QStringLiteral("werkzeuglauf_") + werkzeug);
+            fehler = FensterPruefung::Fehler(d);
+            bericht = FensterPruefung::Bericht(d, fehler);
+            if (QPushButton* knopf = d->findChild<QPushButton*>())
+                knopf->click();
+        });
+        suche.start(20);
+        Dialoge::BeantworterSetzen([](const Dialoge::Anfrage&) { return 0; });
+        const WerkzeugLauf::Ergebnis e = Prozesse::Ausfuehren(p, &eltern);
+        Dialoge::BeantworterSetzen(nullptr);
+        QVERIFY(geprueft);
+        QCOMPARE(e, WerkzeugLauf::Abgebrochen);
+        QCOMPARE(text, werkzeug + QString::fromUtf8(" läuft, bitte warten ..."));
+        for (const QString& zeile : fehler)
+            qWarning("%s", qPrintable(zeile));
+        QVERIFY2(fehler.isEmpty(), qPrintable(bericht));
     }
 
     // A tool past the limit is ended and its run reported as failed, with a
