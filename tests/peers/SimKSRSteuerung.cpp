@@ -164,5 +164,7 @@ void SimKSRSteuerung::Schritt()
         Abgang = Abgang <= 1 ? 48 : Abgang - 1;
     if (Abgang == Ziel)
         Bewegung = 0;
+    // The next step is due one step time after this one was.
+    mLosAb += Schrittzeit;
     Melden(Status);
 }

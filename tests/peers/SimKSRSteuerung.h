@@ -45,6 +45,10 @@ public:
     // Milliseconds on the program clock (Uhr) between a turning command and
     // the bridge's first step; the controller reports the turning at once.
     int Startverzoegerung = 0;
+    // Milliseconds on the program clock from one step of the bridge to the
+    // next, kept on average however the steps are called; 0: one step at
+    // every call.
+    int Schrittzeit = 0;
 
     // Frames received, in order.
     QList<QByteArray> Empfangen;

@@ -308,6 +308,8 @@ void KSRStadeMaschine::ZielSuchen()
             !VykDatenInstanz->TasterLesen(k.GleisSpalteQSch[i]))
             ziel = i;
     if (ziel == 0) {
+        // No route to turn for: a turn that was under way is over.
+        mDrehGleis = 0;
         KSRStade = Leerlauf;
         return;
     }
@@ -342,7 +344,13 @@ void KSRStadeMaschine::DrehenStarten()
     KSRLetzterAbgang = mLink.KSRAktuellerAbgang;
     feld.SollpositionSetzen(mLink.KSRBefehlDrehenSenden(KSRLetzterDrehModus, KSRZielGleis));
     KSRLetzterAbgang = mLink.KSRAktuellerAbgang;
-    mDrehenSeit = Uhr::Millisekunden();
+    // A command for the track of a turn that ran out of time repeats it:
+    // the bridge's start allowance still counts from the first command.
+    if (mDrehGleis != KSRZielGleis) {
+        mDrehGleis = KSRZielGleis;
+        mDrehenSeit = Uhr::Millisekunden();
+    }
+    mMeldungenBeimBefehl = mLink.KSRPositionsMeldungen;
     mUnterwegs = false;
     TimeOutStarten(KSRDrehZeit);
     KSRStade = WarteDrehen;
@@ -354,21 +362,25 @@ void KSRStadeMaschine::Drehen()
         mLink.KSRDrehschritt(mLink.KSRZielAbgang);
     if (mLink.KSRZielAbgang == mLink.KSRAktuellerAbgang) {
         TimeOutStoppen();
+        mDrehGleis = 0;
         KSRStade = SetPolaritaet;
         return;
     }
     // The turning time counts from the last sign of progress: the bridge
-    // reached another exit. Before the bridge first leaves its start exit
-    // the controller rings and waits its start delay; while it reports the
-    // turning then, and no longer than any start takes, that counts as well.
-    // Once under way only a new exit does: a controller that falls silent
-    // keeps its last reported motion, and that must not hold the turn open.
+    // reached another exit. Before the bridge first leaves the exit where
+    // the command found it the controller rings and waits its start delay;
+    // while it reports the turning then, and no longer than any start takes
+    // from the turn's first command, that counts as well. Only a report
+    // that came after the latest command answers it: a controller that
+    // falls silent keeps the motion it reported before, and that must hold
+    // neither the turn nor its repeat open.
     const qint64 jetzt = Uhr::Millisekunden();
     const bool dreht = mLink.KSRBewegung == 1 || mLink.KSRBewegung == 2;
+    const bool beantwortet = mLink.KSRPositionsMeldungen != mMeldungenBeimBefehl;
     if (mLink.KSRAktuellerAbgang != KSRLetzterAbgang) {
         mUnterwegs = true;
         TimeOutStarten(KSRDrehZeit);
-    } else if (!mUnterwegs && dreht && jetzt - mDrehenSeit < KSRAnlaufZeit) {
+    } else if (!mUnterwegs && beantwortet && dreht && jetzt - mDrehenSeit < KSRAnlaufZeit) {
         TimeOutStarten(KSRDrehZeit);
     }
     KSRLetzterAbgang = mLink.KSRAktuellerAbgang;
@@ -481,12 +493,15 @@ void KSRStadeMaschine::AusgangsBefehlSenden(int n, int an)
 
 // Every operator command ends the wait for a reply or for the bridge: the
 // command replaces what was waited for, and a time-out that ran out since
-// the last tick must not overwrite it (a lost emergency stop).
+// the last tick must not overwrite it (a lost emergency stop). It ends the
+// turn under way as well: a turn started again after a halt is the
+// operator's, and the controller rings and waits its start delay anew.
 void KSRStadeMaschine::Knopf()
 {
     const int vorher = KSRBedienzustand;
     Loeschen();
     TimeOutStoppen();
+    mDrehGleis = 0;
     KSRStadeInit();
     if (vorher == 2)
         KSRBedienzustand = 2;
@@ -520,7 +535,9 @@ void KSRStadeMaschine::StadeGedrueckt(int stade)
 
 void KSRStadeMaschine::PanelBefehlen(int stade, int bedienzustand)
 {
+    // As a button of the page: no time-out, no turn under way.
     TimeOutStoppen();
+    mDrehGleis = 0;
     KSRStade = stade;
     KSRBedienzustand = bedienzustand;
     TimerSlotKSRStade();

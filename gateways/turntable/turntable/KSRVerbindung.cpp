@@ -154,6 +154,7 @@ void KSRVerbindung::PositionZeigen(const quint8* r)
     static const char* const richtung[] = {"Stillstand", "im Uhrzeigersinn", "gegen Uhrzeigersinn", "Notstop"};
     KSRBewegung = r[3];
     KSRAktuellerAbgang = r[4];
+    ++KSRPositionsMeldungen;
     const QString text = KSRBewegung <= 3 ? QString::fromLatin1(richtung[KSRBewegung])
                                           : QStringLiteral("Unbekannt (%1)").arg(KSRBewegung);
     Bedienfeld->Zeigen(KSRBedienfeld::DrehRichtung, text);

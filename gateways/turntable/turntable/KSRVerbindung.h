@@ -66,6 +66,9 @@ public:
     quint8 KSRVerbunden = 0;
     int KSRBewegung = 0;
     int KSRAktuellerAbgang = 1;
+    // Position reports (0x03, 0x0A) taken so far, counting on past the top:
+    // tells a report that came after a command from the one before it.
+    quint32 KSRPositionsMeldungen = 0;
     int KSRRelais = 0;
     QString KSRVersionText;
     int KSRParameter1[8] = {};

@@ -118,13 +118,39 @@ struct Anlage {
             t << b.Text;
         return t;
     }
-    // A route to track 5 switched (button 600, no output), the controller
+    // A route to `gleis` switched (button 600, no output), the controller
     // waiting `startverzoegerung` ms before its bridge moves.
-    void Drehauftrag(int startverzoegerung)
+    void Drehauftrag(int startverzoegerung, int gleis = 5)
     {
         sim->Startverzoegerung = startverzoegerung;
-        Gleis(5, 100, 600, 0);
+        Gleis(gleis, 100, 600, 0);
         VykDatenInstanz->FahrstrasseSetzen(100, 1);
+    }
+    // One tick of the running program: the start check every fifth tick
+    // (once a second, in step with all ticks before), and the control
+    // program sets the button when the arrival is reported. Notes when each
+    // turning command went out.
+    void Betrieb()
+    {
+        const qint64 jetzt = Uhr::Millisekunden();
+        const int vorher = Drehbefehle();
+        if (betriebsTakte++ % 5 == 0)
+            Starten();
+        Takt();
+        for (int n = Drehbefehle(); n > vorher; --n)
+            Drehzeiten << jetzt;
+        if (Texte().contains("s600.1"))
+            VykDatenInstanz->TasterSetzen(600, 1);
+    }
+    int betriebsTakte = 0;
+    QList<qint64> Drehzeiten;
+    // Turning commands the controller read.
+    int DrehbefehleErhalten() const
+    {
+        int n = 0;
+        for (const QByteArray& r : sim->Empfangen)
+            n += quint8(r.at(1)) == Drehen ? 1 : 0;
+        return n;
     }
     // Turning commands the machine sent, from its trace.
     int Drehbefehle() const
@@ -637,31 +663,54 @@ private slots:
         QCOMPARE(a.m->KSRStade, 2);
     }
 
-    // A controller that reported the turning and then fell silent: the wait
-    // ends once no start could take that long.
+    // A controller that reports the turning while its bridge never leaves
+    // the exit, and then falls silent or answers every command so: the wait
+    // ends once no start could take that long. The repeated commands do not
+    // start that allowance anew: each comes a turning time after the one
+    // before.
+    void turningReportedButNeverMovingEnds_data()
+    {
+        QTest::addColumn<bool>("still");
+        QTest::newRow("falls silent") << true;
+        QTest::newRow("answers every command") << false;
+    }
     void turningReportedButNeverMovingEnds()
     {
+        QFETCH(bool, still);
         Anlage a;
         a.Verbinden();
-        a.Drehauftrag(600000);
-        a.Starten();
-        a.Takte(6);
+        a.Drehauftrag(600000); // longer than the test runs
+        for (int t = 0; t < 6; ++t)
+            a.Betrieb();
         QCOMPARE(a.m->KSRStade, 19);
         QCOMPARE(a.link->KSRBewegung, 1);
-        a.sim->Still = true;
+        a.sim->Still = still;
         const int takte = (a.m->KSRAnlaufZeit - 1000) / 200;
-        a.Takte(takte);
+        for (int t = 0; t < takte; ++t)
+            a.Betrieb();
         QCOMPARE(a.m->KSRStade, 19);
-        a.Takte((1000 + a.m->KSRDrehZeit) / 200 + 2);
-        QCOMPARE(a.m->KSRStade, 2);
-        QVERIFY(a.feld->ZeitUeberschritten());
+        QCOMPARE(a.Drehzeiten.size(), 1);
+        for (int t = 0; t < 1000 && a.Drehzeiten.size() < 4; ++t)
+            a.Betrieb();
+        const QList<qint64>& z = a.Drehzeiten;
+        QCOMPARE(z.size(), 4);
+        QVERIFY2(z[1] - z[0] <= a.m->KSRAnlaufZeit + a.m->KSRDrehZeit + 2000, qPrintable(QString::number(z[1] - z[0])));
+        for (int i = 2; i < z.size(); ++i)
+            QVERIFY2(z[i] - z[i - 1] <= a.m->KSRDrehZeit + a.m->KSRAntwortZeit,
+                     qPrintable(QStringLiteral("command %1: %2 ms").arg(i + 1).arg(z[i] - z[i - 1])));
+        QCOMPARE(a.feld->StadeVerlauf.count("KSR_STADE_TIMEOUT    "), 3);
+        a.sim->Bearbeiten();
+        QCOMPARE(a.DrehbefehleErhalten(), 4);
+        QVERIFY(!a.Texte().contains("s600.1"));
     }
 
     // A controller that reports the turning, passes three exits and then
     // falls silent: the motion it reported last does not hold the turn
-    // open. Soon after the turning time the turn is commanded again, and it
-    // completes once the controller answers again. With a start delay the
-    // wait at the start exit is no time-out.
+    // open, neither the first command's nor a repeat's. Soon after the
+    // turning time the turn is commanded again, and again each turning time
+    // while the controller stays silent; it completes once the controller
+    // answers again. With a start delay the wait at the start exit is no
+    // time-out.
     void controllerSilentMidTurnIsNoticed_data()
     {
         QTest::addColumn<int>("startverzoegerung");
@@ -674,56 +723,127 @@ private slots:
         Anlage a;
         a.Verbinden();
         a.Drehauftrag(startverzoegerung);
-        // One tick, the start check every fifth; the control program sets
-        // the button when the arrival is reported.
-        auto takt = [&a](int t) {
-            if (t % 5 == 0)
-                a.Starten();
-            a.Takt();
-            if (a.Texte().contains("s600.1"))
-                VykDatenInstanz->TasterSetzen(600, 1);
-        };
         for (int t = 0; t < 100 && a.sim->Abgang != 4; ++t)
-            takt(t);
+            a.Betrieb();
         QCOMPARE(a.sim->Abgang, 4);
         QCOMPARE(a.m->KSRStade, 19);
-        QCOMPARE(a.Drehbefehle(), 1);
+        QCOMPARE(a.Drehzeiten.size(), 1);
         QVERIFY(!a.feld->StadeVerlauf.contains("KSR_STADE_TIMEOUT    "));
 
+        // Silent through three repeats.
         a.geraetLaeuft = false;
         int abgang = a.link->KSRAktuellerAbgang;
         qint64 geaendert = Uhr::Millisekunden();
-        qint64 erneut = -1;
-        for (int t = 0; t < 400 && erneut < 0; ++t) {
+        for (int t = 0; t < 1000 && a.Drehzeiten.size() < 4; ++t) {
             const qint64 jetzt = Uhr::Millisekunden();
-            takt(t);
+            a.Betrieb();
             if (a.link->KSRAktuellerAbgang != abgang) {
                 abgang = a.link->KSRAktuellerAbgang;
                 geaendert = jetzt;
             }
-            if (a.Drehbefehle() == 2)
-                erneut = jetzt;
         }
         QCOMPARE(a.link->KSRAktuellerAbgang, 4);
         QCOMPARE(a.link->KSRBewegung, 1);
-        QVERIFY(erneut > 0);
-        QVERIFY2(erneut - geaendert <= a.m->KSRDrehZeit + 2000, qPrintable(QString::number(erneut - geaendert)));
-        // Through the time-out; the start check may lead on from there.
-        QCOMPARE(a.feld->StadeVerlauf.count("KSR_STADE_TIMEOUT    "), 1);
+        const QList<qint64>& z = a.Drehzeiten;
+        QCOMPARE(z.size(), 4);
+        QVERIFY2(z[1] - geaendert <= a.m->KSRDrehZeit + 2000, qPrintable(QString::number(z[1] - geaendert)));
+        for (int i = 2; i < z.size(); ++i)
+            QVERIFY2(z[i] - z[i - 1] <= a.m->KSRDrehZeit + a.m->KSRAntwortZeit,
+                     qPrintable(QStringLiteral("command %1: %2 ms").arg(i + 1).arg(z[i] - z[i - 1])));
+        // Through the time-out each; the start check leads on from there.
+        QCOMPARE(a.feld->StadeVerlauf.count("KSR_STADE_TIMEOUT    "), 3);
         QVERIFY(!a.Texte().contains("s600.1"));
 
-        // The controller answers again and takes the repeated command.
+        // The controller answers again and takes the repeated commands.
         a.geraetLaeuft = true;
         for (int t = 0; t < 50; ++t)
-            takt(t);
-        int drehbefehle = 0;
-        for (const QByteArray& r : a.sim->Empfangen)
-            drehbefehle += quint8(r.at(1)) == Drehen ? 1 : 0;
-        QCOMPARE(drehbefehle, 2);
+            a.Betrieb();
+        QCOMPARE(a.DrehbefehleErhalten(), 4);
+        QCOMPARE(a.Drehzeiten.size(), 4);
         QCOMPARE(a.sim->Abgang, 5);
         QCOMPARE(a.link->KSRAktuellerAbgang, 5);
         QCOMPARE(a.Texte().count("s600.1"), 1);
         QCOMPARE(a.m->KSRStade, 2);
+    }
+
+    // The operator halts a turn whose bridge has waited longer than any
+    // start takes and lets it go on: that starts the turn anew, and the
+    // controller's bell and start delay are waited for again.
+    void operatorRestartWaitsForTheStartAgain_data()
+    {
+        QTest::addColumn<bool>("panel");
+        QTest::newRow("panel KSR_WEITER") << true;
+        QTest::newRow("page's start button") << false;
+    }
+    void operatorRestartWaitsForTheStartAgain()
+    {
+        QFETCH(bool, panel);
+        Anlage a;
+        a.Verbinden();
+        a.Drehauftrag(600000);
+        for (int t = 0; t < (a.m->KSRAnlaufZeit + 5000) / 200; ++t)
+            a.Betrieb();
+        QVERIFY(a.Drehzeiten.size() >= 2); // past the allowance and repeated
+        a.m->PanelHalt();
+        for (int t = 0; t < 10; ++t)
+            a.Betrieb();
+        QCOMPARE(a.m->KSRStade, 2);
+        const int vorher = a.Drehbefehle();
+        a.sim->Startverzoegerung = 5000;
+        if (panel)
+            a.m->PanelWeiter();
+        else
+            a.m->StadeGedrueckt(18);
+        for (int t = 0; t < 100 && !a.Texte().contains("s600.1"); ++t)
+            a.Betrieb();
+        QCOMPARE(a.Drehbefehle(), vorher + 1);
+        QCOMPARE(a.sim->Abgang, 5);
+        QCOMPARE(a.Texte().count("s600.1"), 1);
+    }
+
+    // A slow bridge that reaches the next exit every 1.5 s, seldom for the
+    // ticks but within the turning time: each exit it reaches keeps the
+    // turn going, however long the whole turn takes; it is never commanded
+    // again.
+    void slowBridgeIsNotCommandedAgain_data()
+    {
+        QTest::addColumn<int>("startverzoegerung");
+        QTest::newRow("moving at once") << 0;
+        QTest::newRow("5 s start delay") << 5000;
+    }
+    void slowBridgeIsNotCommandedAgain()
+    {
+        QFETCH(int, startverzoegerung);
+        Anlage a;
+        a.Verbinden();
+        a.sim->Schrittzeit = 1500;
+        a.Drehauftrag(startverzoegerung, 13); // twelve exits on from exit 1
+        int abgang = a.link->KSRAktuellerAbgang;
+        QList<qint64> geaendert;
+        for (int t = 0; t < 300 && !a.Texte().contains("s600.1"); ++t) {
+            const qint64 jetzt = Uhr::Millisekunden();
+            a.Betrieb();
+            if (a.link->KSRAktuellerAbgang != abgang) {
+                abgang = a.link->KSRAktuellerAbgang;
+                geaendert << jetzt;
+            }
+        }
+        QCOMPARE(a.Drehzeiten.size(), 1);
+        QVERIFY(!a.feld->StadeVerlauf.contains("KSR_STADE_TIMEOUT    "));
+        QCOMPARE(a.link->KSRAktuellerAbgang, 13);
+        // The machine saw every exit, more than a second and at most 1.6 s
+        // after the one before (the link reads a frame a tick, so the
+        // reports of the command and of the first step come in a row).
+        QCOMPARE(geaendert.size(), 12);
+        for (int i = 1; i < geaendert.size(); ++i)
+            QVERIFY2(geaendert[i] - geaendert[i - 1] > 1000 && geaendert[i] - geaendert[i - 1] <= 1600,
+                     qPrintable(QString::number(geaendert[i] - geaendert[i - 1])));
+        // Nor past the arrival, the button set.
+        for (int t = 0; t < 10; ++t)
+            a.Betrieb();
+        QCOMPARE(a.Drehzeiten.size(), 1);
+        QCOMPARE(a.DrehbefehleErhalten(), 1);
+        QCOMPARE(a.Texte().count("s600.1"), 1);
     }
 
     void startCheckLeavesExchangesAlone_data()
