@@ -46,7 +46,7 @@ ServerSocket::ServerSocket(qintptr socket, SimpleServer* parent)
     // then closes itself and drops what it had read: the requests in it were
     // delivered all the same.
     connect(this, &QIODevice::aboutToClose, this, [this]() {
-        if (!mGeschlossen)
+        if (!mGeschlossen && !mAbgeschnitten)
             mRest += readAll();
     });
 }
@@ -140,12 +140,30 @@ void ServerSocket::Ausklingen()
     if (mAbschied || mGeschlossen)
         return;
     mAbschied = true;
+    // Nobody reads a reply any more.
+    ClientGegangen = true;
     mAusgabePause = false;
     mUeberMarkeSeit = -1;
     for (QTimer* t : {ZyklusTimer500, ZyklusTimer1000, ZelmMobilTimer, AusgabeWache})
         t->stop();
     // Not from inside the socket's own close.
     WeiterTimer->start(0);
+}
+
+qint64 ServerSocket::Abschneiden()
+{
+    if (mAbschied || mGeschlossen)
+        return 0;
+    const qint64 offen = EmpfangsAnzahl() + mRest.size() + (isOpen() ? bytesAvailable() : 0);
+    mAbgeschnitten = true;
+    abort();
+    EmpfangsPuffer.Leeren();
+    mRest.clear();
+    // The pass that follows finds nothing left and removes the object; not
+    // at once, since the object may be inside a read of its own below a
+    // nested event loop.
+    Ausklingen();
+    return offen;
 }
 
 void ServerSocket::Weiterklingen(Halt halt)
@@ -169,6 +187,8 @@ void ServerSocket::Weiterklingen(Halt halt)
     // dropped with the object.
     WeiterTimer->stop();
     mGeschlossen = true;
+    if (mServer)
+        mServer->Ausgeklungen(this);
     close();
     deleteLater();
 }

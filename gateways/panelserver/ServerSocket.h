@@ -25,8 +25,8 @@ public:
 
     // Work of one read pass, so that every client and the window get their
     // turn: at most this many frames, and no new frame once the replies of
-    // the pass have reached the byte figure. The rest follows from a timer
-    // of zero time.
+    // the pass (for a client that has closed: the requests passed over) have
+    // reached the byte figure. The rest follows from a timer of zero time.
     static constexpr int RahmenJeDurchgang = 16;
     static constexpr qint64 BytesJeDurchgang = 64 * 1024;
     // While the control program transfers its layout data file, frames wait;
@@ -45,11 +45,17 @@ public:
     // Reading stopped until the client has taken its replies.
     bool AusgabePausiert() const { return mAusgabePause; }
 
-    // The connection has closed (the client closed it, or the server cut it
-    // off): the complete frames the client sent before are still carried
-    // out, in passes like any others, and their replies dropped; then the
-    // object closes and deletes itself. Its timers stop at once.
+    // The client has closed the connection: the complete frames it sent
+    // before are still carried out, in passes like any others, except those
+    // that only ask for a reply; then the server hears of it
+    // (SimpleServer::Ausgeklungen) and the object closes and deletes
+    // itself. Its timers stop at once.
     void Ausklingen();
+    // The server cuts the client off: what it sent and was not handled yet
+    // is dropped and the socket closed at once; the object deletes itself
+    // after its next pass, which finds nothing to do. Returns the number of
+    // received bytes dropped.
+    qint64 Abschneiden();
 
     // The read slot's re-entry flag is shared by all connections; tests
     // start with it clear.
@@ -66,7 +72,7 @@ public slots:
 
 protected:
     void Schreiben(const QByteArray& bytes) override;
-    qint64 Ungesendet() const override { return bytesToWrite(); }
+    qint64 Ungesendet() const override { return mAbschied ? 0 : bytesToWrite(); }
     void Gemeldet() override;
 
 private:
@@ -84,6 +90,8 @@ private:
     bool mAusgabePause = false;
     bool mAbschied = false;
     bool mGeschlossen = false;
+    // Cut off by the server: nothing it sent is kept when the socket closes.
+    bool mAbgeschnitten = false;
     // What the socket still held when it was closed under us (a write to
     // the gone client failed); at most its read buffer size.
     QByteArray mRest;

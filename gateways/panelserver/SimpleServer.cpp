@@ -22,8 +22,9 @@ SimpleServer::SimpleServer(QObject* parent, int port)
 
 SimpleServer::~SimpleServer()
 {
-    const QVector<ServerSocket*> rest = Verbindungen;
+    const QVector<ServerSocket*> rest = Verbindungen + mAusklingend;
     Verbindungen.clear();
+    mAusklingend.clear();
     for (ServerSocket* s : rest) {
         if (!s)
             continue;
@@ -58,7 +59,9 @@ void SimpleServer::incomingConnection(qintptr handle)
     QString grund;
     if (!Zugang.Erlaubt(s->peerAddress()))
         grund = QStringLiteral("Netz nicht erlaubt");
-    else if (Verbindungen.size() >= Zugang.HoechstVerbindungen)
+    else if (Verbindungen.size() + mAusklingend.size() >= Zugang.HoechstVerbindungen)
+        // Clients that have closed hold their place until their frames are
+        // handled: what they sent costs memory and time like an open one.
         grund = QStringLiteral("zu viele Verbindungen");
     if (!grund.isEmpty()) {
         const QString adresse = ServerZugang::Normal(s->peerAddress()).toString();
@@ -76,9 +79,19 @@ void SimpleServer::connectionClosed()
     auto* s = qobject_cast<ServerSocket*>(sender());
     if (!Austragen(s))
         return;
-    // What the client sent before it closed is still carried out; the
-    // object goes once that is done.
+    // What the client sent before it closed is still carried out; it is
+    // announced as gone once that is done, so that the log names a client
+    // first seen among those frames before its end.
+    mAusklingend.append(s);
     s->Ausklingen();
+}
+
+void SimpleServer::Ausgeklungen(ServerSocket* s)
+{
+    const int i = s ? int(mAusklingend.indexOf(s)) : -1;
+    if (i < 0)
+        return;
+    mAusklingend.remove(i);
     emit closeConnection(nullptr);
 }
 
@@ -98,13 +111,14 @@ void SimpleServer::AusgabeHaengt(ServerSocket* s)
         return;
     const QString adresse = ServerZugang::Normal(s->peerAddress()).toString();
     Austragen(s);
-    // Its unsent replies go with it; closing gently would wait for them. The
-    // requests it did send are still carried out, like those of a client
-    // that closes itself.
-    s->abort();
-    s->Ausklingen();
+    // Its unsent replies go with it; closing gently would wait for them.
+    // What it sent behind its pause may be up to the cut-off time old: a
+    // general stop toggled that late could undo one set meanwhile, so it is
+    // dropped. What was handled before the pause stays handled.
+    const qint64 offen = s->Abschneiden();
     emit closeConnection(nullptr);
-    emit verbindungGetrennt(adresse, QStringLiteral("Antworten nicht abgenommen"));
+    emit verbindungGetrennt(adresse,
+                            QStringLiteral("Antworten nicht abgenommen, %1 Bytes nicht verarbeitet").arg(offen));
 }
 
 void SimpleServer::SocketEntfernen(ServerSocket* s)

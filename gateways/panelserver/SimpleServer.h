@@ -11,7 +11,8 @@ class ServerSocket;
 
 // The TCP server of the screen panels and apps. Peers outside the allowed
 // networks (ServerZugang), and any peer beyond the number of connections
-// allowed there, are closed at once.
+// allowed there, are closed at once. A client that has closed still counts
+// as a connection until the last frame it sent is handled.
 class SimpleServer : public QTcpServer
 {
     Q_OBJECT
@@ -22,7 +23,8 @@ public:
     SimpleServer(QObject* parent, int port);
     ~SimpleServer() override;
 
-    // One entry per connected client, in connection order.
+    // One entry per connected client, in connection order. A client leaves
+    // it when its connection closes.
     QVector<ServerSocket*> Verbindungen;
     // Filled by the main window.
     ZelmAnbindung Anbindung;
@@ -31,14 +33,19 @@ public:
     // Closes and forgets a client; nothing happens for one not in the list.
     void SocketEntfernen(ServerSocket* s);
     // A client has left its replies untaken for too long: it is cut off and
-    // the connection log says why; the requests it sent are still carried
+    // the connection log says why and how many received bytes were left
+    // unhandled; the requests that waited behind its pause are not carried
     // out.
     void AusgabeHaengt(ServerSocket* s);
+    // A client that has closed has had its last frame handled; it is
+    // deleted once control is back in the event loop.
+    void Ausgeklungen(ServerSocket* s);
 
 signals:
     // A client's first valid frame has shown its kind.
     void newConnect(ServerSocket* client);
-    // A client has gone; the argument is always null.
+    // A client has gone, with every frame it sent handled; the argument is
+    // always null.
     void closeConnection(ServerSocket* client);
     // A peer was turned away; `grund` says why, for the connection log.
     void verbindungAbgewiesen(const QString& adresse, const QString& grund);
@@ -55,6 +62,11 @@ private:
     void ZugangLesen();
     // Takes a client out of the list; false when it was not there.
     bool Austragen(ServerSocket* s);
+
+    // Clients that have closed and still have frames to handle. Together
+    // with Verbindungen never more than Zugang.HoechstVerbindungen (as it
+    // was when the last of them was accepted).
+    QVector<ServerSocket*> mAusklingend;
 };
 
 #endif

@@ -106,8 +106,8 @@ private slots:
         QVERIFY(zwei.Verbinden(f->pServer->serverPort()));
         QTRY_COMPARE(zeilen(f).size(), 1);
         QCOMPARE(zeilen(f).first(), QString("Verbindung von 127.0.0.1 abgewiesen (zu viele Verbindungen)"));
-        emit f->pServer->verbindungGetrennt("127.0.0.1", "Antworten nicht abgenommen");
-        QCOMPARE(zeilen(f).first(), QString("Verbindung zu 127.0.0.1 getrennt (Antworten nicht abgenommen)"));
+        emit f->pServer->verbindungGetrennt("127.0.0.1", "Antworten nicht abgenommen, 120 Bytes nicht verarbeitet");
+        QCOMPARE(zeilen(f).first(), QString("Verbindung zu 127.0.0.1 getrennt (Antworten nicht abgenommen, 120 Bytes nicht verarbeitet)"));
     }
 
     void traceFollowsTheCheckBox()

@@ -75,9 +75,19 @@ bool PanelVerbindung::KopfbyteSuchen()
     return true;
 }
 
+bool PanelVerbindung::NurAntwort() const
+{
+    const quint8 typ = EmpfangsPuffer.Byte(0);
+    if (AppErkannt)
+        return typ == '@' || typ == 'C' || typ == 'W';
+    const quint8 zweites = EmpfangsPuffer.Byte(1);
+    return typ != 0xCD && typ != 0xCE && zweites != 0xCB && zweites != 0xD4;
+}
+
 PanelVerbindung::Halt PanelVerbindung::RahmenVerarbeiten(qint64 zeit, int hoechstRahmen, qint64 hoechstBytes)
 {
     const qint64 geschriebenVorher = mGeschrieben;
+    qint64 uebergangen = 0;
     int rahmen = 0;
     // The smallest frame, an app frame without data, has 4 bytes.
     for (;;) {
@@ -87,10 +97,19 @@ PanelVerbindung::Halt PanelVerbindung::RahmenVerarbeiten(qint64 zeit, int hoechs
             return UebertragungLaeuft;
         if (Ungesendet() > AusgabeGrenze)
             return AusgabeVoll;
-        if (rahmen >= hoechstRahmen || mGeschrieben - geschriebenVorher >= hoechstBytes)
+        if (rahmen >= hoechstRahmen || mGeschrieben - geschriebenVorher + uebergangen >= hoechstBytes)
             return BudgetErschoepft;
         if (!KopfbyteSuchen())
             return Erledigt;
+        if (ClientGegangen && NurAntwort()) {
+            // Nobody would read the reply: the request costs only the
+            // search for it.
+            const int laenge = AppErkannt ? EmpfangsPuffer.Byte(2) + 4
+                                          : EmpfangsPuffer.Byte(2) + 256 * EmpfangsPuffer.Byte(3) + 5;
+            EntfernenVorne(laenge);
+            uebergangen += laenge;
+            continue;
+        }
         ++rahmen;
         if (AppErkannt) {
             const int laenge = EmpfangsPuffer.Byte(2) + 4;
@@ -124,6 +143,11 @@ void PanelVerbindung::ZelmRahmenVerarbeiten(qint64 zeit)
     else if (zweites == 0xD4)
         geschwindigkeit = ZelmAnfrage::TextVerarbeiten(daten, l, Anbindung, d, GeschwindigkeitFahrregler);
 
+    // Replies to a client that has gone are not built: a full refresh would
+    // read the layout files and take a waiting message text from the panels
+    // that are still there.
+    if (ClientGegangen)
+        return;
     const QList<int> antworten = ZelmAnfrage::AntwortListe(typ, DateiGesendet, GeschwindigkeitAntwort == 1);
     // The speed of a throttle just asked for comes with a later request.
     if (geschwindigkeit)

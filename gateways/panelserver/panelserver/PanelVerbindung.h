@@ -47,6 +47,11 @@ public:
     // What the rest of the manager offers; may stay null in tests.
     const ZelmAnbindung* Anbindung = nullptr;
 
+    // The client has gone and nobody reads a reply: a request whose only
+    // effect is its reply is passed over, every other one is carried out
+    // without its replies.
+    bool ClientGegangen = false;
+
     int EmpfangsAnzahl() const { return int(EmpfangsPuffer.size()); }
     bool IstZelm() const { return ZelmMoeglich != 0; }
     bool IstZelmRemote() const { return ZelmRemoteMoeglich != 0; }
@@ -77,7 +82,8 @@ public:
 
     // Handles the complete frames in the buffer, in order, and writes the
     // replies; `zeit` (calendar seconds) stamps switch commands. Stops after
-    // `hoechstRahmen` frames or once the replies of this call have reached
+    // `hoechstRahmen` frames carried out or once the replies of this call
+    // and the requests it passed over (ClientGegangen) have reached
     // `hoechstBytes`, so one client cannot hold the thread; nothing is
     // handled while the control program transfers its layout data file or
     // while more than AusgabeGrenze bytes wait to go out.
@@ -130,6 +136,10 @@ protected:
 
 private:
     static int PufferGroesse();
+    // The frame at the start of the buffer only asks for a reply (or does
+    // nothing at all): a full refresh or another status request, a file, the
+    // key configuration, the phone's log-on.
+    bool NurAntwort() const;
     void Melden();
     void EntfernenVorne(int anzahl);
     // Bytes written since the connection began.

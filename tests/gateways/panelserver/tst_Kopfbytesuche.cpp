@@ -3,7 +3,10 @@
 #include "SimZelm.h"
 #include "SimZelmRemote.h"
 #include "TestUmgebung.h"
+#include "state/Befehl.h"
+#include "state/Schaltbefehl.h"
 #include "state/VykDaten.h"
+#include "state/ZusatzEbenen.h"
 #include "panelserver/PanelRahmen.h"
 #include "panelserver/PanelVerbindung.h"
 #include "panelserver/Protokollzeile.h"
@@ -363,6 +366,70 @@ private slots:
         QCOMPARE(v.geschrieben.size(), antworten);
         QCOMPARE(v.appPakete, appPakete);
         QCOMPARE(v.EmpfangsAnzahl(), rest);
+    }
+
+    // A client that has gone reads no reply: a request that only asks for
+    // one is passed over; one that changes something is carried out, without
+    // its replies.
+    void goneClientPassesOverRequestsForAReply_data()
+    {
+        QTest::addColumn<QByteArray>("ein");
+        QTest::addColumn<int>("wirkung");
+        QTest::addColumn<int>("appPakete");
+        const QByteArray ebeneA("\x05\x0C\x01\x00", 4), ebeneB("\x05\x8C\x01\x00", 4);
+        const QByteArray eintrag("\x11\x00\x01\x00\x00\x00\x00\x00\x00\x00", 10);
+        QTest::newRow("full refresh") << zelm(0x5D, 0x5D) << 0 << 0;
+        QTest::newRow("status request") << zelm(0x7B, 0x7B) << 0 << 0;
+        QTest::newRow("file request") << zelm(0xFB, 0xFB) << 0 << 0;
+        QTest::newRow("message text request") << zelm(0x82, 0x82) << 0 << 0;
+        QTest::newRow("speed request") << zelm(0xDD, 0xDC) << 0 << 0;
+        QTest::newRow("plane change 0xCD") << zelm(0xCD, 0xCD, ebeneA) << 1 << 0;
+        QTest::newRow("plane change 0xCE, set B") << zelm(0xCE, 0xCE, ebeneB) << 1 << 0;
+        QTest::newRow("entries on a full refresh") << zelm(0x5D, 0xCB, eintrag) << 1 << 0;
+        QTest::newRow("text on a status request") << zelm(0x7A, 0xD4, "FA1") << 1 << 0;
+        QTest::newRow("app log-on") << app('@', 1) << 0 << 0;
+        QTest::newRow("app key configuration") << app('C', 1) << 0 << 0;
+        QTest::newRow("app W") << app('W', 1) << 0 << 0;
+        QTest::newRow("app select throttle") << app('Q', 1, QByteArray("\x07\x00", 2)) << 0 << 1;
+        QTest::newRow("app drive") << app('R', 1, QByteArray(5, '\0')) << 0 << 1;
+        QTest::newRow("app key") << app('S', 1, QByteArray("\x00\x01", 2)) << 0 << 1;
+        QTest::newRow("app general stop") << app('U', 1, QByteArray(1, '\x01')) << 0 << 1;
+        QTest::newRow("app action command") << app('V', 1, "x") << 0 << 1;
+    }
+    void goneClientPassesOverRequestsForAReply()
+    {
+        QFETCH(QByteArray, ein);
+        QFETCH(int, wirkung);
+        QFETCH(int, appPakete);
+        TestUmgebung u;
+        Verbindung v;
+        v.ClientGegangen = true;
+        v.Empfangen(ein);
+        QCOMPARE(v.RahmenVerarbeiten(0), PanelVerbindung::Erledigt);
+        const VykDaten& d = *VykDatenInstanz;
+        QCOMPARE(int(d.Befehle.size() + d.Schaltbefehle.size()) + d.ZusatzEbenen.Ebene[9][5]
+                     + d.ZusatzEbenen.Ebene[14][5],
+                 wirkung);
+        QCOMPARE(v.appPakete, appPakete);
+        QVERIFY(v.geschrieben.isEmpty());
+        QCOMPARE(v.EmpfangsAnzahl(), 0);
+    }
+
+    // Passing over costs the search only, but a pass still ends at its byte
+    // figure, so that a long backlog leaves the window its turn.
+    void goneClientsPassIsBounded()
+    {
+        TestUmgebung u;
+        Verbindung v;
+        v.ClientGegangen = true;
+        QByteArray flut;
+        for (int i = 0; i < 30000; ++i)
+            flut += zelm(0x5D, 0x5D);
+        QCOMPARE(v.Empfangen(flut), 150000);
+        QCOMPARE(v.RahmenVerarbeiten(0, 16, 65536), PanelVerbindung::BudgetErschoepft);
+        // The first frame that reaches the figure is the last one taken.
+        QCOMPARE(v.EmpfangsAnzahl(), 150000 - (65536 / 5 + 1) * 5);
+        QVERIFY(v.geschrieben.isEmpty());
     }
 
     void splitFrameCompletedByTheNextRead()

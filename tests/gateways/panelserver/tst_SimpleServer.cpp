@@ -143,6 +143,10 @@ private slots:
         TestUmgebung u;
         SimpleServer server(nullptr, 0);
         QSignalSpy geschlossen(&server, &SimpleServer::closeConnection);
+        // The connection log's events in the order they come.
+        QStringList log;
+        connect(&server, &SimpleServer::newConnect, this, [&](ServerSocket*) { log << "gemeldet"; });
+        connect(&server, &SimpleServer::closeConnection, this, [&](ServerSocket*) { log << "beendet"; });
         // How many commands were queued when the general stop came.
         QList<int> nothalt;
         server.Anbindung.FernGeneralNothalt = [&]() { nothalt.append(int(VykDatenInstanz->Befehle.size())); };
@@ -193,6 +197,137 @@ private slots:
         QTRY_VERIFY(s.isNull());
         QCOMPARE(TestUmgebung::Befehlstexte(), erwartet);
         QCOMPARE(nothalt, stopp ? QList<int>{39} : QList<int>());
+        // Announced at its first frame, also when that frame is handled only
+        // after the close; its end comes after it. (The other client sent
+        // its request first.)
+        QCOMPARE(log, fall == 2 ? QStringList({"gemeldet", "gemeldet", "beendet"})
+                                : QStringList({"gemeldet", "beendet"}));
+    }
+
+    // A client that has closed has nobody to read its replies: requests that
+    // only ask for one cost nothing but the search for them, and do not take
+    // a message text from the panels still there; whatever changes
+    // something is carried out, in order.
+    void closedClientsBacklog_data()
+    {
+        QTest::addColumn<bool>("handy");
+        QTest::addColumn<QStringList>("befehle");
+        QTest::newRow("screen panel: full refreshes") << false << QStringList({"FA1", "FA2"});
+        QTest::newRow("phone: key configuration requests") << true << QStringList({"x"});
+    }
+    void closedClientsBacklog()
+    {
+        QFETCH(bool, handy);
+        QFETCH(QStringList, befehle);
+        TestUmgebung u;
+        SimpleServer server(nullptr, 0);
+        QSignalSpy geschlossen(&server, &SimpleServer::closeConnection);
+        QList<Meldetext> texte(1);
+        texte[0].Nummer = 12;
+        texte[0].Zeilen.push_back(MeldetextZeile(4, "Zug 12 steht"));
+        server.Anbindung.Meldetexte = &texte;
+        // Phone 1's first key has a command: a configuration request would
+        // be answered with its key frame and the throttle list.
+        ZelmMobilTastenDienste tasten;
+        tasten.Taste(1, 0)->TBSyntax = "x";
+        server.Anbindung.TastenAnbinden([&tasten]() { return &tasten; });
+        // Every frame written to a phone shows in the trace.
+        int anApp = 0;
+        server.Anbindung.ProtokollAn = []() { return true; };
+        server.Anbindung.ProtokollZeile = [&](const QString& zeile) { anApp += zeile.startsWith("an APP") ? 1 : 0; };
+        // How many commands were queued when the general stop came.
+        QList<int> nothalt;
+        server.Anbindung.FernGeneralNothalt = [&]() { nothalt.append(int(VykDatenInstanz->Befehle.size())); };
+
+        QTcpSocket client;
+        QPointer<ServerSocket> s = SimZelm::VerbindenMit(client, &server);
+        QVERIFY(s);
+        // Nothing is read before the close.
+        QVERIFY(disconnect(s, &QTcpSocket::readyRead, s, &ServerSocket::readClient));
+        QByteArray flut, stapel;
+        for (int i = 0; i < 2000; ++i)
+            flut += handy ? SimZelmRemote::Rahmen('C', 1) : SimZelm::Anfrage(0x5D, 0x5D);
+        if (handy) {
+            stapel = flut + SimZelmRemote::Rahmen('S', 1, QByteArray("\x00\x01", 2)) + flut
+                     + SimZelmRemote::Rahmen('U', 1, QByteArray(1, '\x01')) + flut;
+        } else {
+            // Set A of plane entry 5 to 3; a switch command for element 17.
+            const QByteArray ebene("\x05\x0C\x01\x00", 4);
+            const QByteArray eintrag("\x11\x00\x01\x00\x00\x00\x00\x00\x00\x00", 10);
+            stapel = flut + SimZelm::Text(0x5D, "FA1") + flut + SimZelm::Anfrage(0xCD, 0xCD, ebene) + flut
+                     + SimZelm::Anfrage(0x86, 0xCB, eintrag) + flut + SimZelm::Text(0x86, "TOGGLE_GENERALNOTHALT")
+                     + flut + SimZelm::Text(0x87, "FA2") + flut + SimZelm::Anfrage(0x82, 0x82) + flut;
+        }
+        client.write(stapel);
+        client.disconnectFromHost();
+        QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), 10000);
+        QCOMPARE(geschlossen.size(), 1);
+
+        QCOMPARE(TestUmgebung::Befehlstexte(), befehle);
+        QCOMPARE(nothalt, QList<int>{1});
+        const VykDaten& d = *VykDatenInstanz;
+        QCOMPARE(int(d.Schaltbefehle.size()), handy ? 0 : 1);
+        if (!handy) {
+            QCOMPARE(d.Schaltbefehle[0].Nummer, 17);
+            QCOMPARE(d.Schaltbefehle[0].Wert, 1);
+            QCOMPARE(int(d.ZusatzEbenen.Ebene[9][5]), 1);
+            QCOMPARE(int(d.ZusatzEbenen.Ebene[10][5]), 3);
+        }
+        // No reply was built.
+        QCOMPARE(int(texte[0].Gesendet), 0);
+        QCOMPARE(anApp, 0);
+    }
+
+    // Clients that send much and close at once hold their place until what
+    // they sent is handled: never more client objects than the cap allows,
+    // and each gone soon after its close.
+    void closingClientsStayWithinTheCap()
+    {
+        TestUmgebung u;
+        SimpleServer server(nullptr, 0);
+        const int hoechst = 4;
+        server.Zugang.HoechstVerbindungen = hoechst;
+        QSignalSpy abgewiesen(&server, &SimpleServer::verbindungAbgewiesen);
+        int meiste = 0;
+        auto lebend = [&]() {
+            const int n = int(server.findChildren<ServerSocket*>(QString(), Qt::FindDirectChildrenOnly).size());
+            meiste = qMax(meiste, n);
+            return n;
+        };
+        // 150 kB of full refreshes each.
+        QByteArray flut;
+        for (int i = 0; i < 30000; ++i)
+            flut += SimZelm::Anfrage(0x5D, 0x5D);
+        // Taken or turned away by the server; the objects are counted at
+        // every look.
+        auto entschieden = [&](const QTcpSocket& c, int abgewiesenVorher) {
+            lebend();
+            if (abgewiesen.size() > abgewiesenVorher)
+                return true;
+            for (ServerSocket* s : server.Verbindungen)
+                if (s->peerPort() == c.localPort())
+                    return true;
+            return false;
+        };
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        for (int i = 0; i < 4 * hoechst; ++i) {
+            clients.push_back(std::make_unique<QTcpSocket>());
+            QTcpSocket& c = *clients.back();
+            const int abgewiesenVorher = int(abgewiesen.size());
+            c.connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
+            QVERIFY(c.waitForConnected(5000));
+            QTRY_VERIFY_WITH_TIMEOUT(entschieden(c, abgewiesenVorher), 5000);
+            c.write(flut);
+            c.disconnectFromHost();
+            lebend();
+            QVERIFY2(meiste <= hoechst,
+                     qPrintable(QStringLiteral("%1 client objects after client %2").arg(meiste).arg(i + 1)));
+        }
+        // The wait is generous for loaded machines; unloaded they are gone
+        // well within a second.
+        QTRY_VERIFY_WITH_TIMEOUT(lebend() == 0, 10000);
+        QVERIFY2(meiste <= hoechst, qPrintable(QStringLiteral("%1 client objects").arg(meiste)));
+        QVERIFY(server.Verbindungen.isEmpty());
     }
 
     // A client with a hundred requests waiting gets a fixed share of one
@@ -243,8 +378,10 @@ private slots:
         ServerSocket* t = SimZelm::VerbindenMit(traege, &server);
         QVERIFY(s && t);
         // A phone asking for its keys, and a screen panel asking for full
-        // refreshes (about 11 kB each).
-        QByteArray konfiguration, flut;
+        // refreshes (about 11 kB each). The phone presses a key first, which
+        // is handled before it is held.
+        const QByteArray taste = SimZelmRemote::Rahmen('S', 1, QByteArray("\x00\x01", 2));
+        QByteArray konfiguration = taste, flut;
         for (int i = 0; i < 3000; ++i) {
             konfiguration += SimZelmRemote::Rahmen('C', 1);
             flut += SimZelm::Anfrage(0x5D, 0x5D);
@@ -253,11 +390,14 @@ private slots:
         traege.write(flut);
         QTRY_VERIFY_WITH_TIMEOUT(s && s->AusgabePausiert() && t->AusgabePausiert(), 20000);
         QVERIFY(s->AppErkannt);
-        // While the phone is held, a key press whose command ("x") must not
-        // be lost: it waits in the socket.
-        const QByteArray taste = SimZelmRemote::Rahmen('S', 1, QByteArray("\x00\x01", 2));
-        stumm.write(taste);
-        QTRY_COMPARE(s->bytesAvailable(), qint64(taste.size()));
+        QCOMPARE(TestUmgebung::Befehlstexte(), QStringList{"x"});
+        // While the phone is held, another key press and the general stop
+        // wait in the socket.
+        const QByteArray spaet = taste + SimZelmRemote::Rahmen('U', 1, QByteArray(1, '\x01'));
+        int nothalt = 0;
+        server.Anbindung.FernGeneralNothalt = [&]() { ++nothalt; };
+        stumm.write(spaet);
+        QTRY_COMPARE(s->bytesAvailable(), qint64(spaet.size()));
         // Not above the mark by more than one pass's replies.
         for (ServerSocket* x : {s.data(), t}) {
             QVERIFY(x->bytesToWrite() > PanelVerbindung::AusgabeGrenze);
@@ -272,8 +412,14 @@ private slots:
         qint64 erhalten = 0;
         connect(&traege, &QTcpSocket::readyRead, this, [&] { erhalten += traege.readAll().size(); });
         erhalten += traege.readAll().size();
+        // Why the bound is this long: all 3000 refreshes are answered now,
+        // some 34 MB through loopback (the flood has to be that large to get
+        // past the kernel's socket buffers, several MB, before the server's
+        // own output rises above the mark). With the sanitizers that took
+        // 1.5 to 3 s, also with three runs sharing two cores; the bound
+        // leaves ten times that.
         QTRY_VERIFY_WITH_TIMEOUT(t->EmpfangsAnzahl() == 0 && t->bytesAvailable() == 0 && t->bytesToWrite() == 0
-                                     && !t->AusgabePausiert(), 60000);
+                                     && !t->AusgabePausiert(), 30000);
         QVERIFY(!t->AusgabeWache->isActive());
         QVERIFY(erhalten > 3000 * 10000);
 
@@ -292,14 +438,21 @@ private slots:
         }
         Uhr::TestzeitVorstellen(1000);
         s->writeZyklischeDaten1000();
+        // What it sent behind its pause is up to 30 s old: it is dropped, and
+        // the log says how much.
+        const qint64 offen = s->EmpfangsAnzahl() + s->bytesAvailable();
+        QVERIFY(offen > spaet.size());
         s->AusgabeWacheAbgelaufen();
         QCOMPARE(getrennt.size(), 1);
         QCOMPARE(getrennt.at(0).at(0).toString(), QString("127.0.0.1"));
-        QCOMPARE(getrennt.at(0).at(1).toString(), QString("Antworten nicht abgenommen"));
+        QCOMPARE(getrennt.at(0).at(1).toString(),
+                 QString("Antworten nicht abgenommen, %1 Bytes nicht verarbeitet").arg(offen));
         QCOMPARE(server.Verbindungen, QVector<ServerSocket*>({t}));
-        // Gone once the requests it sent are carried out, the replies dropped.
-        QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), 60000);
+        QTRY_VERIFY(s.isNull());
+        // The key press handled before the pause stays; the late one and the
+        // general stop are not carried out.
         QCOMPARE(TestUmgebung::Befehlstexte(), QStringList{"x"});
+        QCOMPARE(nothalt, 0);
         // Its client learns of it once it reads.
         stumm.setReadBufferSize(0);
         connect(&stumm, &QTcpSocket::readyRead, this, [&] { stumm.readAll(); });
@@ -322,12 +475,26 @@ private slots:
         QCOMPARE(abgewiesen.at(0).at(1).toString(), QString("zu viele Verbindungen"));
         QCOMPARE(server.Verbindungen.size(), 2);
         QTRY_COMPARE(drei.Socket.state(), QAbstractSocket::UnconnectedState);
-        // A place that comes free is taken again.
+        // A client that has closed keeps its place while its frames wait
+        // (here behind a transfer of the layout data file): a newcomer is
+        // turned away meanwhile.
+        VykDatenInstanz->DatUebertragungLaeuft = 1;
+        QPointer<ServerSocket> s1 = server.Verbindungen.first();
+        eins.Senden(SimZelm::Text(0x86, "FA1"));
         eins.Trennen();
         QTRY_COMPARE(server.Verbindungen.size(), 1);
         SimZelm vier;
-        QVERIFY(vier.VerbindenMit(&server));
-        QCOMPARE(abgewiesen.size(), 1);
+        QVERIFY(vier.Verbinden(server.serverPort()));
+        QTRY_COMPARE(abgewiesen.size(), 2);
+        QCOMPARE(abgewiesen.at(1).at(1).toString(), QString("zu viele Verbindungen"));
+        QTRY_COMPARE(vier.Socket.state(), QAbstractSocket::UnconnectedState);
+        // The place comes free once they are handled, and is taken again.
+        VykDatenInstanz->DatUebertragungLaeuft = 0;
+        QTRY_VERIFY(s1.isNull());
+        QCOMPARE(TestUmgebung::Befehlstexte(), QStringList{"FA1"});
+        SimZelm fuenf;
+        QVERIFY(fuenf.VerbindenMit(&server));
+        QCOMPARE(abgewiesen.size(), 2);
     }
 
     void refusedPeerIsClosed()
