@@ -369,14 +369,16 @@ private slots:
             tasten.Taste(1, i)->TBSyntax = "x";
         server.Anbindung.TastenAnbinden([&tasten]() { return &tasten; });
         QSignalSpy getrennt(&server, &SimpleServer::verbindungGetrennt);
-        QTcpSocket stumm, traege;
-        // Neither reads: once their small buffers are full, TCP holds the
+        QTcpSocket stumm, traege, haengt;
+        // None reads: once their small buffers are full, TCP holds the
         // server's replies back.
         stumm.setReadBufferSize(4096);
         traege.setReadBufferSize(4096);
+        haengt.setReadBufferSize(4096);
         QPointer<ServerSocket> s = SimZelm::VerbindenMit(stumm, &server);
         ServerSocket* t = SimZelm::VerbindenMit(traege, &server);
-        QVERIFY(s && t);
+        QPointer<ServerSocket> h = SimZelm::VerbindenMit(haengt, &server);
+        QVERIFY(s && t && h);
         // A phone asking for its keys, and a screen panel asking for full
         // refreshes (about 11 kB each). The phone presses a key first, which
         // is handled before it is held.
@@ -388,7 +390,9 @@ private slots:
         }
         stumm.write(konfiguration);
         traege.write(flut);
-        QTRY_VERIFY_WITH_TIMEOUT(s && s->AusgabePausiert() && t->AusgabePausiert(), 20000);
+        haengt.write(flut);
+        QTRY_VERIFY_WITH_TIMEOUT(s && h && s->AusgabePausiert() && t->AusgabePausiert() && h->AusgabePausiert(),
+                                 20000);
         QVERIFY(s->AppErkannt);
         QCOMPARE(TestUmgebung::Befehlstexte(), QStringList{"x"});
         // While the phone is held, another key press and the general stop
@@ -398,6 +402,10 @@ private slots:
         server.Anbindung.FernGeneralNothalt = [&]() { ++nothalt; };
         stumm.write(spaet);
         QTRY_COMPARE(s->bytesAvailable(), qint64(spaet.size()));
+        // A screen panel that never reads sends the general stop as text.
+        const QByteArray spaeterText = SimZelm::Text(0x86, "TOGGLE_GENERALNOTHALT");
+        haengt.write(spaeterText);
+        QTRY_COMPARE(h->bytesAvailable(), qint64(spaeterText.size()));
         // Not above the mark by more than one pass's replies.
         for (ServerSocket* x : {s.data(), t}) {
             QVERIFY(x->bytesToWrite() > PanelVerbindung::AusgabeGrenze);
@@ -447,10 +455,19 @@ private slots:
         QCOMPARE(getrennt.at(0).at(0).toString(), QString("127.0.0.1"));
         QCOMPARE(getrennt.at(0).at(1).toString(),
                  QString("Antworten nicht abgenommen, %1 Bytes nicht verarbeitet").arg(offen));
-        QCOMPARE(server.Verbindungen, QVector<ServerSocket*>({t}));
+        QCOMPARE(server.Verbindungen, QVector<ServerSocket*>({t, h.data()}));
         QTRY_VERIFY(s.isNull());
         // The key press handled before the pause stays; the late one and the
         // general stop are not carried out.
+        QCOMPARE(TestUmgebung::Befehlstexte(), QStringList{"x"});
+        QCOMPARE(nothalt, 0);
+        // The same for the screen panel's text: its general stop, up to 30 s
+        // old, could undo a stop set meanwhile.
+        h->AusgabeWacheAbgelaufen();
+        QCOMPARE(getrennt.size(), 2);
+        QVERIFY(getrennt.at(1).at(1).toString().startsWith(QStringLiteral("Antworten nicht abgenommen, ")));
+        QTRY_VERIFY(h.isNull());
+        QCOMPARE(server.Verbindungen, QVector<ServerSocket*>({t}));
         QCOMPARE(TestUmgebung::Befehlstexte(), QStringList{"x"});
         QCOMPARE(nothalt, 0);
         // Its client learns of it once it reads.
