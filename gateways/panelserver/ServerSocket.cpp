@@ -91,7 +91,7 @@ void ServerSocket::Lesen()
 {
     // Not connected: the close signal starts the last passes (and until
     // then the bytes wait), or the object is being removed.
-    if (mGeschlossen || (!mAbschied && state() != ConnectedState))
+    if (mGeschlossen || (!ClientGegangen && state() != ConnectedState))
         return;
     const qint64 zeit = Uhr::Sekunden();
     ZuletztEmpfangen = 0;
@@ -99,7 +99,7 @@ void ServerSocket::Lesen()
     if (!neu.isEmpty())
         Empfangen(neu);
     const Halt halt = RahmenVerarbeiten(zeit, RahmenJeDurchgang, BytesJeDurchgang);
-    if (mAbschied) {
+    if (ClientGegangen) {
         Weiterklingen(halt);
         return;
     }
@@ -108,7 +108,7 @@ void ServerSocket::Lesen()
         return;
     flush();
     // A failed write closes the socket at once.
-    if (mAbschied || state() != ConnectedState)
+    if (ClientGegangen || state() != ConnectedState)
         return;
     switch (halt) {
     case BudgetErschoepft:
@@ -137,9 +137,8 @@ void ServerSocket::Lesen()
 
 void ServerSocket::Ausklingen()
 {
-    if (mAbschied || mGeschlossen)
+    if (ClientGegangen || mGeschlossen)
         return;
-    mAbschied = true;
     // Nobody reads a reply any more.
     ClientGegangen = true;
     mAusgabePause = false;
@@ -152,7 +151,7 @@ void ServerSocket::Ausklingen()
 
 qint64 ServerSocket::Abschneiden()
 {
-    if (mAbschied || mGeschlossen)
+    if (ClientGegangen || mGeschlossen)
         return 0;
     const qint64 offen = EmpfangsAnzahl() + mRest.size() + (isOpen() ? bytesAvailable() : 0);
     mAbgeschnitten = true;
@@ -237,7 +236,7 @@ void ServerSocket::Schreiben(const QByteArray& bytes)
 {
     // Replies to a client that has gone are dropped; it is removed when its
     // socket reports the close.
-    if (mAbschied || state() != ConnectedState)
+    if (ClientGegangen || state() != ConnectedState)
         return;
     write(bytes);
     // Counted from the first write above the mark: the frames that keep

@@ -72,7 +72,7 @@ public slots:
 
 protected:
     void Schreiben(const QByteArray& bytes) override;
-    qint64 Ungesendet() const override { return mAbschied ? 0 : bytesToWrite(); }
+    qint64 Ungesendet() const override { return ClientGegangen ? 0 : bytesToWrite(); }
     void Gemeldet() override;
 
 private:
@@ -88,7 +88,6 @@ private:
     // A read was refused while another connection's read was running.
     bool mNachholen = false;
     bool mAusgabePause = false;
-    bool mAbschied = false;
     bool mGeschlossen = false;
     // Cut off by the server: nothing it sent is kept when the socket closes.
     bool mAbgeschnitten = false;

@@ -101,24 +101,22 @@ PanelVerbindung::Halt PanelVerbindung::RahmenVerarbeiten(qint64 zeit, int hoechs
             return BudgetErschoepft;
         if (!KopfbyteSuchen())
             return Erledigt;
+        // The finder leaves a whole, checked frame at the front.
+        const int laenge = EmpfangsPuffer.RahmenLaenge(0);
         if (ClientGegangen && NurAntwort()) {
             // Nobody would read the reply: the request costs only the
             // search for it.
-            const int laenge = AppErkannt ? EmpfangsPuffer.Byte(2) + 4
-                                          : EmpfangsPuffer.Byte(2) + 256 * EmpfangsPuffer.Byte(3) + 5;
             EntfernenVorne(laenge);
             uebergangen += laenge;
             continue;
         }
         ++rahmen;
         if (AppErkannt) {
-            const int laenge = EmpfangsPuffer.Byte(2) + 4;
             AppPaketVerarbeiten();
             EntfernenVorne(laenge);
             if (EmpfangsAnzahl() < 4)
                 ProtokollAusgabe("von APP Datenpaket Verarbeitung ENDE", 0, 0, 0);
         } else {
-            const int laenge = EmpfangsPuffer.Byte(2) + 256 * EmpfangsPuffer.Byte(3) + 5;
             ZelmRahmenVerarbeiten(zeit);
             EntfernenVorne(laenge);
         }
