@@ -600,6 +600,8 @@ void Statusanzeigen::DATDateImportieren()
         bool da = false;
         bool gelesen = false;
         bool frei = false;
+        // The user let the existing file in Dat go ("&Ja"), saved as ".bak".
+        bool ersetzt = false;
     };
     Teil teile[2];
     teile[0].quelle = gewaehlt;
@@ -642,7 +644,7 @@ void Statusanzeigen::DATDateImportieren()
         // The old file is replaced only once its backup is complete.
         const QString sicherung = t.ziele[0] + QStringLiteral(".bak");
         if (Dateiuebertragung::Kopieren(t.ziele[0], sicherung))
-            t.frei = true;
+            t.frei = t.ersetzt = true;
         else
             fehlgeschlagen << sicherung;
     }
@@ -654,10 +656,24 @@ void Statusanzeigen::DATDateImportieren()
         if (!t.frei)
             continue;
         for (const QString& ziel : t.ziele) {
-            // An approved side file that did not come is replaced by nothing,
-            // in every directory the import writes to; Dat keeps its backup.
+            // A side file that did not come removes only what the user let
+            // go: an old Dat/B.bda answered with "&Ja" (its backup is made).
+            // The copies in the panels' directories go with it only when the
+            // new layout file replaces the one they belong to there, each
+            // kept as ".bak" first.
             if (!t.da) {
-                if (QFileInfo::exists(ziel) && !QFile::remove(ziel))
+                if (!t.ersetzt || !QFileInfo::exists(ziel))
+                    continue;
+                if (ziel != t.ziele[0]) {
+                    if (!teile[0].frei)
+                        continue;
+                    const QString sicherung = ziel + QStringLiteral(".bak");
+                    if (!Dateiuebertragung::Kopieren(ziel, sicherung)) {
+                        fehlgeschlagen << sicherung;
+                        continue;
+                    }
+                }
+                if (!QFile::remove(ziel))
                     fehlgeschlagen << ziel;
                 continue;
             }

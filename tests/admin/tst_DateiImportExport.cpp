@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 const QString Dat = QStringLiteral("../Vyk_Dat/");
@@ -85,46 +86,75 @@ private slots:
 
     void datImport_data()
     {
+        // An old layout file in all three directories (and an older backup
+        // of it in Dat), whether a side file comes, the directories that
+        // hold an old side file.
         QTest::addColumn<bool>("bestehend");
         QTest::addColumn<bool>("mitBda");
+        QTest::addColumn<QStringList>("altBda");
         QTest::addColumn<QStringList>("antworten");
         QTest::addColumn<bool>("datNeu");
-        // What every directory holds as the side file afterwards: the new one,
-        // the old one, or (empty) none.
-        QTest::addColumn<QByteArray>("bda");
+        // What Dat, Dat\Manager and Dat\Zelm hold afterwards as the side
+        // file and as its backup: new, old or (empty) none.
+        QTest::addColumn<QList<QByteArray>>("bda");
+        QTest::addColumn<QList<QByteArray>>("bak");
         QTest::addColumn<QString>("titel");
         QTest::addColumn<QString>("text");
 
         const QByteArray neu("neu-bda");
         const QByteArray alt("alt-bda");
         const QByteArray keine;
-        QTest::newRow("fresh, with side file") << false << true << QStringList{} << true << neu << Abgeschlossen << BeideDat;
-        QTest::newRow("both replaced") << true << true << QStringList{"&Ja", "&Ja"} << true << neu << Abgeschlossen << BeideDat;
-        QTest::newRow("layout only") << true << true << QStringList{"&Ja", "&Nein"} << true << alt << Abgeschlossen << NurDat;
-        QTest::newRow("side file only") << true << true << QStringList{"&Nein", "&Ja"} << false << neu << Abgeschlossen << NurBda;
-        QTest::newRow("both refused") << true << true << QStringList{"&Nein", "&Nein"} << false << alt << Abgebrochen << KeineDat;
-        QTest::newRow("escape refuses") << true << true << QStringList{"1", "1"} << false << alt << Abgebrochen << KeineDat;
-        // A layout file without a side file: the old side file is still asked
+        const QList<QByteArray> alleNeu{neu, neu, neu};
+        const QList<QByteArray> alleAlt{alt, alt, alt};
+        const QList<QByteArray> nirgends{keine, keine, keine};
+        const QStringList ueberall{Dat, Manager, Zelm};
+        QTest::newRow("fresh, with side file")
+            << false << true << QStringList{} << QStringList{} << true << alleNeu << nirgends << Abgeschlossen << BeideDat;
+        QTest::newRow("both replaced") << true << true << ueberall << QStringList{"&Ja", "&Ja"} << true << alleNeu
+                                       << QList<QByteArray>{alt, keine, keine} << Abgeschlossen << BeideDat;
+        QTest::newRow("layout only") << true << true << ueberall << QStringList{"&Ja", "&Nein"} << true << alleAlt
+                                     << nirgends << Abgeschlossen << NurDat;
+        QTest::newRow("side file only") << true << true << ueberall << QStringList{"&Nein", "&Ja"} << false << alleNeu
+                                        << QList<QByteArray>{alt, keine, keine} << Abgeschlossen << NurBda;
+        QTest::newRow("both refused") << true << true << ueberall << QStringList{"&Nein", "&Nein"} << false << alleAlt
+                                      << nirgends << Abgebrochen << KeineDat;
+        QTest::newRow("escape refuses")
+            << true << true << ueberall << QStringList{"1", "1"} << false << alleAlt << nirgends << Abgebrochen << KeineDat;
+        // A layout file without a side file: an old Dat/B.bda is still asked
         // about, since it belongs to the old layout. Approved, it is backed up
-        // and goes; the box names only the layout file, which is all that came.
-        QTest::newRow("fresh, no side file") << false << false << QStringList{} << true << keine << Abgeschlossen << NurDat;
-        QTest::newRow("no side file, old one removed")
-            << true << false << QStringList{"&Ja", "&Ja"} << true << keine << Abgeschlossen << NurDat;
-        QTest::newRow("no side file, old one kept")
-            << true << false << QStringList{"&Ja", "&Nein"} << true << alt << Abgeschlossen << NurDat;
-        QTest::newRow("no side file, only the old one removed")
-            << true << false << QStringList{"&Nein", "&Ja"} << false << keine << Abgebrochen << KeineDat;
-        QTest::newRow("no side file, both refused")
-            << true << false << QStringList{"&Nein", "&Nein"} << false << alt << Abgebrochen << KeineDat;
+        // and goes; the panels' copies go with it, each backed up, only when
+        // the new layout file replaces theirs. The box names only the layout
+        // file, which is all that came.
+        QTest::newRow("fresh, no side file")
+            << false << false << QStringList{} << QStringList{} << true << nirgends << nirgends << Abgeschlossen << NurDat;
+        QTest::newRow("no side file, old one removed") << true << false << ueberall << QStringList{"&Ja", "&Ja"} << true
+                                                       << nirgends << alleAlt << Abgeschlossen << NurDat;
+        QTest::newRow("no side file, old one kept") << true << false << ueberall << QStringList{"&Ja", "&Nein"} << true
+                                                    << alleAlt << nirgends << Abgeschlossen << NurDat;
+        QTest::newRow("no side file, layout refused, old one removed from Dat only")
+            << true << false << ueberall << QStringList{"&Nein", "&Ja"} << false << QList<QByteArray>{keine, alt, alt}
+            << QList<QByteArray>{alt, keine, keine} << Abgebrochen << KeineDat;
+        QTest::newRow("no side file, both refused") << true << false << ueberall << QStringList{"&Nein", "&Nein"}
+                                                    << false << alleAlt << nirgends << Abgebrochen << KeineDat;
+        // Side files put beside a transferred layout by hand, none in Dat:
+        // nothing is asked about them and nothing removes them.
+        QTest::newRow("no side file, none in Dat, the panels' kept")
+            << false << false << QStringList{Manager, Zelm} << QStringList{} << true
+            << QList<QByteArray>{keine, alt, alt} << nirgends << Abgeschlossen << NurDat;
+        QTest::newRow("no side file, none in Dat, layout replaced, the panels' kept")
+            << true << false << QStringList{Manager, Zelm} << QStringList{"&Ja"} << true
+            << QList<QByteArray>{keine, alt, alt} << nirgends << Abgeschlossen << NurDat;
     }
 
     void datImport()
     {
         QFETCH(bool, bestehend);
         QFETCH(bool, mitBda);
+        QFETCH(QStringList, altBda);
         QFETCH(QStringList, antworten);
         QFETCH(bool, datNeu);
-        QFETCH(QByteArray, bda);
+        QFETCH(QList<QByteArray>, bda);
+        QFETCH(QList<QByteArray>, bak);
         QFETCH(QString, titel);
         QFETCH(QString, text);
 
@@ -133,12 +163,12 @@ private slots:
         if (mitBda)
             TestUmgebung::DateiSchreiben(w.quelle() + "anlage.bda", "neu-bda");
         if (bestehend) {
-            for (const QString& d : {Dat, Manager, Zelm}) {
+            for (const QString& d : {Dat, Manager, Zelm})
                 TestUmgebung::DateiSchreiben(d + "anlage.dat", "alt-dat");
-                TestUmgebung::DateiSchreiben(d + "anlage.bda", "alt-bda");
-            }
             TestUmgebung::DateiSchreiben(Dat + "anlage.dat.bak", "uralt");
         }
+        for (const QString& d : altBda)
+            TestUmgebung::DateiSchreiben(d + "anlage.bda", "alt-bda");
         w.u.DateiAntworten << w.quelle() + "anlage.dat";
         w.u.Antworten = antworten;
         w.s->DATDateImportieren();
@@ -148,14 +178,19 @@ private slots:
         QVERIFY(!w.u.DateiAnfragen.first().verzeichnis);
         QCOMPARE(w.u.DateiAnfragen.first().eltern, w.s.get());
 
-        QStringList erwartet;
+        // A question for each file that Dat holds already.
+        QStringList fragen;
         if (bestehend)
-            erwartet << Frage << Frage;
+            fragen << Ueberschreiben("../Vyk_Dat/anlage.dat");
+        if (altBda.contains(Dat))
+            fragen << Ueberschreiben("../Vyk_Dat/anlage.bda");
+        QStringList erwartet;
+        for (int i = 0; i < fragen.size(); ++i)
+            erwartet << Frage;
         erwartet << titel;
         QCOMPARE(w.titel(), erwartet);
-        if (bestehend) {
-            QCOMPARE(w.u.Boxen.at(0).text, Ueberschreiben("../Vyk_Dat/anlage.dat"));
-            QCOMPARE(w.u.Boxen.at(1).text, Ueberschreiben("../Vyk_Dat/anlage.bda"));
+        QCOMPARE(w.texte().mid(0, fragen.size()), fragen);
+        if (!fragen.isEmpty()) {
             QCOMPARE(w.u.Boxen.at(0).knoepfe, (QStringList{"&Ja", "&Nein"}));
             QCOMPARE(w.u.Boxen.at(0).standard, 1);
             QCOMPARE(w.u.Boxen.at(0).abbruch, 1);
@@ -163,21 +198,21 @@ private slots:
         QCOMPARE(w.u.Boxen.last().text, text);
         QCOMPARE(w.u.Boxen.last().art, Dialoge::Information);
 
-        for (const QString& d : {Dat, Manager, Zelm}) {
+        const QStringList verzeichnisse{Dat, Manager, Zelm};
+        for (int i = 0; i < 3; ++i) {
+            const QString& d = verzeichnisse[i];
             QCOMPARE(Lesen(d + "anlage.dat"), QByteArray(datNeu ? "neu-dat" : "alt-dat"));
-            if (bda.isEmpty())
-                QVERIFY2(!QFile::exists(d + "anlage.bda"), qPrintable(d));
-            else
-                QCOMPARE(Lesen(d + "anlage.bda"), bda);
+            using Erwartung = std::pair<QString, QByteArray>;
+            for (const auto& [datei, inhalt] : {Erwartung{d + "anlage.bda", bda[i]}, Erwartung{d + "anlage.bda.bak", bak[i]}}) {
+                const QByteArray da = QFile::exists(datei) ? Lesen(datei) : QByteArray("(none)");
+                const QByteArray soll = inhalt.isEmpty() ? QByteArray("(none)") : inhalt;
+                QVERIFY2(da == soll, qPrintable(QStringLiteral("%1: %2, expected %3").arg(datei, da, soll)));
+            }
         }
-        if (bestehend) {
-            // The backup holds the file it replaced; a refused file keeps the old backup.
+        // The layout file's backup holds the file it replaced; a refused file
+        // keeps the old backup.
+        if (bestehend)
             QCOMPARE(Lesen(Dat + "anlage.dat.bak"), QByteArray(datNeu ? "alt-dat" : "uralt"));
-            const bool bdaErsetzt = bda != "alt-bda";
-            QCOMPARE(QFile::exists(Dat + "anlage.bda.bak"), bdaErsetzt);
-            if (bdaErsetzt)
-                QCOMPARE(Lesen(Dat + "anlage.bda.bak"), QByteArray("alt-bda"));
-        }
     }
 
     void nameWithSeveralDotsImportsUnderTheTextBeforeTheFirst()

@@ -129,6 +129,7 @@ void SimKSRSteuerung::Antworten(const QByteArray& r)
             Ziel = quint8(daten.at(1));
             Bewegung = Abgang == Ziel ? 0 : Richtung;
             mLosAb = Uhr::Millisekunden() + Startverzoegerung;
+            mZielschrittVerzoegert = false;
         }
         Senden(r);
         Melden(Status);
@@ -158,10 +159,13 @@ void SimKSRSteuerung::Schritt()
         Melden(Status);
         return;
     }
-    if (Bewegung == 1)
-        Abgang = Abgang >= 48 ? 1 : Abgang + 1;
-    else
-        Abgang = Abgang <= 1 ? 48 : Abgang - 1;
+    const int naechster = Bewegung == 1 ? (Abgang >= 48 ? 1 : Abgang + 1) : (Abgang <= 1 ? 48 : Abgang - 1);
+    if (naechster == Ziel && Zielverzoegerung > 0 && !mZielschrittVerzoegert) {
+        mZielschrittVerzoegert = true;
+        mLosAb += Zielverzoegerung;
+        return;
+    }
+    Abgang = naechster;
     if (Abgang == Ziel)
         Bewegung = 0;
     // The next step is due one step time after this one was.

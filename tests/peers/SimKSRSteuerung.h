@@ -43,12 +43,16 @@ public:
     // supervision stops it and reports an emergency stop.
     bool Blockiert = false;
     // Milliseconds on the program clock (Uhr) between a turning command and
-    // the bridge's first step; the controller reports the turning at once.
+    // the bridge's first step, begun anew on every turning command; the
+    // controller reports the turning at once.
     int Startverzoegerung = 0;
     // Milliseconds on the program clock from one step of the bridge to the
     // next, kept on average however the steps are called; 0: one step at
     // every call.
     int Schrittzeit = 0;
+    // Milliseconds the step onto the target exit takes longer than the
+    // others: a bridge slowing down.
+    int Zielverzoegerung = 0;
 
     // Frames received, in order.
     QList<QByteArray> Empfangen;
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<PortBackend> mPort;
     QByteArray mEingang;
     qint64 mLosAb = 0;
+    bool mZielschrittVerzoegert = false;
     QTimer mLesen;
     QTimer mSchritt;
 };

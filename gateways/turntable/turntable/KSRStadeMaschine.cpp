@@ -308,8 +308,6 @@ void KSRStadeMaschine::ZielSuchen()
             !VykDatenInstanz->TasterLesen(k.GleisSpalteQSch[i]))
             ziel = i;
     if (ziel == 0) {
-        // No route to turn for: a turn that was under way is over.
-        mDrehGleis = 0;
         KSRStade = Leerlauf;
         return;
     }
@@ -344,12 +342,9 @@ void KSRStadeMaschine::DrehenStarten()
     KSRLetzterAbgang = mLink.KSRAktuellerAbgang;
     feld.SollpositionSetzen(mLink.KSRBefehlDrehenSenden(KSRLetzterDrehModus, KSRZielGleis));
     KSRLetzterAbgang = mLink.KSRAktuellerAbgang;
-    // A command for the track of a turn that ran out of time repeats it:
-    // the bridge's start allowance still counts from the first command.
-    if (mDrehGleis != KSRZielGleis) {
-        mDrehGleis = KSRZielGleis;
-        mDrehenSeit = Uhr::Millisekunden();
-    }
+    // Every command, a repeat too, gets the whole start allowance: the
+    // controller rings and waits its start delay anew on each one.
+    mDrehenSeit = Uhr::Millisekunden();
     mMeldungenBeimBefehl = mLink.KSRPositionsMeldungen;
     mUnterwegs = false;
     TimeOutStarten(KSRDrehZeit);
@@ -362,7 +357,6 @@ void KSRStadeMaschine::Drehen()
         mLink.KSRDrehschritt(mLink.KSRZielAbgang);
     if (mLink.KSRZielAbgang == mLink.KSRAktuellerAbgang) {
         TimeOutStoppen();
-        mDrehGleis = 0;
         KSRStade = SetPolaritaet;
         return;
     }
@@ -370,10 +364,10 @@ void KSRStadeMaschine::Drehen()
     // reached another exit. Before the bridge first leaves the exit where
     // the command found it the controller rings and waits its start delay;
     // while it reports the turning then, and no longer than any start takes
-    // from the turn's first command, that counts as well. Only a report
-    // that came after the latest command answers it: a controller that
-    // falls silent keeps the motion it reported before, and that must hold
-    // neither the turn nor its repeat open.
+    // from that command, that counts as well. Only a report that came after
+    // the latest command answers it: a controller that falls silent keeps
+    // the motion it reported before, and that must hold neither the turn
+    // nor its repeat open.
     const qint64 jetzt = Uhr::Millisekunden();
     const bool dreht = mLink.KSRBewegung == 1 || mLink.KSRBewegung == 2;
     const bool beantwortet = mLink.KSRPositionsMeldungen != mMeldungenBeimBefehl;
@@ -493,15 +487,12 @@ void KSRStadeMaschine::AusgangsBefehlSenden(int n, int an)
 
 // Every operator command ends the wait for a reply or for the bridge: the
 // command replaces what was waited for, and a time-out that ran out since
-// the last tick must not overwrite it (a lost emergency stop). It ends the
-// turn under way as well: a turn started again after a halt is the
-// operator's, and the controller rings and waits its start delay anew.
+// the last tick must not overwrite it (a lost emergency stop).
 void KSRStadeMaschine::Knopf()
 {
     const int vorher = KSRBedienzustand;
     Loeschen();
     TimeOutStoppen();
-    mDrehGleis = 0;
     KSRStadeInit();
     if (vorher == 2)
         KSRBedienzustand = 2;
@@ -535,9 +526,7 @@ void KSRStadeMaschine::StadeGedrueckt(int stade)
 
 void KSRStadeMaschine::PanelBefehlen(int stade, int bedienzustand)
 {
-    // As a button of the page: no time-out, no turn under way.
     TimeOutStoppen();
-    mDrehGleis = 0;
     KSRStade = stade;
     KSRBedienzustand = bedienzustand;
     TimerSlotKSRStade();

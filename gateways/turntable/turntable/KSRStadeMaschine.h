@@ -90,9 +90,10 @@ public:
     quint8 KSRPolaritaet = 0;
     int KSRAntwortZeit = 1000;
     int KSRDrehZeit = 2000;
-    // How long after a turn's first command a bridge may stand at its start
-    // exit while the controller reports it turning: its bell and its start
-    // delay, 25.5 s each at most. Repeating the command does not extend it.
+    // How long after a turning command, the first or a repeat, a bridge may
+    // stand at the exit where the command found it while the controller
+    // reports it turning: its bell and its start delay, 25.5 s each at most,
+    // begun anew on every command.
     int KSRAnlaufZeit = 51000;
     int KSRLetzterDrehModus = 0;
 
@@ -129,11 +130,9 @@ private:
     int mGezeigt = -1;
     bool mTimeOutLaeuft = false;
     qint64 mTimeOutBis = 0;
-    // The turn under way: its track (0: none), when its first command went
-    // out, how many position reports the link had taken when its latest
-    // command went out, and whether the bridge has left the exit at which
-    // that command found it.
-    int mDrehGleis = 0;
+    // The latest turning command: when it went out, how many position
+    // reports the link had taken then, and whether the bridge has left the
+    // exit at which it found the bridge.
     qint64 mDrehenSeit = 0;
     quint32 mMeldungenBeimBefehl = 0;
     bool mUnterwegs = false;

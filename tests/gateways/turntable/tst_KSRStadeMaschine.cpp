@@ -664,10 +664,10 @@ private slots:
     }
 
     // A controller that reports the turning while its bridge never leaves
-    // the exit, and then falls silent or answers every command so: the wait
-    // ends once no start could take that long. The repeated commands do not
-    // start that allowance anew: each comes a turning time after the one
-    // before.
+    // the exit: the wait ends once no start could take that long. One that
+    // then falls silent is commanded again each turning time; one that
+    // answers every command so, beginning its start delay anew, is given
+    // the whole allowance on each: commanded again once per allowance.
     void turningReportedButNeverMovingEnds_data()
     {
         QTest::addColumn<bool>("still");
@@ -690,18 +690,65 @@ private slots:
             a.Betrieb();
         QCOMPARE(a.m->KSRStade, 19);
         QCOMPARE(a.Drehzeiten.size(), 1);
-        for (int t = 0; t < 1000 && a.Drehzeiten.size() < 4; ++t)
+        for (int t = 0; t < 2000 && a.Drehzeiten.size() < 4; ++t)
             a.Betrieb();
         const QList<qint64>& z = a.Drehzeiten;
         QCOMPARE(z.size(), 4);
-        QVERIFY2(z[1] - z[0] <= a.m->KSRAnlaufZeit + a.m->KSRDrehZeit + 2000, qPrintable(QString::number(z[1] - z[0])));
-        for (int i = 2; i < z.size(); ++i)
-            QVERIFY2(z[i] - z[i - 1] <= a.m->KSRDrehZeit + a.m->KSRAntwortZeit,
-                     qPrintable(QStringLiteral("command %1: %2 ms").arg(i + 1).arg(z[i] - z[i - 1])));
+        const qint64 allowance = a.m->KSRAnlaufZeit + a.m->KSRDrehZeit + 2000;
+        QVERIFY2(z[1] - z[0] <= allowance, qPrintable(QString::number(z[1] - z[0])));
+        for (int i = 2; i < z.size(); ++i) {
+            const qint64 abstand = z[i] - z[i - 1];
+            const QString meldung = QStringLiteral("command %1: %2 ms").arg(i + 1).arg(abstand);
+            if (still)
+                QVERIFY2(abstand <= a.m->KSRDrehZeit + a.m->KSRAntwortZeit, qPrintable(meldung));
+            else
+                QVERIFY2(abstand >= a.m->KSRAnlaufZeit && abstand <= allowance, qPrintable(meldung));
+        }
         QCOMPARE(a.feld->StadeVerlauf.count("KSR_STADE_TIMEOUT    "), 3);
         a.sim->Bearbeiten();
         QCOMPARE(a.DrehbefehleErhalten(), 4);
         QVERIFY(!a.Texte().contains("s600.1"));
+    }
+
+    // A controller that rings and waits long before its bridge moves, and
+    // begins that wait anew on every turning command, with a bridge that
+    // slows down onto the target: the last step outlasts the turning time
+    // later than any start takes from the first command. The repeat is
+    // waited for as the first command was, and the bridge arrives.
+    void longTurnArrivesAfterOneRepeat_data()
+    {
+        QTest::addColumn<int>("startverzoegerung");
+        QTest::addColumn<int>("gleis");
+        // The shorter way turns either end of the bridge to the track, at
+        // most 12 exits; an empty bridge set to bring its cabin end there
+        // turns up to 24.
+        QTest::addColumn<bool>("haeuschen");
+        QTest::newRow("40 s start, 10 exits") << 40000 << 11 << false;
+        QTest::newRow("20 s start, 24 exits") << 20000 << 25 << true;
+    }
+    void longTurnArrivesAfterOneRepeat()
+    {
+        QFETCH(int, startverzoegerung);
+        QFETCH(int, gleis);
+        QFETCH(bool, haeuschen);
+        Anlage a;
+        a.Verbinden();
+        a.k.BuehneLeerAuffahrtHaeuschen = haeuschen ? 1 : 0;
+        a.sim->Schrittzeit = 1500;
+        a.sim->Zielverzoegerung = 4000;
+        a.Drehauftrag(startverzoegerung, gleis);
+        for (int t = 0; t < 1000 && !a.Texte().contains("s600.1"); ++t)
+            a.Betrieb();
+        const QList<qint64>& z = a.Drehzeiten;
+        QVERIFY2(z.size() == 2, qPrintable(QStringLiteral("%1 turning commands").arg(z.size())));
+        QVERIFY2(z[1] - z[0] > a.m->KSRAnlaufZeit, qPrintable(QString::number(z[1] - z[0])));
+        QCOMPARE(a.sim->Abgang, gleis);
+        QCOMPARE(a.link->KSRAktuellerAbgang, gleis);
+        QCOMPARE(a.Texte().count("s600.1"), 1);
+        for (int t = 0; t < 10; ++t)
+            a.Betrieb();
+        QCOMPARE(a.DrehbefehleErhalten(), 2);
+        QCOMPARE(a.m->KSRStade, 2);
     }
 
     // A controller that reports the turning, passes three exits and then
