@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 const QTime Zeit(14, 5, 9);
 
@@ -146,6 +148,28 @@ private slots:
         QCOMPARE(g[64].Ebene, VykDatenInstanz->TasterKetten[0]);
         QCOMPARE(g[60].Ebene, VykDatenInstanz->TasterKetten[3]);
         QCOMPARE(g[75].Name, QString("Taster3_387_512"));
+
+        // The block rows in table order, each reading its own plane: every
+        // block plane holds a value of its own (the unpublished helper plane
+        // too), so a row that reads a neighbouring plane shows its value.
+        VykDaten::Bloecke& b = VykDatenInstanz->BlockFlags;
+        quint8* const blockEbenen[8] = {b.Belegt, b.MBelegt, b.Kurzschluss, b.ZugVerloren,
+                                        b.ZugZuLang, b.ZugKlemmt, b.Fahrstr, b.FahrstrRF};
+        for (int c = 0; c < 8; ++c)
+            std::fill_n(blockEbenen[c], 128, quint8(c + 1));
+        std::fill_n(b.BlockFahrstrHilf, 128, quint8(0xEE));
+        const int blockBytes[4] = {25, 39, 32, 31};
+        for (int c = 0; c < 8; ++c) {
+            for (int j = 0; j < 4; ++j) {
+                const MQTTStatusGruppe& x = g[4 * c + j];
+                QStringList werte;
+                for (int i = 0; i < blockBytes[j]; ++i)
+                    werte << QString::number(c + 1);
+                QCOMPARE(MqttDokumente::JsonStatusGruppe(x.Name, x.Ebene, x.Erste, x.Letzte, x.Bytes,
+                                                         x.Halbbyte, Zeit),
+                         QString("{\"Zeit\":\"14:05:09\",\"") + x.Name + "\":[" + werte.join(',') + "]}");
+            }
+        }
         for (const MQTTStatusGruppe& x : g)
             QVERIFY(IstJson(MqttDokumente::JsonStatusGruppe(x.Name, x.Ebene, x.Erste, x.Letzte, x.Bytes,
                                                             x.Halbbyte, Zeit)));
@@ -272,13 +296,27 @@ private slots:
         QCOMPARE(l[0].Text, "{\"Zeit\":\"14:05:09\",\"" + name + "\":1}");
     }
 
+    // S3 is the only state byte that varies; it reaches detail 2 alone.
+    void throttleSummaryAndDetails_data()
+    {
+        QTest::addColumn<int>("s3");
+        QTest::addColumn<QString>("s3Glieder");
+        QTest::newRow("S3 bit 5: FE") << 0x20
+            << "\"ZV\":0,\"ZL\":0,\"RU\":0,\"ZK\":0,\"KLE\":0,\"WZP\":0,\"FE\":1,\"FaEr\":1,\"WDT0\":0,\"WDTVR\":0";
+        QTest::newRow("S3 bit 0: ZV") << 0x01
+            << "\"ZV\":1,\"ZL\":0,\"RU\":0,\"ZK\":0,\"KLE\":0,\"WZP\":0,\"FE\":0,\"FaEr\":0,\"WDT0\":0,\"WDTVR\":0";
+        QTest::newRow("S3 bit 1: ZL") << 0x02
+            << "\"ZV\":0,\"ZL\":1,\"RU\":0,\"ZK\":0,\"KLE\":0,\"WZP\":0,\"FE\":0,\"FaEr\":0,\"WDT0\":0,\"WDTVR\":0";
+    }
     void throttleSummaryAndDetails()
     {
+        QFETCH(int, s3);
+        QFETCH(QString, s3Glieder);
         TestUmgebung u;
         VykDaten& d = *VykDatenInstanz;
-        // S2: stop bit 1, direction bit 2, pbea bit 0; S3 bits 5 (FE); S5/S6 block 17;
+        // S2: stop bit 1, direction bit 2, pbea bit 0; S3 from the row; S5/S6 block 17;
         // S7/S8 block 258 with bits 4 and 5 set.
-        const quint8 s[8] = {0x01, 0x07, 0x20, 0x02, 17, 0x84, 2, 0x31};
+        const quint8 s[8] = {0x01, 0x07, quint8(s3), 0x02, 17, 0x84, 2, 0x31};
         quint8 k[23] = {};
         k[0] = 0x05;            // K1: STL, RF
         k[1] = 1 | (3 << 2);    // K2: nS 2, Pr 3
@@ -301,7 +339,7 @@ private slots:
                                          "Vyk_Zelm/pub/Status/FahrreglerInfo_5_Detail_4"}));
         QCOMPARE(l[0].Text, QString("{\"Zeit\":\"14:05:09\",\"Block\":0,\"FrNr\":5,\"LokName\":\"BR 218        \",\"ZugName\":\"RE 4711       \"}"));
         QCOMPARE(l[1].Text, QString("{\"Zeit\":\"14:05:09\",\"Detail\":{\"FrNr\":5,\"STL\":1,\"DT\":0,\"RF\":1,\"HS\":0,\"Li\":0,\"SL\":0,\"KU\":0,\"PB\":0,\"AB\":1,\"DAB\":1,\"NH\":1,\"RI\":1,\"SB\":0,\"BPkE\":0,\"HPkE\":0,\"BPlE\":0,\"HPlE\":0}}"));
-        QCOMPARE(l[2].Text, QString("{\"Zeit\":\"14:05:09\",\"Detail\":{\"ZV\":0,\"ZL\":0,\"RU\":0,\"ZK\":0,\"KLE\":0,\"WZP\":0,\"FE\":1,\"FaEr\":1,\"WDT0\":0,\"WDTVR\":0,\"AbV\":0,\"Hlz\":1,\"nS\":2,\"AnS\":2,\"Pr\":3,\"Prio\":3,\"HF\":0,\"HG\":0}}"));
+        QCOMPARE(l[2].Text, "{\"Zeit\":\"14:05:09\",\"Detail\":{" + s3Glieder + QString(",\"AbV\":0,\"Hlz\":1,\"nS\":2,\"AnS\":2,\"Pr\":3,\"Prio\":3,\"HF\":0,\"HG\":0}}"));
         QCOMPARE(l[3].Text, QString("{\"Zeit\":\"14:05:09\",\"Detail\":{\"ZBlo\":17,\"ZBloRI\":1,\"ZBloRF\":0,\"ZBloHP\":1,\"ZBloUe\":0,\"ZBloRi\":1,\"IBlo\":258,\"IBloRI\":0,\"IBloRF\":0,\"IBloHP\":3,\"IBloUe\":0,\"IBloRi\":0,\"RouteV\":259,\"RouteR\":4,\"RouteAktuell\":4,\"Ztyp\":9}}"));
         QCOMPARE(l[4].Text, QString("{\"Zeit\":\"14:05:09\",\"Detail\":{\"a\":10,\"b\":11,\"c\":12,\"L\":13,\"s\":14,\"h\":15,\"H\":16,\"vMaxErl\":15,\"AS\":60,\"vMaxSoll\":40,\"FA\":300,\"FAZ\":5,\"PBea\":1,\"DvMiMa\":-20,\"vMin\":60,\"vMax\":40,\"Trh\":0,\"Trc\":1}}"));
         for (const auto& n : l)

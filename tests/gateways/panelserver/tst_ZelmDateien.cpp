@@ -197,6 +197,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("route") << 0xF2 << QByteArray("Anlage") << "Anlage_Route.txt";
         QTest::newRow("driving orders") << 0xF5 << QByteArray("Anlage") << "Anlage_Fahrauftrag.txt";
+        QTest::newRow("driving orders, 24 characters") << 0xF4 << QByteArray("Anlage12")
+                                                       << "Anlage12_Fahrauftrag.txt";
         QTest::newRow("btr") << 0xF6 << QByteArray("Anlage") << "Anlage.btr";
         QTest::newRow("bda") << 0xF9 << QByteArray("Anlage") << "Anlage.bda";
         QTest::newRow("dat") << 0xFD << QByteArray("Anlage") << "Anlage.dat";
@@ -213,6 +215,17 @@ private slots:
         QFETCH(QByteArray, layout);
         QFETCH(QString, name);
         QCOMPARE(ZelmDateiSendung::DateiName(typ, layout), name);
+
+        // What the panel gets: the name NUL-padded to the 24-byte field; a
+        // name of 24 characters fills the field without a NUL.
+        Welt w(layout.constData());
+        const QList<QByteArray> r = w.fragen(quint8(typ));
+        if (name.isEmpty()) {
+            QVERIFY(r.isEmpty());
+            return;
+        }
+        QVERIFY(!r.isEmpty());
+        QCOMPARE(SimZelm::Nutzdaten(r[0]).mid(2, 24), name.toLatin1().leftJustified(24, '\0'));
     }
 };
 
