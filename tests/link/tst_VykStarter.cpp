@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimeZone>
 #include <QTimer>
 #include <QtTest>
 
@@ -564,7 +565,10 @@ private slots:
         QTimer* t = f->ZeitSynchronisationsTimer;
         const QString datei = System + "Manager_VykZeit.dat";
         Befehle& befehle = VykDatenInstanz->Befehle;
-        Uhr::TestzeitSetzen(QDateTime(QDate(2024, 3, 29), QTime(8, 30, 15)));
+        // The clock hands out the local time; here it is two hours ahead of
+        // UTC whatever the machine's zone, so a text built from UTC (06:30:15)
+        // shows up as a wrong hour.
+        Uhr::TestzeitSetzen(QDateTime(QDate(2024, 3, 29), QTime(8, 30, 15), QTimeZone(2 * 3600)));
 
         f->ui.spinBoxZeitSynchronisation->setValue(10);
         f->ui.pushButtonZeitSynchronisation->click();

@@ -601,6 +601,9 @@ private slots:
         QTest::addColumn<int>("b2");
         QTest::addColumn<QString>("aktiv"); // of Rf, Hf, Hs, Hg, A
         QTest::newRow("Rf") << true << 0x04 << 0x00 << "Rf";
+        QTest::newRow("Hs") << true << 0x08 << 0x00 << "Hs";
+        QTest::newRow("Hf") << true << 0x00 << 0x40 << "Hf";
+        QTest::newRow("Hg") << true << 0x00 << 0x80 << "Hg";
         QTest::newRow("Hs, Hf and Hg") << true << 0x08 << 0xC0 << "Hf Hs Hg";
         QTest::newRow("automatic") << true << 0x00 << 0x00 << "A";
         QTest::newRow("other bits leave automatic") << true << 0x00 << 0x20 << "A";
@@ -1080,6 +1083,7 @@ private slots:
         Panel::namen(f3, "V 200 033", "Rheingold");
         f3.Meldung17[5] = 17;
         f3.Meldung17[7] = 5;
+        f3.Meldung19[2] = 0x80; // Hg alone
         FahrreglerEintrag& f12 = Panel::fr(12);
         f12.Meldung17[2] = 0x04 | 0x02;
         f12.Meldung17[5] = 17;
@@ -1113,7 +1117,7 @@ private slots:
             return l;
         };
         QCOMPARE(zeile(0), (QStringList{"  3 - V 200 033     ", "  3 - Rheingold     ", "5", ">>", "17", "0", "0", "0",
-                                        "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+                                        "0", "1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
         QCOMPARE(zeile(1), (QStringList{"- 12 ------------------------", QString(29, '-'), "17", "<<", "517", "1", "0",
                                         "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
         QCOMPARE(zeile(2), (QStringList{"- 207 ------------------------", "207 - Gueterzug 4711", "0", ">>", "0", "0", "1",
