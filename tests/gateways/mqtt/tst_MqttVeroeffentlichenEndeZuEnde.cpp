@@ -91,7 +91,11 @@ private slots:
     }
 
     // With an account on the broker, publishing and subscribing work while
-    // no command line on the machine holds the password.
+    // no command line on the machine holds the password. A publisher's run
+    // may be over before anyone can look at it, so every start is taken at
+    // the moment the process object hands program and arguments over to be
+    // executed; the long-running subscriber shows that this list is the
+    // command line the machine sees.
     void passwordNeverOnACommandLine()
     {
         TestUmgebung u;
@@ -103,40 +107,66 @@ private slots:
         // The broker refuses a client without the account.
         QVERIFY(!MqttBeobachter(broker.Port()).Senden("Vyk_Zelm/frei/x", "1"));
 
+        QList<QStringList> starts;   // program, then its arguments
         Vyk_MQTT m;
+        auto mitschreiben = [&starts](QProcess& p) {
+            QObject::connect(&p, &QProcess::stateChanged, &p, [&starts, &p](QProcess::ProcessState s) {
+                if (s == QProcess::Starting)
+                    starts << (QStringList{p.program()} + p.arguments());
+            });
+        };
+        mitschreiben(m.SystemPublisher);
+        for (auto& p : m.Publisher)
+            mitschreiben(p);
+        for (auto& s : m.Subscriber)
+            mitschreiben(s);
+
         QVERIFY(m.VerbindungStarten("127.0.0.1", broker.Port(), "vyk", passwort, 2, KeineGruppen));
         QVERIFY(b.Warten("Vyk_Zelm/pub/System/NameZelmGleisplanDatei"));
+        // Twenty at once: one run for the first, the rest wait and go out
+        // line by line in a run of their own.
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(m.Publish("Vyk_Zelm/frei/konto", QString::number(i), 0));
+        QVERIFY(b.Warten("Vyk_Zelm/frei/konto", 20));
+        QVERIFY(AlleFertig(m));
 
         const QByteArray geheim = passwort.toUtf8();
-        int gesehen = 0;
-        auto pruefen = [&](qint64 pid, const char* programm) {
-            const QByteArray zeile = Kommandozeile(pid);
-            if (!zeile.contains(programm))
-                return;   // not yet exec'd, or already gone
-            ++gesehen;
-            QVERIFY2(!zeile.contains(geheim), zeile.constData());
-            QVERIFY(!zeile.split('\0').contains("-P"));
-        };
-        pruefen(m.Subscriber[0].processId(), "mosquitto_sub");
-        QCOMPARE(gesehen, 1);
-        for (int i = 0; i < 20; ++i) {
-            QVERIFY(m.Publish("Vyk_Zelm/frei/konto", QString::number(i), 1));
-            // The bridge does not wait for the start; the test does, to
-            // see the program's own command line.
-            for (auto& p : m.Publisher) {
-                if (p.state() != QProcess::NotRunning && p.waitForStarted(5000))
-                    pruefen(p.processId(), "mosquitto_pub");
+        QSet<QString> themen;
+        bool einzeln = false, zeilen = false;
+        for (const QStringList& start : std::as_const(starts)) {
+            const QString zeile = start.join(' ');
+            QVERIFY2(!zeile.contains(passwort), qPrintable(zeile));
+            for (const char* option : {"-u", "-P", "--username", "--pw"})
+                QVERIFY2(!start.contains(QLatin1String(option)), qPrintable(zeile));
+            if (!start.first().endsWith("/mosquitto_pub"))
+                continue;
+            themen << start.value(start.indexOf("-t") + 1);
+            if (start.value(start.indexOf("-t") + 1) == "Vyk_Zelm/frei/konto") {
+                einzeln = einzeln || start.contains("-m");
+                zeilen = zeilen || start.contains("-l");
             }
         }
-        QVERIFY(gesehen > 1);
-        // And no other process shows it either.
+        // Every run that published above was looked at, both kinds of
+        // publisher command line among them.
+        for (const char* thema : {"ManagerVersion", "ManagerBuild", "NameDatDatei", "NameZelmGleisplanDatei"})
+            QVERIFY2(themen.contains(QString("Vyk_Zelm/pub/System/") + thema), thema);
+        QVERIFY(einzeln);
+        QVERIFY(zeilen);
+
+        // The subscriber is still running: its command line on the machine is
+        // the list that was taken at its start.
+        Vyk_QProcessSubcribe& sub = m.Subscriber[0];
+        QVERIFY(sub.waitForStarted(10000));
+        const QStringList subStart = QStringList{sub.program()} + sub.arguments();
+        QVERIFY(starts.contains(subStart));
+        QCOMPARE(Kommandozeile(sub.processId()), subStart.join(QChar(0)).toUtf8() + '\0');
+        // And no process shows the password.
         for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
             bool zahl = false;
             const qint64 n = pid.toLongLong(&zahl);
             if (zahl)
                 QVERIFY(!Kommandozeile(n).contains(geheim));
         }
-        QVERIFY(b.Warten("Vyk_Zelm/frei/konto", 20));
 
         // The subscriber got in with the account too: a request is queued.
         QVERIFY(b.Senden("Vyk_Zelm/sub/x", "{\"LEDInfo\":5,\"Wiederholen\":0}"));
