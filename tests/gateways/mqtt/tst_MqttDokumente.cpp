@@ -156,8 +156,8 @@ private slots:
         quint8* const blockEbenen[8] = {b.Belegt, b.MBelegt, b.Kurzschluss, b.ZugVerloren,
                                         b.ZugZuLang, b.ZugKlemmt, b.Fahrstr, b.FahrstrRF};
         for (int c = 0; c < 8; ++c)
-            std::fill_n(blockEbenen[c], 128, quint8(c + 1));
-        std::fill_n(b.BlockFahrstrHilf, 128, quint8(0xEE));
+            std::fill_n(blockEbenen[c], sizeof b.Belegt, quint8(c + 1));
+        std::fill_n(b.BlockFahrstrHilf, sizeof b.BlockFahrstrHilf, quint8(0xEE));
         const int blockBytes[4] = {25, 39, 32, 31};
         for (int c = 0; c < 8; ++c) {
             for (int j = 0; j < 4; ++j) {

@@ -140,8 +140,9 @@ private slots:
                 QVERIFY2(!start.contains(QLatin1String(option)), qPrintable(zeile));
             if (!start.first().endsWith("/mosquitto_pub"))
                 continue;
-            themen << start.value(start.indexOf("-t") + 1);
-            if (start.value(start.indexOf("-t") + 1) == "Vyk_Zelm/frei/konto") {
+            const QString thema = start.value(start.indexOf("-t") + 1);
+            themen << thema;
+            if (thema == "Vyk_Zelm/frei/konto") {
                 einzeln = einzeln || start.contains("-m");
                 zeilen = zeilen || start.contains("-l");
             }

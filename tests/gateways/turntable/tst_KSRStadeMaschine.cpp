@@ -694,15 +694,15 @@ private slots:
             a.Betrieb();
         const QList<qint64>& z = a.Drehzeiten;
         QCOMPARE(z.size(), 4);
-        const qint64 allowance = a.m->KSRAnlaufZeit + a.m->KSRDrehZeit + 2000;
-        QVERIFY2(z[1] - z[0] <= allowance, qPrintable(QString::number(z[1] - z[0])));
+        const qint64 hoechstens = a.m->KSRAnlaufZeit + a.m->KSRDrehZeit + 2000;
+        QVERIFY2(z[1] - z[0] <= hoechstens, qPrintable(QString::number(z[1] - z[0])));
         for (int i = 2; i < z.size(); ++i) {
             const qint64 abstand = z[i] - z[i - 1];
             const QString meldung = QStringLiteral("command %1: %2 ms").arg(i + 1).arg(abstand);
             if (still)
                 QVERIFY2(abstand <= a.m->KSRDrehZeit + a.m->KSRAntwortZeit, qPrintable(meldung));
             else
-                QVERIFY2(abstand >= a.m->KSRAnlaufZeit && abstand <= allowance, qPrintable(meldung));
+                QVERIFY2(abstand >= a.m->KSRAnlaufZeit && abstand <= hoechstens, qPrintable(meldung));
         }
         QCOMPARE(a.feld->StadeVerlauf.count("KSR_STADE_TIMEOUT    "), 3);
         a.sim->Bearbeiten();
